@@ -14,6 +14,9 @@
 #include "support/fake_platform.h"
 
 #include <QBuffer>
+#include <QDate>
+
+#include <algorithm>
 #include <QColor>
 #include <QImage>
 #include <QJsonArray>
@@ -359,14 +362,14 @@ ScriptedReply setPicture(DemoData &data, const QString &viewer, const RecordedRe
         page.insert("image", photo.toObject().value("path"));
         pages.insert(viewer, page);
         data.setValue(kPages, pages);
-        // The account's picture (the header's) is the same one.
+        // The account's own picture too: the signed-in profile reads it.
         QJsonArray users = data.users();
         for (qsizetype i = 0; i < users.size(); ++i) {
             QJsonObject user = users.at(i).toObject();
-            if (user.value("keyword").toString() == viewer) {
-                user.insert("img_path", photo.toObject().value("path"));
-                users.replace(i, user);
-            }
+            if (user.value("keyword").toString() != viewer)
+                continue;
+            user.insert("img_path", photo.toObject().value("path"));
+            users.replace(i, user);
         }
         data.setValue(QStringLiteral("users"), users);
         return DemoReply::ok({{"message", "Profile picture updated"}});
@@ -614,6 +617,29 @@ ScriptedReply editAlbum(const QString &viewer, const RecordedRequest &r, const Q
     return DemoReply::ok({{"message", "Album details saved"}});
 }
 
+// A new empty album of the signed-in user, last in their albums.
+ScriptedReply createAlbum(DemoData &data, const QString &viewer)
+{
+    LibraryCatalogue &c = *demoLibraryCatalogue();
+    qint64 id = 9000;
+    for (auto it = c.albums.cbegin(); it != c.albums.cend(); ++it)
+        id = std::max(id, it.key() + 1);
+    c.albums.insert(id, QJsonObject{{"id", id},
+                                    {"title", QStringLiteral("New Album")},
+                                    {"artistKeyword", viewer},
+                                    {"song_ids", QJsonArray{}},
+                                    {"year_released", QDate::currentDate().year()},
+                                    {"description", QString()}});
+    QJsonObject order = orderOf(data, viewer);
+    QJsonObject albums = order.value("albums").toObject();
+    albums.insert(QString::number(id), QJsonArray{});
+    order.insert("albums", albums);
+    QJsonObject all = data.object(kOrder);
+    all.insert(viewer, order);
+    data.setValue(kOrder, all);
+    return DemoReply::ok({{"message", "Album created"}, {"album_id", id}});
+}
+
 // The owner's delete of an album's cover image ("full_cover") or cover video
 // ("video_artwork").
 ScriptedReply deleteAlbumCover(const QString &viewer, const RecordedRequest &r, const QString &prefix, bool video)
@@ -732,6 +758,8 @@ void registerProfilePageRoutes(FakePlatform &platform, DemoData &data)
                               return deleteAlbumCover(viewer, r, coverPrefix, video);
                           }));
     }
+    platform.on("POST", "/api/v1/dashboard/music/album",
+                byViewer([&data](const QString &viewer, const RecordedRequest &) { return createAlbum(data, viewer); }));
     platform.onPrefix("POST", albumPrefix, byViewer([albumPrefix](const QString &viewer, const RecordedRequest &r) {
                           return editAlbum(viewer, r, albumPrefix);
                       }));

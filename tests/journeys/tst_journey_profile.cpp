@@ -1,9 +1,12 @@
 // Profiles: an artist's page opened from the song playing; the user's own
 // page from the account menu, its gallery with the photo viewer stepped by
-// keys and a clip in the video viewer, a photo added to it, its details
-// edited in their sheet, a new banner uploaded, its owned collectibles opened
-// from the page's links; a song of the user's renamed from its row in a
-// playlist. Pictures are picked in the program's own file dialog.
+// keys, a photo made the picture from its long press (the header's avatar
+// follows), a photo added to it and one deleted after its confirmation, a
+// clip retitled in its sheet and played in the video viewer, its details
+// edited in their sheet, a new banner uploaded, an album made from the "New
+// Album" pill, its owned collectibles opened from the page's links; a song of
+// the user's renamed from its row in a playlist. Pictures are picked in the
+// program's own file dialog.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -15,6 +18,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 using journeys::JourneyFixture;
@@ -31,6 +35,29 @@ bool anyBannerShows(QQuickItem *item, const QString &address)
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return anyBannerShows(c, address); });
+}
+
+// Some image under `item` has loaded from an address ending in `path`.
+bool anyShowing(QQuickItem *item, const QString &path)
+{
+    if (!item)
+        return false;
+    const QVariant source = item->property("source");
+    if (item->isVisible() && source.isValid() && source.toUrl().path().endsWith(path) && item->property("status").toInt() == 1)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return anyShowing(c, path); });
+}
+
+// Items under `item` whose name starts with `prefix`.
+int countNamed(QQuickItem *item, const QString &prefix)
+{
+    if (!item)
+        return 0;
+    int n = item->objectName().startsWith(prefix) ? 1 : 0;
+    for (QQuickItem *c : item->childItems())
+        n += countNamed(c, prefix);
+    return n;
 }
 
 bool anyVisible(QQuickItem *item, const QString &name)
@@ -126,12 +153,54 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("gallery-photo-viewer")), qPrintable(f.error()));
         f.key(Qt::Key_Escape);
         QVERIFY2(f.waitForGone(QStringLiteral("galleryPhotoViewer")), qPrintable(f.error()));
+        // A long press on the second photo asks before it becomes the picture;
+        // the header's avatar then shows it.
+        const QString picked = f.shown(QStringLiteral("galleryCard_1"))->property("url").toString();
+        const QString pickedPath = QUrl(picked).path();
+        QVERIFY2(!pickedPath.isEmpty(), qPrintable(f.describeScreen()));
+        QVERIFY2(!anyShowing(f.shown(QStringLiteral("accountMenuButton")), pickedPath), qPrintable(f.describeScreen()));
+        QVERIFY2(f.longPress(f.shown(QStringLiteral("galleryCardOpen_1")),
+                             [&] { return f.shown(QStringLiteral("setPictureConfirm")) != nullptr; },
+                             QStringLiteral("the set-as-picture sheet")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Set Photo as Profile Picture?")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("setPictureConfirm")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Profile picture updated")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("setPictureConfirm")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return anyShowing(f.shown(QStringLiteral("accountMenuButton")), pickedPath); },
+                           QStringLiteral("the header's avatar showing the photo")),
+                 qPrintable(f.error()));
+        // Deleting a photo asks first; it goes once confirmed.
+        QQuickItem *grid = f.shown(QStringLiteral("galleryGrid"));
+        const int before = grid->property("count").toInt();
+        QVERIFY2(f.clickShown(QStringLiteral("galleryCardDelete_0")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Delete Photo?")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Photo deleted")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return grid->property("count").toInt() == before - 1; }, QStringLiteral("one photo fewer")),
+                 qPrintable(f.error()));
         // The videos tab: a clip plays in the viewer; Escape closes it.
         QVERIFY2(f.clickShown(QStringLiteral("galleryTab_videos")), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] {
                      QQuickItem *title = f.shown(QStringLiteral("galleryVideoTitle_0"));
                      return title && title->property("text").toString().startsWith(QStringLiteral("Live clip"));
                  }, QStringLiteral("the first clip of the videos tab")),
+                 qPrintable(f.error()));
+        // The owner retitles a clip in its sheet; the videos are read again.
+        QVERIFY2(f.clickShown(QStringLiteral("galleryCardTitle_0")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Update video title")), qPrintable(f.error()));
+        QQuickItem *titleField = f.waitForShown(QStringLiteral("galleryTitleSheetField"));
+        QVERIFY2(titleField, qPrintable(f.error()));
+        QVERIFY2(f.click(titleField), qPrintable(f.error()));
+        f.key(Qt::Key_End);
+        f.type(QStringLiteral(" (encore)"));
+        QVERIFY2(f.clickShown(QStringLiteral("galleryTitleSheetUpdate")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Title saved")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryTitleSheetField")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *title = f.shown(QStringLiteral("galleryVideoTitle_0"));
+                     return title && title->property("text").toString().endsWith(QStringLiteral(" (encore)"));
+                 }, QStringLiteral("the new title on the card")),
                  qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("galleryCardOpen_0")), qPrintable(f.error()));
         viewer = f.waitForShown(QStringLiteral("galleryPhotoViewer"));
@@ -205,6 +274,9 @@ private Q_SLOTS:
     void theOwnerUploadsABanner()
     {
         QVERIFY2(f.clickShown(QStringLiteral("profileBannerUpload")), qPrintable(f.error()));
+        // The source sheet first; its one source is the gallery.
+        QVERIFY2(f.waitForText(QStringLiteral("Choose Source")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("chooseSourceGallery")), qPrintable(f.error()));
         QVERIFY2(journeys::chooseInFileDialog(f, m_banner), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Banner updated")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("profileBannerLoading")), qPrintable(f.error()));
@@ -217,6 +289,26 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         // The owner may now delete it (the control sits under the toast for a while).
         QVERIFY2(anyVisible(f.root(), QStringLiteral("profileBannerDelete")), qPrintable(f.describeScreen()));
+    }
+
+    void anAlbumIsMadeFromThePill()
+    {
+        QQuickItem *lists = f.shown(QStringLiteral("profileMusicLists"));
+        QVERIFY2(lists, qPrintable(f.describeScreen()));
+        const int before = countNamed(lists, QStringLiteral("profileAlbumPlay_"));
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
+                                       [&] { return f.shown(QStringLiteral("profileNewAlbum")) != nullptr; },
+                                       QStringLiteral("the New Album pill"), QStringLiteral("profileNewAlbum")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileNewAlbum")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Album created")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     return countNamed(f.shown(QStringLiteral("profileMusicLists")), QStringLiteral("profileAlbumPlay_")) == before + 1;
+                 }, QStringLiteral("one album more on the page")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return !f.shown(QStringLiteral("profileScroller"))->property("moving").toBool(); },
+                           QStringLiteral("the page at rest")),
+                 qPrintable(f.error()));
     }
 
     void theOwnedCollectiblesOpenFromThePage()

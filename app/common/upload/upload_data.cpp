@@ -1,9 +1,11 @@
 #include "common/upload/upload_data.h"
 
+#include "common/utils/dropup_utils.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_screens.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -198,6 +200,23 @@ QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource sou
     if (paths.isEmpty())
         co_return {};
     co_return describeAll(multiImage ? paths : paths.mid(0, 1), multiImage);
+}
+
+QCoro::Task<QList<SelectedFile>> selectMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor)
+{
+    QPointer<QObject> guard(requester);
+    const DropupWidget sheet = DropupWidget::named(QStringLiteral("UploadOptionSelectionWidget"),
+                                                   {{QStringLiteral("backgroundColor"), backgroundColor}});
+    // A bottom sheet reports itself in AppState.showingMobileDropup while it shows.
+    const QVariant chosen =
+        co_await DropupUtils::showDropup(sheet, requester, 0.3 * WindowMetrics::instance().windowSize().height());
+    if (!guard)
+        co_return {};
+    for (const MediaSource source : {MediaSource::photoGallery, MediaSource::videoGallery, MediaSource::camera}) {
+        if (chosen.toString() == mediaSourceText(source))
+            co_return co_await selectMedia(guard.data(), source, source == MediaSource::videoGallery, false);
+    }
+    co_return {};
 }
 
 bool isAcceptedMediaType(const QString &mimeType)

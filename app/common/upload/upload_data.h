@@ -8,6 +8,7 @@
 // The dialog is an interface: the program shows the system's open-file
 // dialog through QML, tests put their own in its place.
 
+#include <QColor>
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -81,6 +82,11 @@ QCoro::Task<std::optional<SelectedFile>> selectFile(QObject *requester, QStringL
 // Images (several when `multiImage`) or one video, picked through the same dialog.
 QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource source, bool isVideo = false,
                                              bool multiImage = false);
+
+// The "Choose Source" sheet on `backgroundColor` first (a side sheet on large
+// windows, a bottom sheet otherwise), then selectMedia from the chosen source;
+// nothing when the sheet is dismissed.
+QCoro::Task<QList<SelectedFile>> selectMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor);
 
 // One of PNG, JPEG, GIF or MP4 by the file's content; otherwise shows
 // "Invalid file format: <type>" at the bottom of the window and says false.

@@ -5,8 +5,8 @@ import Ondrix.Pages.Profile
 
 // The full-window viewer over a gallery: a zoomable photo, or on the videos
 // tab the video player; previous and next by buttons or the arrow keys, zoom
-// by wheel or pinch, more asked for near the end, "Set as profile picture"
-// for the owner, Escape or the close button.
+// by wheel or pinch, more asked for near the end, Escape or the close
+// button.
 FocusScope {
     id: viewer
     objectName: "galleryPhotoViewer"
@@ -131,17 +131,5 @@ FocusScope {
         onActivated: viewer.step(1)
         Rectangle { anchors.fill: parent; radius: 20; color: FFTheme.background20Transparent }
         FFIcon { anchors.centerIn: parent; name: "ri-arrow-right-s-line"; size: 22 }
-    }
-    FFTapArea {
-        objectName: "galleryViewerSetPicture"
-        visible: viewer.gallery !== null && viewer.gallery.isOwner && viewer.gallery.selectedTab === "photos"
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottomMargin: 20
-        width: setLabel.implicitWidth + 32
-        height: 40
-        onActivated: viewer.gallery.setAsProfilePicture(viewer.index)
-        Rectangle { anchors.fill: parent; radius: 20; color: FFTheme.darkerPrimary }
-        FFText { id: setLabel; anchors.centerIn: parent; text: "Set as profile picture" }
     }
 }

@@ -8,7 +8,8 @@ import Ondrix.Pages.Profile
 
 // A profile's gallery: the Photos and Videos tabs (by tap or a sideways
 // swipe), the grid paged as it scrolls, pull to refresh, the photo viewer on
-// a tap, and for the owner the upload buttons, delete and a video's title.
+// a tap, a photo's long press (make it the profile picture), and for the
+// owner the upload buttons, delete and a video's title sheet.
 CustomPageScaffold {
     id: page
     objectName: "galleryScreen"
@@ -39,6 +40,11 @@ CustomPageScaffold {
     }
     Item { id: unfocusNode; width: 0; height: 0 }
 
+    // A new orientation gives a new page size.
+    readonly property bool landscape: width > height
+    onLandscapeChanged: galleryModel.updatePageSize()
+
+    readonly property real cardRadius: GlobalConstants.isLargeScreen ? 16 : 14
     readonly property real side: GlobalConstants.pageLeftRightPadding
     readonly property real cardWidth: GlobalConstants.standardListingCardWidth
     readonly property int columns: Math.max(1, Math.floor((width - 2 * side - 7) / cardWidth))
@@ -101,35 +107,45 @@ CustomPageScaffold {
 
         // A grid view makes each card anew as it scrolls in (it does not
         // reuse them), so a card holds only what its tab and viewer need:
-        // the video texts, the owner's buttons and the title field are
-        // made where they show.
+        // the video parts and the owner's buttons are made where they show.
         delegate: Item {
             id: card
             required property int index
             required property string url
             required property string title
             required property int viewCount
+            required property bool hasViewCount
+            required property string videoUrl
+            required property bool storedVideo
+            required property string thumbnail
             objectName: "galleryCard_" + index
             width: grid.cellWidth
             height: grid.cellHeight
-            property bool editing: false
-            // The title as typed while editing.
-            property string draftTitle
+            readonly property real pictureHeight: grid.videos ? openArea.height - 50 : openArea.height
+            readonly property string defaultArtwork: "qrc:/ondrix/images/default_music_listing.svg"
             FFTapArea {
                 id: openArea
                 objectName: "galleryCardOpen_" + card.index
                 anchors.fill: parent
                 anchors.margins: 3.5
                 onActivated: viewer.openAt(galleryModel, card.index)
+                // Anyone's photo; the platform decides whether it may
+                // become the signed-in user's picture.
+                onPressAndHold: if (!grid.videos) galleryModel.openSetPictureSheet(page, card.index)
                 FFRoundedImage {
+                    id: picture
+                    objectName: "galleryCardPicture_" + card.index
+                    visible: !grid.videos
                     width: parent.width
-                    height: grid.videos ? parent.height - 50 : parent.height
-                    radius: 8
+                    height: card.pictureHeight
+                    radius: page.cardRadius
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     // Decoded at the size drawn, never at the file's own.
                     sourceSize.width: grid.cellWidth * 2; sourceSize.height: grid.cellWidth * 2
-                    source: card.url
+                    property bool failed: false
+                    onStatusChanged: if (status === Image.Error) failed = true
+                    source: grid.videos ? "" : card.url === "" || failed ? card.defaultArtwork : card.url
                 }
             }
             // Each a Repeater of one, which bound components allow where a
@@ -137,74 +153,102 @@ CustomPageScaffold {
             Repeater {
                 model: grid.videos ? 1 : 0
                 delegate: Item {
+                    id: videoParts
                     x: openArea.x
                     y: openArea.y
                     width: openArea.width
                     height: openArea.height
-                    Rectangle {
-                        visible: card.url === ""
+                    readonly property bool showsFile: card.storedVideo && card.videoUrl !== ""
+                    Item {
+                        id: thumb
                         width: parent.width
-                        height: parent.height - 50
-                        radius: 8
-                        color: FFTheme.inputFieldBackground
-                        FFIcon { anchors.centerIn: parent; name: "ri-movie-2-line"; size: 30 }
+                        height: card.pictureHeight
+                        clip: true
+                        // No source: the artwork fitted inside.
+                        Image {
+                            objectName: "galleryVideoArtwork_" + card.index
+                            anchors.fill: parent
+                            visible: !videoParts.showsFile && (card.thumbnail === "" || linked.status === Image.Error)
+                            fillMode: Image.PreserveAspectFit
+                            source: visible ? card.defaultArtwork : ""
+                        }
+                        FFRoundedImage {
+                            id: linked
+                            objectName: "galleryVideoThumbnail_" + card.index
+                            anchors.fill: parent
+                            visible: !videoParts.showsFile && card.thumbnail !== "" && status !== Image.Error
+                            radius: page.cardRadius
+                            asynchronous: true
+                            sourceSize.width: grid.cellWidth * 2
+                            source: !videoParts.showsFile ? card.thumbnail : ""
+                        }
+                        // An uploaded file shows its own still picture.
+                        Repeater {
+                            model: videoParts.showsFile ? 1 : 0
+                            delegate: CustomVideoPlayerWidget {
+                                objectName: "galleryVideoFrame_" + card.index
+                                videoUrl: card.videoUrl
+                                videoWidth: thumb.width
+                                videoHeight: thumb.height
+                                autoplay: false
+                                looping: false
+                                paused: false
+                                coverFit: true
+                            }
+                        }
+                        Rectangle {
+                            objectName: "galleryVideoPlayBadge_" + card.index
+                            anchors.centerIn: parent
+                            width: GlobalConstants.isLargeScreen ? 50 : 30
+                            height: width
+                            radius: width / 2
+                            color: "transparent"
+                            border.width: 1.5
+                            border.color: "white"
+                            FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 16; color: "white" }
+                        }
+                    }
+                    Row {
+                        y: card.pictureHeight + 6
+                        width: parent.width
+                        spacing: 5
+                        FFText {
+                            objectName: "galleryVideoTitle_" + card.index
+                            width: parent.width - (galleryModel.isOwner ? 26 : 0)
+                            elide: Text.ElideRight
+                            text: card.title
+                        }
+                        Repeater {
+                            model: galleryModel.isOwner ? 1 : 0
+                            delegate: FFTapArea {
+                                objectName: "galleryCardTitle_" + card.index
+                                width: 20; height: 20
+                                onActivated: galleryModel.openTitleSheet(page, card.index)
+                                FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 16; color: "white" }
+                            }
+                        }
                     }
                     FFText {
-                        visible: !card.editing
-                        objectName: "galleryVideoTitle_" + card.index
-                        y: parent.height - 44
-                        width: parent.width - 30
+                        objectName: "galleryVideoViews_" + card.index
+                        visible: card.hasViewCount
+                        y: card.pictureHeight + 28
+                        width: parent.width
                         elide: Text.ElideRight
-                        text: card.title
-                    }
-                    FFText {
-                        y: parent.height - 22
                         text: card.viewCount + " views"
-                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": FFTheme.text84 })
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "fontWeight": 300, "color": FFTheme.text84 })
                     }
-                }
-            }
-            Repeater {
-                model: card.editing ? 1 : 0
-                delegate: TextField {
-                    objectName: "galleryVideoTitleField_" + card.index
-                    y: card.height - 48
-                    width: card.width - 40
-                    height: 30
-                    color: "white"
-                    text: card.title
-                    onTextEdited: card.draftTitle = text
-                    background: Rectangle { radius: 6; color: FFTheme.inputFieldBackground }
-                    onAccepted: galleryModel.retitleVideo(card.index, text)
                 }
             }
             Repeater {
                 model: galleryModel.isOwner ? 1 : 0
-                delegate: Row {
-                    x: card.width - width - 6
-                    y: 6
-                    spacing: 4
-                    FFTapArea {
-                        objectName: "galleryCardTitle_" + card.index
-                        visible: grid.videos
-                        width: 28; height: 28
-                        onActivated: {
-                            if (card.editing)
-                                galleryModel.retitleVideo(card.index, card.draftTitle)
-                            else
-                                card.draftTitle = card.title
-                            card.editing = !card.editing
-                        }
-                        Rectangle { anchors.fill: parent; radius: 14; color: FFTheme.background20Transparent }
-                        FFIcon { anchors.centerIn: parent; name: card.editing ? "ri-check-line" : "ri-edit-line"; size: 16 }
-                    }
-                    FFTapArea {
-                        objectName: "galleryCardDelete_" + card.index
-                        width: 28; height: 28
-                        onActivated: galleryModel.askToDelete(page, card.index)
-                        Rectangle { anchors.fill: parent; radius: 14; color: FFTheme.background20Transparent }
-                        FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 16 }
-                    }
+                delegate: FFTapArea {
+                    objectName: "galleryCardDelete_" + card.index
+                    x: card.width - width - 10
+                    y: 10
+                    width: 28; height: 28
+                    onActivated: galleryModel.askToDelete(page, card.index)
+                    Rectangle { anchors.fill: parent; radius: 14; color: FFTheme.background20Transparent }
+                    FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 16; color: "white" }
                 }
             }
         }

@@ -388,15 +388,47 @@ CustomPageScaffold {
                         required property int index
                         width: parent ? parent.width : 0
                         spacing: 4
-                        FFText {
+                        // Each header with the owner's pill at its right.
+                        Item {
                             visible: musicList.modelData.header === "singles"
-                            text: "Singles"
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": "white" })
+                            width: parent.width
+                            height: Math.max(singlesLabel.implicitHeight, 34)
+                            FFText {
+                                id: singlesLabel
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Singles"
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "fontWeight": 400, "color": "white" })
+                            }
+                            ProfileMusicPill {
+                                objectName: "profileUploadSingles"
+                                visible: screenModel.isOwn
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                label: "Upload Singles"
+                                icon: "ri-file-upload-line"
+                                onActivated: screenModel.uploadSingles(page)
+                            }
                         }
-                        FFText {
+                        Item {
                             visible: musicList.modelData.albumsHeader || musicList.modelData.header === "albums"
-                            text: "Albums"
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": "white" })
+                            width: parent.width
+                            height: Math.max(albumsLabel.implicitHeight, 34)
+                            FFText {
+                                id: albumsLabel
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Albums"
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "fontWeight": 400, "color": "white" })
+                            }
+                            ProfileMusicPill {
+                                objectName: "profileNewAlbum"
+                                visible: screenModel.isOwn
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                label: "New Album"
+                                icon: "ri-add-circle-line"
+                                busy: screenModel.creatingAlbum
+                                onActivated: screenModel.createNewAlbum(page)
+                            }
                         }
                         // The album head: a tap plays the album; the owner edits its details.
                         Row {
@@ -492,6 +524,24 @@ CustomPageScaffold {
                                     elide: Text.ElideRight
                                     text: musicList.modelData.description
                                     style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.text84 })
+                                }
+                                // The owner's cover and track uploads.
+                                Row {
+                                    visible: musicList.modelData.movable
+                                    topPadding: 4
+                                    spacing: 8
+                                    ProfileMusicPill {
+                                        objectName: "profileAlbumChangeCover_" + musicList.modelData.albumId
+                                        label: "Change Cover"
+                                        icon: "ri-image-line"
+                                        onActivated: screenModel.changeAlbumCover(page, musicList.index)
+                                    }
+                                    ProfileMusicPill {
+                                        objectName: "profileAlbumUploadTracks_" + musicList.modelData.albumId
+                                        label: "Upload tracks to album"
+                                        icon: "ri-file-upload-line"
+                                        onActivated: screenModel.uploadTracksToAlbum(page, musicList.index)
+                                    }
                                 }
                             }
                         }
@@ -700,6 +750,8 @@ CustomPageScaffold {
                     GalleryScreenModel {
                         id: galleryModel
                         profileJSON: screenModel.profileValue
+                        // A preview, not a page of the grid.
+                        fixedPageSize: GlobalConstants.isLargeScreen ? 12 : 6
                     }
                     Row {
                         objectName: "profileGalleryPhotos"
@@ -713,6 +765,7 @@ CustomPageScaffold {
                                 objectName: "profileGalleryPhoto_" + index
                                 width: 110; height: 110
                                 onActivated: viewer.openAt(galleryModel, thumb.index)
+                                onPressAndHold: galleryModel.openSetPictureSheet(page, thumb.index)
                                 FFRoundedImage {
                                     anchors.fill: parent
                                     radius: 8

@@ -11,6 +11,10 @@
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "ff/haptic_feedback.h"
+#include "ff/window_metrics.h"
+#include "common/utils/utils_grids.h"
+#include "common/utils/utils_media.h"
+#include "pages/profile/gallery_sheet_models.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -29,8 +33,14 @@ QVariant GalleryItemRows::data(const QModelIndex &index, int role) const
         return row.title;
     case ViewCountRole:
         return row.viewCount;
+    case HasViewCountRole:
+        return row.hasViewCount;
     case VideoUrlRole:
         return row.videoUrl;
+    case StoredVideoRole:
+        return row.storedVideo;
+    case ThumbnailRole:
+        return row.thumbnail;
     default:
         return {};
     }
@@ -38,7 +48,9 @@ QVariant GalleryItemRows::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> GalleryItemRows::roleNames() const
 {
-    return {{IdRole, "itemId"}, {UrlRole, "url"}, {TitleRole, "title"}, {ViewCountRole, "viewCount"}, {VideoUrlRole, "videoUrl"}};
+    return {{IdRole, "itemId"},       {UrlRole, "url"},           {TitleRole, "title"},
+            {ViewCountRole, "viewCount"}, {HasViewCountRole, "hasViewCount"}, {VideoUrlRole, "videoUrl"},
+            {StoredVideoRole, "storedVideo"}, {ThumbnailRole, "thumbnail"}};
 }
 
 GalleryItemRows::Row GalleryItemRows::rowOf(const QJsonValue &value)
@@ -49,8 +61,23 @@ GalleryItemRows::Row GalleryItemRows::rowOf(const QJsonValue &value)
     row.url = item.path.isEmpty() ? QString() : Formatters::imagePathToURL(item.path);
     row.title = item.title;
     row.viewCount = int(item.viewCount.value_or(0));
+    row.hasViewCount = item.viewCount.has_value();
     row.videoUrl = item.storedVideoUrl.isEmpty() ? QString() : Formatters::imagePathToURL(item.storedVideoUrl);
+    row.storedVideo = item.storedVideo();
+    row.embedId = item.storedVideo() ? QString() : item.embedId;
     return row;
+}
+
+void GalleryItemRows::setThumbnail(const QString &id, const QString &embedId, const QString &url)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        Row &row = m_rows[i];
+        if (row.id != id || row.embedId != embedId || row.thumbnail == url)
+            continue;
+        row.thumbnail = url;
+        const QModelIndex at = index(int(i));
+        Q_EMIT dataChanged(at, at, {ThumbnailRole});
+    }
 }
 
 void GalleryItemRows::reset(const QJsonArray &items)
@@ -122,9 +149,37 @@ QCoro::Task<void> GalleryScreenModel::start()
         Q_EMIT changed();
         co_return;
     }
+    m_list.pager().setPageSize(m_fixedPageSize > 0 ? m_fixedPageSize : pageSizeForWindow());
     m_list.restart();
     if (const std::optional<Pager::Page> page = m_list.pager().next())
         co_await fetch(*page, true);
+}
+
+int GalleryScreenModel::pageSizeForWindow()
+{
+    // An unmeasured page area would make pages of one item.
+    const WindowMetrics &metrics = WindowMetrics::instance();
+    if (!(metrics.pageContainerWidth() > 0) || !(metrics.pageContainerHeight() > 0))
+        return kPageSize;
+    return Utils::calculateDefaultListingsCountForGrid();
+}
+
+void GalleryScreenModel::setFixedPageSize(int size)
+{
+    m_fixedPageSize = std::max(0, size);
+    Q_EMIT configurationChanged();
+}
+
+void GalleryScreenModel::updatePageSize()
+{
+    if (m_fixedPageSize > 0)
+        return;
+    const int size = pageSizeForWindow();
+    if (size == m_list.pager().pageSize())
+        return;
+    m_list.pager().setPageSize(size);
+    if (m_list.count() < size && m_list.pager().started())
+        loadMore();
 }
 
 QCoro::Task<void> GalleryScreenModel::fetch(Pager::Page page, bool showLoader)
@@ -157,10 +212,30 @@ QCoro::Task<void> GalleryScreenModel::fetch(Pager::Page page, bool showLoader)
     // for the next page as they arrive.
     m_loading = false;
     Q_EMIT changed();
+    const int from = landed->replaced ? 0 : m_rows.rowCount();
     if (landed->replaced)
         m_rows.reset(m_list.items());
     else
         m_rows.append(m_list.items(), landed->first);
+    resolveThumbnails(from);
+}
+
+void GalleryScreenModel::resolveThumbnails(int from)
+{
+    QPointer<GalleryScreenModel> self(this);
+    for (int i = from; i < m_rows.rowCount(); ++i) {
+        const QModelIndex at = m_rows.index(i);
+        if (at.data(GalleryItemRows::StoredVideoRole).toBool())
+            continue;
+        const GalleryItem item = GalleryItem::fromJson(i < m_list.count() ? m_list.items().at(i).toObject() : QJsonObject());
+        if (item.embedId.isEmpty() || item.id != at.data(GalleryItemRows::IdRole).toString())
+            continue;
+        [](QPointer<GalleryScreenModel> self, QString id, QString embedId) -> QCoro::Task<void> {
+            const QString url = co_await ThumbnailUtils::getYouTubeVideoThumbnailUrl(embedId);
+            if (self && !self->isDisposed())
+                self->m_rows.setThumbnail(id, embedId, url);
+        }(self, item.id, item.embedId);
+    }
 }
 
 QList<GalleryItem> GalleryScreenModel::items() const
@@ -271,48 +346,34 @@ bool GalleryScreenModel::ownerEditLanded(const ApiReply &reply, const QString &d
     return true;
 }
 
-QCoro::Task<bool> GalleryScreenModel::retitleAt(int index, QString title)
+void GalleryScreenModel::openTitleSheet(QObject *context, int index)
 {
-    QPointer<GalleryScreenModel> self(this);
     const std::optional<GalleryItem> item = itemAt(index);
-    const QString trimmed = title.trimmed();
     if (!item || !isOwner() || m_tab != QLatin1String("videos"))
-        co_return false;
-    if (trimmed.isEmpty()) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Please enter a title"), 3000);
-        co_return false;
-    }
-    const QString url = ProfileEndpoints::galleryVideo() + QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(item->id));
-    const ApiMap form{{QStringLiteral("title"), trimmed}};
-    const ApiReply reply(co_await APIService::postRequest(url, true, form));
-    if (!self || self->isDisposed())
-        co_return reply.success();
-    co_return ownerEditLanded(reply);
-}
-
-QCoro::QmlTask GalleryScreenModel::retitleVideo(int index, const QString &title) { return retitleAt(index, title); }
-
-QCoro::Task<bool> GalleryScreenModel::setPictureAt(int index)
-{
+        return;
+    HapticFeedback::instance().lightImpact();
     QPointer<GalleryScreenModel> self(this);
-    const std::optional<GalleryItem> item = itemAt(index);
-    // Only the owner's own photos can become the picture.
-    if (!item || !isOwner() || m_tab != QLatin1String("photos"))
-        co_return false;
-    const ApiMap form{{QStringLiteral("photo_id"), item->id}};
-    const ApiReply reply(co_await APIService::postRequest(ProfileEndpoints::setGalleryPhotoAsProfilePicture(), true, form));
-    if (!self || self->isDisposed())
-        co_return reply.success();
-    if (!reply.success()) {
-        reply.showErrorToast(5000);
-        co_return false;
-    }
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
-    co_return true;
+    const QVariant onUpdated = DropupCallback::wrap(
+        [self]() -> QCoro::Task<void> {
+            if (self && !self->isDisposed())
+                co_await self->reload();
+        },
+        this);
+    const QJsonObject map = m_list.items().at(index).toObject();
+    DropupUtils::showDropup(GalleryMediaTitleEditDropupModel::widget(map, onUpdated), context ? context : FFModel::view(),
+                            0.6 * MediaSheet::windowHeight());
 }
 
-QCoro::QmlTask GalleryScreenModel::setAsProfilePicture(int index) { return setPictureAt(index); }
+void GalleryScreenModel::openSetPictureSheet(QObject *context, int index)
+{
+    const std::optional<GalleryItem> item = itemAt(index);
+    if (!item || m_tab != QLatin1String("photos"))
+        return;
+    HapticFeedback::instance().lightImpact();
+    const QJsonValue id = m_list.items().at(index).toObject().value(QLatin1String("id"));
+    DropupUtils::showDropup(SetGalleryPhotoAsProfilePictureDropupModel::widget(id), context ? context : FFModel::view(),
+                            0.5 * MediaSheet::windowHeight());
+}
 
 void GalleryScreenModel::openUpload(QObject *context, const QString &kind)
 {

@@ -1,8 +1,9 @@
 #pragma once
 // The gallery of one profile: photos or videos, page by page on the one
 // pager (a tab change or a refresh starts a new generation, so a late page
-// of the other tab is dropped). The owner deletes items, retitles videos and
-// makes a photo the profile picture; others only browse.
+// of the other tab is dropped). The owner deletes items and retitles videos;
+// anyone may ask to make a photo their own profile picture (the platform
+// decides).
 
 #include "common/models/profile_values.h"
 #include "common/utils/paged_json_list.h"
@@ -27,7 +28,16 @@ class GalleryItemRows : public QAbstractListModel {
     QML_ANONYMOUS
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, UrlRole, TitleRole, ViewCountRole, VideoUrlRole };
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        UrlRole,
+        TitleRole,
+        ViewCountRole,
+        HasViewCountRole,
+        VideoUrlRole,
+        StoredVideoRole,
+        ThumbnailRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -38,6 +48,8 @@ public:
     void reset(const QJsonArray &items);
     // Items added after the rows there are.
     void append(const QJsonArray &items, int from);
+    // A linked video's thumbnail once it is known, for the rows still showing it.
+    void setThumbnail(const QString &id, const QString &embedId, const QString &url);
 
 private:
     struct Row {
@@ -45,7 +57,11 @@ private:
         QString url;
         QString title;
         int viewCount = 0;
+        bool hasViewCount = false;
         QString videoUrl;
+        bool storedVideo = false;
+        QString embedId;
+        QString thumbnail;
     };
     static Row rowOf(const QJsonValue &value);
     QList<Row> m_rows;
@@ -68,8 +84,12 @@ class GalleryScreenModel : public FFModel {
     Q_PROPERTY(QAbstractListModel *rows READ rows CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // A page size of the caller's (a short preview); 0, the default: the
+    // listings that fill the page area's grid.
+    Q_PROPERTY(int fixedPageSize READ fixedPageSize WRITE setFixedPageSize NOTIFY configurationChanged)
 
 public:
+    // The page size until the window has been measured.
     static constexpr int kPageSize = 12;
     explicit GalleryScreenModel(QObject *parent = nullptr);
 
@@ -94,13 +114,25 @@ public:
     // A horizontal swipe: negative velocity goes to videos, positive to photos.
     Q_INVOKABLE void swipe(double velocity);
     Q_INVOKABLE void loadMore();
+    // The page size anew from the grid that fills the page area (a new
+    // orientation); fewer items than that ask for the next page.
+    Q_INVOKABLE void updatePageSize();
+    int pageSize() const { return m_list.pager().pageSize(); }
+    int fixedPageSize() const { return m_fixedPageSize; }
+    void setFixedPageSize(int size);
+    // The listings that fill the page area's grid; 12 before it is measured.
+    static int pageSizeForWindow();
     Q_INVOKABLE QCoro::QmlTask refresh();
     Q_INVOKABLE QCoro::QmlTask deleteItem(int index);
     // The owner's delete control: "Delete Photo?" or "Delete Video?" first;
     // only its confirm button deletes.
     Q_INVOKABLE void askToDelete(QObject *context, int index);
-    Q_INVOKABLE QCoro::QmlTask retitleVideo(int index, const QString &title);
-    Q_INVOKABLE QCoro::QmlTask setAsProfilePicture(int index);
+    // The owner's title control on a video: the title sheet, after which
+    // the videos are read again.
+    Q_INVOKABLE void openTitleSheet(QObject *context, int index);
+    // A long press on a photo, anyone's: the sheet that makes it the
+    // signed-in user's picture.
+    Q_INVOKABLE void openSetPictureSheet(QObject *context, int index);
     // The owner's upload sheets; each reloads the tab after an upload.
     Q_INVOKABLE void openUpload(QObject *context, const QString &kind);
 
@@ -108,8 +140,6 @@ public:
     // Pull to refresh: the first page again, the list kept until it lands.
     QCoro::Task<void> reload();
     QCoro::Task<bool> deleteAt(int index);
-    QCoro::Task<bool> retitleAt(int index, QString title);
-    QCoro::Task<bool> setPictureAt(int index);
 
 Q_SIGNALS:
     void changed();
@@ -122,6 +152,8 @@ private:
     QCoro::Task<void> start();
     std::optional<GalleryItem> itemAt(int index) const;
     bool ownerEditLanded(const ApiReply &reply, const QString &done = QString());
+    // Starts the lookups of the linked videos' thumbnails from row `from` on.
+    void resolveThumbnails(int from);
 
     QVariant m_routeMap;
     QString m_routeKeyword;
@@ -129,6 +161,7 @@ private:
     std::optional<QString> m_ownKeyword;
     QString m_tab = QStringLiteral("photos");
     bool m_loading = false;
+    int m_fixedPageSize = 0;
     PagedJsonList m_list{Pager::Kind::Offset, kPageSize, &PagedJsonList::plainId};
     GalleryItemRows m_rows;
 };

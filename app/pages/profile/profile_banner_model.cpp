@@ -1,5 +1,7 @@
 #include "pages/profile/profile_banner_model.h"
 
+#include "ff/ff_theme.h"
+
 #include "common/models/profile_values.h"
 
 #include "common/actions/api/global_api_actions.h"
@@ -206,7 +208,8 @@ QCoro::QmlTask ProfileBannerModel::selectImage(bool banner)
         if (!self || self->isDisposed() || !self->m_owner)
             co_return;
         QObject *requester = self->view() ? self->view() : self.data();
-        const QList<SelectedFile> files = co_await UploadData::selectMedia(requester, MediaSource::photoGallery);
+        const QList<SelectedFile> files =
+            co_await UploadData::selectMediaWithSourceBottomSheet(requester, FFTheme::of().background30());
         if (!self || self->isDisposed() || files.isEmpty())
             co_return;
         const SelectedFile file = files.first();

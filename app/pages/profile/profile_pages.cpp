@@ -15,7 +15,8 @@ void install()
                        QmlModule::kPagesProfile);
     for (const char *sheet : {"AboutSectionEditDropupWidget", "ReportProfileDropupWidget", "ProfileDetailsEditDropupWidget",
                               "SocialMediaDetailsEditDropupWidget", "TagsEditDropupWidget", "PostStatusUpdateDropupWidget",
-                              "AlbumDetailsEditDropupWidget"})
+                              "AlbumDetailsEditDropupWidget", "GalleryMediaTitleEditDropupWidget",
+                              "SetGalleryPhotoAsProfilePictureDropupWidget"})
         views.registerView(QString::fromLatin1(sheet), QString::fromLatin1(sheet), QmlModule::kPagesProfile);
 }
 

@@ -20,6 +20,7 @@
 #include "common/utils/utils_identity.h"
 #include "common/utils/utils_links.h"
 #include "common/utils/utils_media.h"
+#include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
@@ -727,6 +728,111 @@ void ProfileScreenModel::openEditSheet(QObject *context, const DropupWidget &wid
         else
             self->refreshProfile();
     }(self, context, widget, heightFraction * MediaSheet::windowHeight(), music);
+}
+
+void ProfileScreenModel::showArtistAgreementDropup(QObject *context)
+{
+    if (!m_profile.isOwn())
+        return;
+    QPointer<ProfileScreenModel> self(this);
+    const QVariant onSaved = DropupCallback::wrap(
+        [self]() -> QCoro::Task<void> {
+            if (self && !self->isDisposed())
+                co_await self->loadProfile(false);
+        },
+        this);
+    DropupUtils::showDropup(ArtistAgreementDropupModel::widget(m_profile.json, onSaved), context ? context : view(),
+                            0.9 * MediaSheet::windowHeight());
+}
+
+void ProfileScreenModel::uploadSingles(QObject *context)
+{
+    if (!m_profile.isOwn())
+        return;
+    HapticFeedback::instance().lightImpact();
+    if (!m_profile.signedAgreement) {
+        showArtistAgreementDropup(context);
+        return;
+    }
+    openEditSheet(context, DropupWidget::named(QStringLiteral("SongsUploadDropupWidget"), {{QStringLiteral("toAlbum"), false}}),
+                  0.9, true);
+}
+
+namespace {
+
+// An album id as the upload sheets send it: the number when it is one.
+QVariant albumIdValue(const QString &id)
+{
+    bool ok = false;
+    const qlonglong n = id.toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant(id);
+}
+
+} // namespace
+
+void ProfileScreenModel::changeAlbumCover(QObject *context, int listIndex)
+{
+    if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album || !m_lists.at(listIndex).movable)
+        return;
+    HapticFeedback::instance().lightImpact();
+    QPointer<ProfileScreenModel> self(this);
+    const QVariantMap properties{
+        {QStringLiteral("isAlbum"), true},
+        {QStringLiteral("entityId"), albumIdValue(m_lists.at(listIndex).albumId)},
+        {QStringLiteral("uploadedCallback"), DropupCallback::wrap(
+                                                 [self]() -> QCoro::Task<void> {
+                                                     if (self && !self->isDisposed())
+                                                         co_await self->loadMusic();
+                                                 },
+                                                 this)},
+    };
+    DropupUtils::showDropup(DropupWidget::named(QStringLiteral("SongAndAlbumCoverUploadDropupWidget"), properties),
+                            context ? context : view(), 0.9 * MediaSheet::windowHeight());
+}
+
+void ProfileScreenModel::uploadTracksToAlbum(QObject *context, int listIndex)
+{
+    if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album || !m_lists.at(listIndex).movable)
+        return;
+    HapticFeedback::instance().lightImpact();
+    if (!m_profile.signedAgreement) {
+        showArtistAgreementDropup(context);
+        return;
+    }
+    openEditSheet(context,
+                  DropupWidget::named(QStringLiteral("SongsUploadDropupWidget"),
+                                      {{QStringLiteral("toAlbum"), true},
+                                       {QStringLiteral("albumId"), albumIdValue(m_lists.at(listIndex).albumId)}}),
+                  0.9, true);
+}
+
+QCoro::QmlTask ProfileScreenModel::createNewAlbum(QObject *context) { return createNewAlbumTask(context); }
+
+QCoro::Task<bool> ProfileScreenModel::createNewAlbumTask(QPointer<QObject> context)
+{
+    if (!m_profile.isOwn() || m_creatingAlbum)
+        co_return false;
+    if (!m_profile.signedAgreement) {
+        showArtistAgreementDropup(context);
+        co_return false;
+    }
+    QPointer<ProfileScreenModel> self(this);
+    m_creatingAlbum = true;
+    Q_EMIT changed();
+    const ApiMap none;
+    const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::album(), true, none));
+    if (!self)
+        co_return false;
+    m_creatingAlbum = false;
+    Q_EMIT changed();
+    // A failure shows nothing; the pill is usable again.
+    if (isDisposed() || !reply.success())
+        co_return false;
+    co_await loadMusic();
+    if (!self || isDisposed())
+        co_return true;
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+    co_return true;
 }
 
 void ProfileScreenModel::editAlbum(QObject *context, int listIndex)

@@ -59,6 +59,8 @@ class ProfileScreenModel : public FFModel {
     Q_PROPERTY(bool ownsCollectibles READ ownsCollectibles NOTIFY changed)
     // The profile map as the platform gave it, for the sections it is handed to.
     Q_PROPERTY(QVariant profileValue READ profileValue NOTIFY changed)
+    // The owner's album creation request is running.
+    Q_PROPERTY(bool creatingAlbum READ creatingAlbum NOTIFY changed)
 
 public:
     explicit ProfileScreenModel(QObject *parent = nullptr);
@@ -100,6 +102,7 @@ public:
     QString galleryLinkTitle() const;
     bool ownsCollectibles() const { return m_ownsCollectibles; }
     QVariant profileValue() const { return QVariant::fromValue(QJsonValue(m_profile.json)); }
+    bool creatingAlbum() const { return m_creatingAlbum; }
 
     // The song ids of each list, in display order; the singles list is album 0.
     struct MusicList {
@@ -145,6 +148,24 @@ public:
     // confirmation; the music is read again once it went through.
     Q_INVOKABLE void deleteAlbumCover(QObject *context, int listIndex, bool video);
     QCoro::Task<bool> deleteAlbumCoverNow(int listIndex, bool video);
+    // The owner's "Upload Singles": the song upload sheet for singles once the
+    // artist agreement is signed (else the agreement sheet); the music is
+    // read again when it closes.
+    Q_INVOKABLE void uploadSingles(QObject *context);
+    // The owner's "New Album": a new empty album on the platform (the
+    // agreement first when unsigned), then the music again and the
+    // platform's message. Ignored while one is being made.
+    Q_INVOKABLE QCoro::QmlTask createNewAlbum(QObject *context);
+    QCoro::Task<bool> createNewAlbumTask(QPointer<QObject> context);
+    // The album head's "Change Cover": the cover sheet for the album; the
+    // music is read again after an upload.
+    Q_INVOKABLE void changeAlbumCover(QObject *context, int listIndex);
+    // The album head's "Upload tracks to album": the song upload sheet for
+    // the album once the agreement is signed (else the agreement sheet); the
+    // music is read again when it closes.
+    Q_INVOKABLE void uploadTracksToAlbum(QObject *context, int listIndex);
+    // The artist agreement sheet; a save reads the profile again.
+    Q_INVOKABLE void showArtistAgreementDropup(QObject *context);
     Q_INVOKABLE void playProfile();
     Q_INVOKABLE void playSong(int listIndex, int itemIndex);
     Q_INVOKABLE void playAlbum(int listIndex);
@@ -194,6 +215,7 @@ private:
     bool m_fanBusy = false;
     bool m_queueBusy = false;
     bool m_saveBusy = false;
+    bool m_creatingAlbum = false;
     bool m_started = false;
     // A keyword change or a refresh starts a new generation.
     quint64 m_generation = 0;

@@ -8,6 +8,8 @@
 #include "common/upload/upload_data.h"
 #include "common/upload/upload_progress_list.h"
 #include "components/profile/upload_dropups/upload_dropup_models.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
 
 #include "support/api_test_support.h"
@@ -239,6 +241,18 @@ private Q_SLOTS:
         QCOMPARE(first.at(1).toObject().value("documentName").toString(), QStringLiteral("Contract"));
         QCOMPARE(saves.first().field("songId"), QStringLiteral("7"));
         QCOMPARE(model->uploadedDocumentNames(), (QStringList{"Old", "Contract"}));
+
+        // The close icon asks first; "Not now" keeps the document.
+        model->askToDeleteDocument(root, 0);
+        QPointer<DropupRoute> confirmation = SheetPresenter::instance().top();
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->view(), ConfirmationDropupModel::view());
+        QCOMPARE(confirmation->properties().value("title").toString(), QStringLiteral("Delete document?"));
+        QCOMPARE(confirmation->properties().value("confirmButtonText").toString(), QStringLiteral("Delete document"));
+        confirmation->dismiss();
+        QTRY_VERIFY(!confirmation || !confirmation->isOpen());
+        QCOMPARE(model->uploadedDocumentNames(), (QStringList{"Old", "Contract"}));
+        QCOMPARE(saves.size(), 1);
 
         // A change while the first save is out waits for it.
         (void)model->deleteDocument(0);

@@ -1,12 +1,16 @@
 // The gallery page against the local platform: pages that advance only on
 // success, stop at a short page and skip items already shown; a late page of
-// the other tab dropped; the owner's delete, retitle and set-as-picture sent
-// only for the owner; the page drawn in both layouts.
+// the other tab dropped; the owner's delete and title sheet for the owner only,
+// the set-as-picture sheet for anyone; the two gallery sheets against the
+// platform; linked videos' thumbnails; the page drawn in both layouts.
 #include "common/services/endpoints.h"
 #include "common/utils/sheet_presenter.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "ff/frame_scheduler.h"
 #include "ff/window_metrics.h"
 #include "pages/profile/gallery_screen_model.h"
+#include "pages/profile/gallery_sheet_models.h"
 #include "support/api_test_support.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
@@ -70,6 +74,39 @@ private Q_SLOTS:
         MediaTestSupport::signInAs("101", "nova-lumen");
         m_toasts.clear();
         m_harness->clearMessages();
+        // Unmeasured: pages of 12.
+        WindowMetrics::instance().setPageContainerWidth(0);
+        WindowMetrics::instance().setPageContainerHeight(0);
+    }
+
+    // A page fills the grid of the page area: 7 columns of 160 by 5 rows at
+    // a 1280 by 800 window; 12 before the area is measured; a preview keeps
+    // the size it was given.
+    void thePageSizeFillsTheGrid_data()
+    {
+        QTest::addColumn<double>("pageWidth");
+        QTest::addColumn<double>("pageHeight");
+        QTest::addColumn<int>("fixed");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("1280 by 800") << 1200.0 << 700.0 << 0 << "35";
+        QTest::newRow("unmeasured") << 0.0 << 0.0 << 0 << "12";
+        // The profile page's preview keeps its own size.
+        QTest::newRow("a preview of 6") << 1200.0 << 700.0 << 6 << "6";
+    }
+    void thePageSizeFillsTheGrid()
+    {
+        QFETCH(double, pageWidth);
+        QFETCH(double, pageHeight);
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setPageContainerWidth(pageWidth);
+        WindowMetrics::instance().setPageContainerHeight(pageHeight);
+        FrameScheduler::flush();
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 3))));
+        QFETCH(int, fixed);
+        GalleryScreenModel gallery;
+        gallery.setFixedPageSize(fixed);
+        open(gallery);
+        QTEST(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("count"), "count");
     }
 
     // The second page's reply decides what the list holds and what comes next.
@@ -149,17 +186,24 @@ private Q_SLOTS:
         QFETCH(bool, sent);
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 3))));
         const ScriptedReply ok = ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Done"}});
-        m_platform.on("POST", pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture()), ok);
         m_platform.onPrefix("DELETE", pathOf(ProfileEndpoints::galleryPhoto()) + "/", [ok](const RecordedRequest &) { return ok; });
         GalleryScreenModel gallery;
         open(gallery, keyword);
         QCOMPARE(gallery.isOwner(), sent);
-        QCOMPARE(QCoro::waitFor(gallery.setPictureAt(1)), sent);
-        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture())), sent ? 1 : 0);
-        if (sent)
-            QCOMPARE(m_platform.lastRequest(pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture())).field("photo_id"), "2");
+        // Anyone's long press asks; the platform decides.
+        gallery.openSetPictureSheet(nullptr, 1);
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->view(), SetGalleryPhotoAsProfilePictureDropupModel::view());
+        QCOMPARE(sheet->properties().value("photoId").toInt(), 2);
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture())), 0);
         QCOMPARE(QCoro::waitFor(gallery.deleteAt(0)), sent);
         QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::galleryPhoto()) + "/1"), sent ? 1 : 0);
+        // Photos have no title sheet; a visitor's videos neither.
+        gallery.openTitleSheet(nullptr, 0);
+        QVERIFY(!SheetPresenter::instance().anyOpen());
     }
 
     // The delete control asks first; only the confirm button deletes, and
@@ -215,23 +259,135 @@ private Q_SLOTS:
         QCOMPARE(m_toasts.last().message, toast);
     }
 
-    void aVideoTitleIsSentTrimmedAndTheTabReloads()
+    // The title sheet: the item's title to start, a blank title refused
+    // here, a trimmed one sent; on success the videos are read again before
+    // the sheet closes; a refusal keeps it open.
+    void theTitleSheetSavesATrimmedTitle_data()
     {
-        const QJsonArray videos{QJsonObject{{"id", 51}, {"title", "Old"}, {"is_s3_video", true}}};
-        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(videos)));
-        m_platform.onPrefix("POST", pathOf(ProfileEndpoints::galleryVideo()) + "/", [](const RecordedRequest &) {
-            return ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Title saved"}});
+        QTest::addColumn<QJsonObject>("video");
+        QTest::addColumn<QString>("startTitle");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("saved") << QJsonObject{{"id", 51}, {"title", "Old"}, {"is_s3_video", true}} << "Old" << true;
+        QTest::newRow("no title, refused") << QJsonObject{{"id", 51}, {"embed_id", "abc"}} << "" << false;
+    }
+    void theTitleSheetSavesATrimmedTitle()
+    {
+        QFETCH(QJsonObject, video);
+        QFETCH(bool, accepted);
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(QJsonArray{video})));
+        m_platform.onPrefix("POST", pathOf(ProfileEndpoints::galleryVideo()) + "/", [accepted](const RecordedRequest &) {
+            return accepted ? ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Title saved"}})
+                            : ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Not yours"}}, 403);
         });
         GalleryScreenModel gallery;
         open(gallery);
         gallery.selectTab("videos");
         QTRY_VERIFY(!gallery.loading() && gallery.list().count() == 1);
-        QVERIFY(!QCoro::waitFor(gallery.retitleAt(0, "   ")));
-        QCOMPARE(m_toasts.last().message, "Please enter a title");
+        gallery.openTitleSheet(nullptr, 0);
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->view(), GalleryMediaTitleEditDropupModel::view());
+        const QVariant item = sheet->properties().value("item");
+        const QVariant onUpdated = sheet->properties().value("onUpdated");
+        QTEST(GalleryMediaTitleEditDropupModel::initialTitle(item), "startTitle");
+
+        QVERIFY(!QCoro::waitFor(GalleryMediaTitleEditDropupModel::save(sheet, nullptr, QJsonObject::fromVariantMap(item.toMap()), "   ", onUpdated)));
+        QCOMPARE(m_toasts.last().title, "Error");
+        QCOMPARE(m_toasts.last().message, "Title cannot be empty");
+        QCOMPARE(m_toasts.last().durationMs, 3000);
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::galleryVideo()) + "/51"), 0);
+
         const int reads = m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery()));
-        QVERIFY(QCoro::waitFor(gallery.retitleAt(0, "  Live at the docks ")));
+        QCOMPARE(QCoro::waitFor(GalleryMediaTitleEditDropupModel::save(sheet, nullptr, QJsonObject::fromVariantMap(item.toMap()),
+                                                                       "  Live at the docks ", onUpdated)),
+                 accepted);
         QCOMPARE(m_platform.lastRequest(pathOf(ProfileEndpoints::galleryVideo()) + "/51").field("title"), "Live at the docks");
-        QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery())), reads + 1);
+        if (accepted) {
+            // Read again before the sheet closed.
+            QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery())), reads + 1);
+            QCOMPARE(m_toasts.last().title, "Success");
+            QCOMPARE(m_toasts.last().message, "Title saved");
+            QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        } else {
+            QCOMPARE(m_toasts.last().title, "Oops");
+            QCOMPARE(m_toasts.last().message, "Not yours");
+            QCOMPARE(m_toasts.last().durationMs, 5000);
+            QVERIFY(DropupActions::isOpen(sheet));
+            QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery())), reads);
+            sheet->dismiss();
+            QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        }
+    }
+
+    // The set-as-picture sheet: success shows the platform's message, closes
+    // the sheet and reads the signed-in profile once from the network; a
+    // refusal shows its message and the sheet stays.
+    void thePictureSheetSetsAndReloadsTheProfile_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("refused") << false;
+    }
+    void thePictureSheetSetsAndReloadsTheProfile()
+    {
+        QFETCH(bool, accepted);
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(7, 2))));
+        m_platform.on("POST", pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture()),
+                      accepted ? ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Profile picture updated"}})
+                               : ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Not your photo"}}, 422));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getUser()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"view", QJsonObject{{"image", "/media/me.png"}}}}));
+        GalleryScreenModel gallery;
+        open(gallery, "the-harbor-lights");
+        gallery.openSetPictureSheet(nullptr, 0);
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        const int reads = m_platform.requestCount(pathOf(ProfileEndpoints::getUser()));
+        QCOMPARE(QCoro::waitFor(SetGalleryPhotoAsProfilePictureDropupModel::setPicture(
+                     sheet, QJsonValue::fromVariant(sheet->properties().value("photoId")))),
+                 accepted);
+        QCOMPARE(m_platform.lastRequest(pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture())).field("photo_id"), "7");
+        if (accepted) {
+            QCOMPARE(m_toasts.last().title, "Success");
+            QCOMPARE(m_toasts.last().message, "Profile picture updated");
+            QCOMPARE(m_toasts.last().durationMs, 3000);
+            QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+            QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getUser())), reads + 1);
+        } else {
+            QCOMPARE(m_toasts.last().title, "Oops");
+            QCOMPARE(m_toasts.last().message, "Not your photo");
+            QCOMPARE(m_toasts.last().durationMs, 5000);
+            QVERIFY(DropupActions::isOpen(sheet));
+            QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getUser())), reads);
+            sheet->dismiss();
+            QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        }
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture())), 1);
+    }
+
+    // A linked video's card gets the video service's thumbnail once it is
+    // known; an uploaded one has none to look up; the views line only when
+    // the item has a count.
+    void videoRowsCarryThumbnailsAndViews()
+    {
+        const QJsonArray videos{QJsonObject{{"id", 1}, {"embed_id", "abcdefghijk"}, {"view_count", 1}},
+                                QJsonObject{{"id", 2}, {"is_s3_video", true}, {"s3_video_url", "/media/v/2.mp4"}}};
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(videos)));
+        // The thumbnail host is this platform; its maximum-resolution picture is missing.
+        qputenv("ONDRIX_YOUTUBE_THUMBNAIL_ORIGIN", m_platform.origin().toUtf8());
+        GalleryScreenModel gallery;
+        open(gallery);
+        gallery.selectTab("videos");
+        QTRY_VERIFY(!gallery.loading() && gallery.list().count() == 2);
+        QAbstractListModel *rows = gallery.rows();
+        QTRY_COMPARE(rows->index(0).data(GalleryItemRows::ThumbnailRole).toString(),
+                     m_platform.origin() + "/vi/abcdefghijk/hqdefault.jpg");
+        QCOMPARE(rows->index(0).data(GalleryItemRows::HasViewCountRole).toBool(), true);
+        QCOMPARE(rows->index(0).data(GalleryItemRows::ViewCountRole).toInt(), 1);
+        QCOMPARE(rows->index(1).data(GalleryItemRows::HasViewCountRole).toBool(), false);
+        QCOMPARE(rows->index(1).data(GalleryItemRows::StoredVideoRole).toBool(), true);
+        QCOMPARE(rows->index(1).data(GalleryItemRows::ThumbnailRole).toString(), QString());
+        QVERIFY(rows->index(1).data(GalleryItemRows::VideoUrlRole).toString().endsWith("/media/v/2.mp4"));
     }
 
     void thePageDrawsInBothLayouts_data()

@@ -4,6 +4,7 @@
 // as done, and the photos behind the picture paged for the viewer.
 #include "common/services/endpoints.h"
 #include "common/upload/upload_data.h"
+#include "common/utils/sheet_presenter.h"
 #include "pages/profile/gallery_screen_model.h"
 #include "pages/profile/profile_banner_model.h"
 #include "support/api_test_support.h"
@@ -57,6 +58,18 @@ QJsonObject bannerPhotosPage(int from, int count)
     for (int n = from; n < from + count; ++n)
         listings.append(QJsonObject{{"id", n}, {"path", QStringLiteral("/media/p/%1.png").arg(n)}});
     return {{"success", true}, {"listings", listings}};
+}
+
+// The "Choose Source" sheet a pick opens first, answered with the gallery.
+bool chooseGallery()
+{
+    if (!QTest::qWaitFor([] {
+            const DropupRoute *top = SheetPresenter::instance().top();
+            return top && top->view() == QLatin1String("UploadOptionSelectionWidget");
+        }, 10000))
+        return false;
+    SheetPresenter::instance().pop(mediaSourceText(MediaSource::photoGallery));
+    return true;
 }
 
 } // namespace
@@ -331,6 +344,7 @@ private Q_SLOTS:
         QSignalSpy updated(&banner, &ProfileBannerModel::profileUpdated);
         m_dialog->answers = {{file(name, bytes)}};
         banner.selectImage(forBanner);
+        QVERIFY(chooseGallery());
         const QString target = pathOf(forBanner ? ProfileEndpoints::uploadBanner() : ProfileEndpoints::setGalleryPhotoAsProfilePicture());
         if (sent) {
             QTRY_COMPARE(updated.count(), 1);
@@ -383,6 +397,7 @@ private Q_SLOTS:
                       ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Set"}}));
         m_dialog->answers = {{file("me.png", kBannerPng)}};
         banner.selectImage(false);
+        QVERIFY(chooseGallery());
         QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::galleryPhoto())), 1);
         const QString target = pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture());
         if (!sentId.isEmpty()) {

@@ -7,6 +7,8 @@
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/endpoints.h"
+#include "common/utils/sheet_presenter.h"
+#include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "ff/window_metrics.h"
 #include "pages/profile/profile_screen_model.h"
 #include "support/api_test_support.h"
@@ -352,6 +354,119 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(path), 1);
         QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (accepted ? 1 : 0));
         QCOMPARE(m_toasts.last().title, accepted ? "Success" : "Oops");
+    }
+
+    // "New Album": a POST with no fields of its own; on success the music
+    // is read again before the platform's message shows; a refusal shows
+    // nothing. Without a signed agreement the agreement sheet opens instead.
+    void aNewAlbumIsMadeFromThePill_data()
+    {
+        QTest::addColumn<bool>("agreed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("made") << true << true;
+        QTest::newRow("refused") << true << false;
+        QTest::newRow("agreement unsigned") << false << true;
+    }
+    void aNewAlbumIsMadeFromThePill()
+    {
+        QFETCH(bool, agreed);
+        QFETCH(bool, accepted);
+        ProfileScreenModel page;
+        QJsonObject own = profileMap("nova-lumen", true);
+        own.insert("signed_agreement", agreed);
+        servePublic(own);
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        m_platform.on("POST", pathOf(MusicEndpoints::album()),
+                      ScriptedReply::json(accepted ? QJsonObject{{"success", true}, {"message", "Album created"}}
+                                                   : QJsonObject{{"success", false}, {"message", "No"}},
+                                          accepted ? 200 : 422));
+        const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
+        m_toasts.clear();
+        QCOMPARE(QCoro::waitFor(page.createNewAlbumTask(nullptr)), agreed && accepted);
+        QVERIFY(!page.creatingAlbum());
+        if (!agreed) {
+            QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::album())), 0);
+            QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+            QVERIFY(sheet);
+            QCOMPARE(sheet->view(), ArtistAgreementDropupModel::view());
+            sheet->dismiss();
+            QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+            return;
+        }
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::album())), 1);
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (accepted ? 1 : 0));
+        if (accepted) {
+            QCOMPARE(m_toasts.last().title, "Success");
+            QCOMPARE(m_toasts.last().message, "Album created");
+        } else {
+            QCOMPARE(m_toasts.count(), 0);
+        }
+    }
+
+    // The album head's owner buttons open the album's cover sheet and its
+    // track upload sheet (the agreement sheet while it is unsigned); a
+    // visitor's head opens nothing.
+    void theAlbumHeadOpensItsUploadSheets_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("owner") << true << true;
+        QTest::newRow("owner, agreement unsigned") << true << false;
+        QTest::newRow("visitor") << false << true;
+    }
+    void theAlbumHeadOpensItsUploadSheets()
+    {
+        QFETCH(bool, own);
+        QFETCH(bool, agreed);
+        ProfileScreenModel page;
+        QJsonObject map = profileMap(own ? "nova-lumen" : "harbor", own);
+        map.insert("signed_agreement", agreed);
+        QJsonObject reply = music();
+        if (!own) {
+            QJsonArray albums = reply.value("albums").toArray();
+            QJsonObject album = albums.at(0).toObject();
+            QJsonObject entity = album.value("entity").toObject();
+            entity.insert("is_own_album", false);
+            album.insert("entity", entity);
+            albums.replace(0, album);
+            reply.insert("albums", albums);
+        }
+        servePublic(map);
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileMusic()), ScriptedReply::json(reply));
+        page.setProfileKeyword(own ? "nova-lumen" : "harbor");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        page.changeAlbumCover(nullptr, 1);
+        if (!own) {
+            QVERIFY(!SheetPresenter::instance().anyOpen());
+            page.uploadTracksToAlbum(nullptr, 1);
+            QVERIFY(!SheetPresenter::instance().anyOpen());
+            return;
+        }
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->view(), QStringLiteral("SongAndAlbumCoverUploadDropupWidget"));
+        QCOMPARE(sheet->properties().value("isAlbum").toBool(), true);
+        QCOMPARE(sheet->properties().value("entityId").toLongLong(), 7);
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
+        page.uploadTracksToAlbum(nullptr, 1);
+        sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        if (agreed) {
+            QCOMPARE(sheet->view(), QStringLiteral("SongsUploadDropupWidget"));
+            QCOMPARE(sheet->properties().value("toAlbum").toBool(), true);
+            QCOMPARE(sheet->properties().value("albumId").toLongLong(), 7);
+        } else {
+            QCOMPARE(sheet->view(), ArtistAgreementDropupModel::view());
+        }
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        // The upload sheet's close reads the music again; the agreement's does not.
+        QTRY_COMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (agreed ? 1 : 0));
     }
 
     // A visitor sees neither the cover video nor the deletes, and cannot delete.

@@ -97,7 +97,7 @@ Item {
                         name: "ri-close-line"
                         size: 16
                         color: FFTheme.primary
-                        FFTapArea { anchors.fill: parent; onActivated: root.model.deleteDocument(documentRow.index) }
+                        FFTapArea { anchors.fill: parent; onActivated: root.model.askToDeleteDocument(root, documentRow.index) }
                     }
                 }
             }

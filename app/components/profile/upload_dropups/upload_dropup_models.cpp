@@ -9,7 +9,10 @@
 #include "common/services/endpoints.h"
 #include "ff/haptic_feedback.h"
 #include "common/utils/utils_media.h"
+#include "common/utils/dropup_utils.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "ff/nav/view_registry.h"
 #include "ff/qml_module.h"
 
@@ -364,6 +367,24 @@ QStringList ContentProofOfRightsUploadDropupModel::uploadedDocumentNames() const
     for (const QJsonValue &document : std::as_const(m_state->documents))
         names << SongSupportingDocuments::nameOf(document.toObject());
     return names;
+}
+
+void ContentProofOfRightsUploadDropupModel::askToDeleteDocument(QObject *context, int position)
+{
+    if (position < 0 || position >= m_state->documents.size())
+        return;
+    HapticFeedback::instance().lightImpact();
+    const QJsonObject record = m_state->documents.at(position).toObject();
+    QPointer<ContentProofOfRightsUploadDropupModel> self(this);
+    const QVariant onConfirm = DropupCallback::wrap(
+        [self, record]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->removeDocument(record);
+        },
+        this);
+    DropupUtils::showDropup(ConfirmationDropupModel::widget(QStringLiteral("Delete document?"), std::nullopt,
+                                                            QStringLiteral("Delete document"), onConfirm),
+                            context, 0.5 * MediaSheet::windowHeight());
 }
 
 QCoro::QmlTask ContentProofOfRightsUploadDropupModel::deleteDocument(int position)

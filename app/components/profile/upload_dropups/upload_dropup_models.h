@@ -128,6 +128,9 @@ public:
 
     Q_INVOKABLE QCoro::QmlTask selectImage();
     Q_INVOKABLE QCoro::QmlTask selectPdf();
+    // The close icon of a document: "Delete document?" first; only its
+    // confirm button deletes.
+    Q_INVOKABLE void askToDeleteDocument(QObject *context, int position);
     Q_INVOKABLE QCoro::QmlTask deleteDocument(int position);
     QCoro::Task<void> uploadDocument(SelectedFile file);
     // Saves one after another, the latest list last.

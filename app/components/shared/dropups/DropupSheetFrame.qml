@@ -15,6 +15,7 @@ Item {
     property var dismissIconClickCallback: null
     property real padding: 20
     property real contentSpacing: 0
+    property color backgroundColor: FFTheme.primaryBackground
 
     readonly property alias dismissHandle: handle
     readonly property alias flickable: flick
@@ -33,7 +34,7 @@ Item {
         FFRoundedBox {
             objectName: "sheetFrameBackground"
             anchors.fill: parent
-            color: FFTheme.primaryBackground
+            color: root.backgroundColor
             radii: ({ "topLeft": 32, "topRight": 32 })
             borderColor: FFTheme.dropupBackground
             borderWidth: 1

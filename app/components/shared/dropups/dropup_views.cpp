@@ -7,6 +7,7 @@
 #include "components/shared/dropups/playlist_delete_dropup_model.h"
 #include "components/shared/dropups/share_dropup_model.h"
 #include "components/shared/dropups/two_actions_dropup_model.h"
+#include "components/shared/dropups/upload_option_selection_model.h"
 #include "ff/nav/view_registry.h"
 
 namespace DropupViews {
@@ -18,7 +19,8 @@ void install()
     for (const QString &name : {ConfirmationDropupModel::view(), TwoActionsDropupModel::view(),
                                 KYCRequiredDropupModel::view(), PlaylistDeleteDropupModel::view(),
                                 NameEditDropupModel::view(), LogoutDropupModel::view(),
-                                ShareDropupModel::view(), WhatsAppSmsShareDropupModel::view()})
+                                ShareDropupModel::view(), WhatsAppSmsShareDropupModel::view(),
+                                UploadOptionSelectionModel::view()})
         views.registerView(name, name, QmlModule::kComponents);
 }
 

@@ -1,5 +1,7 @@
 #include "pages/nfts/minting/drop_details_edit_dropup_model.h"
 
+#include "ff/ff_theme.h"
+
 #include "common/upload/upload_data.h"
 #include "common/utils/formatters.h"
 #include "common/utils/utils_media.h"
@@ -136,7 +138,8 @@ void DropDetailsEditDropupModel::selectThumbnail() { selectThumbnailTask(); }
 QCoro::Task<void> DropDetailsEditDropupModel::selectThumbnailTask()
 {
     QPointer<DropDetailsEditDropupModel> self(this);
-    const QList<SelectedFile> files = co_await UploadData::selectMedia(dialogRequester(), MediaSource::photoGallery);
+    const QList<SelectedFile> files =
+        co_await UploadData::selectMediaWithSourceBottomSheet(dialogRequester(), FFTheme::of().secondaryBackground());
     if (!self || !mounted() || files.isEmpty())
         co_return;
     if (!UploadData::validateFileFormat(files.first()))

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -117,19 +116,12 @@ CustomPageScaffold {
         }
     }
 
-    FileDialog {
-        id: coverDialog
-        title: "Choose a cover image"
-        nameFilters: ["Images (*.png *.jpg *.jpeg *.gif)"]
-        onAccepted: screenModel.uploadCover(String(selectedFile))
-    }
-
     PlaylistSongList {
         id: list
         objectName: "playlistSongList"
         screen: screenModel
         onCoverViewRequested: coverViewer.visible = true
-        onCoverChangeRequested: coverDialog.open()
+        onCoverChangeRequested: screenModel.changeCover()
         anchors.fill: parent
         anchors.leftMargin: page.sidePadding
         anchors.rightMargin: page.sidePadding

@@ -12,6 +12,7 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "common/upload/upload_data.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
 #include "common/utils/mime_utils.h"
@@ -26,6 +27,7 @@
 #include "components/shared/music/listing.h"
 #include "components/shared/music/listing_playback.h"
 #include "components/shared/music/listings_model.h"
+#include "ff/ff_theme.h"
 #include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
@@ -427,6 +429,25 @@ QCoro::Task<void> PlaylistViewScreenModel::deleteTask()
 }
 
 QCoro::QmlTask PlaylistViewScreenModel::uploadCover(const QString &localPath) { return uploadCoverTask(localPath); }
+
+QCoro::QmlTask PlaylistViewScreenModel::changeCover() { return changeCoverTask(); }
+
+QCoro::Task<void> PlaylistViewScreenModel::changeCoverTask()
+{
+    QPointer<PlaylistViewScreenModel> self(this);
+    if (isDisposed())
+        co_return;
+    QObject *requester = view() ? view() : static_cast<QObject *>(this);
+    const QList<SelectedFile> files =
+        co_await UploadData::selectMediaWithSourceBottomSheet(requester, FFTheme::of().background30());
+    if (!self || isDisposed() || files.isEmpty())
+        co_return;
+    for (const SelectedFile &file : files) {
+        if (!UploadData::validateFileFormat(file))
+            co_return;
+    }
+    co_await uploadCoverTask(files.first().localPath);
+}
 
 QCoro::Task<void> PlaylistViewScreenModel::uploadCoverTask(QString localPath)
 {

@@ -146,6 +146,9 @@ public:
     Q_INVOKABLE void askTogglePrivacy();
     Q_INVOKABLE QCoro::QmlTask togglePlaylistPrivate();
     Q_INVOKABLE QCoro::QmlTask deletePlaylist();
+    // "Change Cover": the source sheet, then the image picker; the picked
+    // file goes to uploadCover.
+    Q_INVOKABLE QCoro::QmlTask changeCover();
     // A picked cover file: images only, read with the size limit.
     Q_INVOKABLE QCoro::QmlTask uploadCover(const QString &localPath);
     // A row was dropped at another place.
@@ -164,6 +167,7 @@ public:
     QCoro::Task<void> togglePrivacyTask();
     QCoro::Task<void> deleteTask();
     QCoro::Task<void> uploadCoverTask(QString localPath);
+    QCoro::Task<void> changeCoverTask();
     QCoro::Task<void> reorderSavedPlaylist();
     QCoro::Task<void> initPageTutorial();
 

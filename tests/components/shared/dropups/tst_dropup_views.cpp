@@ -6,6 +6,8 @@
 #include "common/utils/ui_timing.h"
 #include "support/test_views.h"
 #include "common/notifiers/app_state.h"
+#include "common/upload/upload_data.h"
+#include "components/shared/dropups/dropup_views.h"
 #include "ff/window_metrics.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
@@ -167,6 +169,7 @@ private Q_SLOTS:
     {
         // Sheets open and close in a tenth of their time.
         UiTiming::setScale(0.1);
+        DropupViews::install();
         QVERIFY(startPlatform(m_platform));
         m_share = new RecordingShareSheetPlugin;
         m_registry.registerPlugin(QString::fromLatin1(NativePluginNames::kShare), m_share);
@@ -234,6 +237,7 @@ private Q_SLOTS:
             QTest::newRow("playlist delete" + suffix) << "PlaylistDeleteDropupWidget.qml"
                 << QVariantMap{{"playlistId", 42}} << width;
             QTest::newRow("logout" + suffix) << "LogoutDropupWidget.qml" << QVariantMap{} << width;
+            QTest::newRow("choose source" + suffix) << "UploadOptionSelectionWidget.qml" << QVariantMap{} << width;
         }
     }
 
@@ -256,6 +260,68 @@ private Q_SLOTS:
         QVERIFY(chevron->mapToScene(QPointF()).y() < frameContent->mapToScene(QPointF()).y());
         QCOMPARE(item(QStringLiteral("sheetFrameBackground"))->property("color").value<QColor>().rgba(),
                  QRgb(0xFF111111));
+    }
+
+    // "Choose Source": its one option closes the sheet with the gallery; the
+    // pick then opens the file dialog. Dismissed, nothing is picked and a
+    // narrow window's dropup flag goes back to false.
+    void chooseSourcePicksFromTheGallery_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("large, gallery") << 1280 << true;
+        QTest::newRow("narrow, gallery") << 800 << true;
+        QTest::newRow("narrow, dismissed") << 800 << false;
+    }
+    void chooseSourcePicksFromTheGallery()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, choose);
+        resize(width);
+        struct Dialog : FileDialogPort {
+            int asked = 0;
+            FileDialogRequest last;
+            QCoro::Task<QStringList> choose(QObject *, FileDialogRequest request) override
+            {
+                ++asked;
+                last = request;
+                co_return QStringList{};
+            }
+        };
+        auto dialog = std::make_shared<Dialog>();
+        const std::shared_ptr<FileDialogPort> before = UploadData::setFileDialog(dialog);
+        bool done = false;
+        QList<SelectedFile> picked{SelectedFile{}};
+        [](QObject *requester, bool *done, QList<SelectedFile> *picked) -> QCoro::Task<void> {
+            *picked = co_await UploadData::selectMediaWithSourceBottomSheet(requester, QColor(0x30, 0x30, 0x30));
+            *done = true;
+        }(m_window, &done, &picked);
+        QTRY_VERIFY(content());
+        QCOMPARE(content()->property("galleryOption").value<QQuickItem *>() != nullptr, true);
+        QCOMPARE(item(QStringLiteral("sheetFrameBackground"))->property("color").value<QColor>(), QColor(0x30, 0x30, 0x30));
+        QVERIFY(findLastItem(m_window->contentItem(), "chooseSourceTitle"));
+        QCOMPARE(findLastItem(m_window->contentItem(), "chooseSourceTitle")->property("text").toString(), QStringLiteral("Choose Source"));
+        if (width < 1080)
+            QTRY_VERIFY(AppState::instance().showingMobileDropup());
+        if (choose) {
+            // Once slid in.
+            QQuickItem *panel = item(QStringLiteral("sheetPanel"));
+            QVERIFY(panel);
+            if (SheetPresenter::instance().top()->isSideSheet())
+                QTRY_COMPARE(panel->x() + panel->width(), double(m_window->width()));
+            else
+                QTRY_COMPARE(panel->y() + panel->height(), double(m_window->height()));
+            click(button("galleryOption"));
+        } else {
+            SheetPresenter::instance().pop();
+        }
+        QTRY_VERIFY(done);
+        QVERIFY(picked.isEmpty());
+        QCOMPARE(dialog->asked, choose ? 1 : 0);
+        if (choose)
+            QVERIFY(!dialog->last.multiple && dialog->last.extensions == UploadData::imageExtensions());
+        QTRY_VERIFY(!AppState::instance().showingMobileDropup());
+        UploadData::setFileDialog(before);
     }
 
     // ---- the dismiss handle ----
