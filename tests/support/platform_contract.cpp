@@ -169,7 +169,6 @@ bool PlatformContract::load(const QByteArray &text, QString *error)
             }
         }
         row.name = cells.at(5);
-        row.strictPending = cells.size() > 6 && cells.at(6) == QLatin1String("pending");
         if (!row.path.startsWith(QLatin1String("/api/")) && !m_outsidePaths.contains(row.path))
             m_outsidePaths.append(row.path);
         m_rows.append(row);

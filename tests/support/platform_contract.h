@@ -46,8 +46,6 @@ public:
         bool replyChecked = false;
         QList<ReplyField> reply;
         QString name;              // the endpoint's name in the client's vocabulary
-        // The row is right and a client mends its request in a change of its own.
-        bool strictPending = false;
     };
 
     // The contract of this repository (loaded once).
