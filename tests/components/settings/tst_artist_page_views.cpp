@@ -167,9 +167,11 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("removable");
         QTest::addColumn<int>("splits");
-        QTest::newRow("admin desktop") << "101" << QSize(1280, 800) << 2 << 2;
-        QTest::newRow("admin mobile") << "101" << QSize(420, 800) << 2 << 2;
-        QTest::newRow("member desktop") << "102" << QSize(1280, 800) << 0 << 0;
+        // An admin removes every row, the own and the invitee's too; every
+        // viewer has the split field on the rows outside Pending.
+        QTest::newRow("admin desktop") << "101" << QSize(1280, 800) << 3 << 2;
+        QTest::newRow("admin mobile") << "101" << QSize(420, 800) << 3 << 2;
+        QTest::newRow("member desktop") << "102" << QSize(1280, 800) << 0 << 2;
     }
     void membersSheetShowsTheRules()
     {
@@ -199,6 +201,7 @@ private Q_SLOTS:
         QTRY_COMPARE(visibleNamed(root, QStringLiteral("removeMemberTap")), removable);
         QCOMPARE(removeCount, removable);
         QCOMPARE(splitCount, splits);
+        QTRY_COMPARE(visibleNamed(root, QStringLiteral("saveSplitButton")), splits);
     }
 
     void memberChangesReachTheOpener()
