@@ -20,6 +20,10 @@ Item {
 
     NewConversationSearchDropupModel { id: sheetModel; view: root; opener: root.opener }
 
+    // The search field takes the focus once the sheet has taken it on opening.
+    Component.onCompleted: Qt.callLater(root.focusSearch)
+    function focusSearch() { field.forceActiveFocus() }
+
     DropupSheetFrame {
         FFText {
             width: parent.width
