@@ -624,6 +624,8 @@ private Q_SLOTS:
             return visibleItem(root(), QStringLiteral("chatRow_the-harbor-lights")) && visibleItem(root(), QStringLiteral("chatRow_ivy-marsh"));
         };
         QTRY_VERIFY_WITH_TIMEOUT(listReady(), 20000);
+        // The first visit runs the list's tour.
+        skipTour(QStringLiteral("fanmail-list"));
         checkBothLayouts(listReady);
         shootEverywhere(QStringLiteral("fanmail-list"), listReady);
 
@@ -637,6 +639,8 @@ private Q_SLOTS:
             return pane && pane->isVisible() && countOf(pane, QStringLiteral("chatMessageList")) >= 3;
         };
         QTRY_VERIFY_WITH_TIMEOUT(paneReady(), 20000);
+        // And the first conversation opened, its own.
+        skipTour(QStringLiteral("fanmail-chat"));
         if (!m_screenshotDir.isEmpty()) {
             ThemeController &theme = ThemeController::instance();
             theme.setThemeMode(FFThemeNs::ThemeMode::Light);
@@ -794,6 +798,8 @@ private Q_SLOTS:
             return visibleItem(root(), QStringLiteral("pagesScreen")) && visibleItem(root(), QStringLiteral("pageRow"));
         };
         QTRY_VERIFY_WITH_TIMEOUT(rows(), 20000);
+        // The first visit runs the dashboard's tour.
+        skipTour(QStringLiteral("pages"));
         checkBothLayouts(rows);
         shootEverywhere(QStringLiteral("pages-dashboard"), rows);
         QQuickItem *members = findItem(root(), QStringLiteral("pageMembersTap"));

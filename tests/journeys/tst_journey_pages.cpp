@@ -59,6 +59,12 @@ private Q_SLOTS:
     {
         QVERIFY2(headerNames(QStringLiteral("Nova Lumen")), qPrintable(f.error()));
         QVERIFY2(openDashboard(), qPrintable(f.error()));
+        // The first visit runs the dashboard's tour, from the create button on.
+        QQuickItem *tour = f.waitForShown(QStringLiteral("pagesTour"));
+        QVERIFY2(tour, qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Create a new page (sub-account) that will fall under your main account"), tour),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("pagesTour")), qPrintable(f.error()));
         QQuickItem *row = rowOf(QStringLiteral("Cedar Choir"));
         QVERIFY2(f.waitForText(QStringLiteral("Band "), row), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Pending Invites (1)")), qPrintable(f.error()));
