@@ -85,6 +85,20 @@ bool visibleItem(QQuickItem *root, const QString &name)
     return item && item->isVisible() && item->width() > 0 && item->height() > 0;
 }
 
+// The first item of this name that is shown, searching only shown items.
+QQuickItem *firstShown(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = firstShown(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // How many items of this name are shown.
 int visibleCount(QQuickItem *item, const QString &name)
 {
@@ -197,7 +211,8 @@ class TestDemoAppPages : public QObject {
     void skipTour(const QString &name)
     {
         QQuickItem *skip = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((skip = findLastItem(root(), QStringLiteral("tourSkip"))) && skip->isVisible(), 20000);
+        // Pages kept in their branches hold tours of their own, ended or never shown.
+        QTRY_VERIFY_WITH_TIMEOUT((skip = firstShown(root(), QStringLiteral("tourSkip"))) != nullptr, 20000);
         // The page slides in first; the skip control is pressed once it is in the window.
         QTRY_VERIFY(QRect(QPoint(0, 0), window()->size()).contains(testsupport::centreOf(skip)));
         shoot(name + QStringLiteral("-tour-desktop-dark"));

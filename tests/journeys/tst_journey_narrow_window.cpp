@@ -136,9 +136,9 @@ private Q_SLOTS:
         QVERIFY2(f.waitForGone(QStringLiteral("userSearchField")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("chatMessageList")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("mobileBottomPlayer")), qPrintable(f.error()));
         // The first conversation opened runs its tour.
         QVERIFY2(journeys::skipTour(f, QStringLiteral("fanmailChatTour")), qPrintable(f.error()));
-        QVERIFY2(f.waitForGone(QStringLiteral("mobileBottomPlayer")), qPrintable(f.error()));
         f.key(Qt::Key_Left, Qt::AltModifier);
         QVERIFY2(f.waitForShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("mobileBottomPlayer")), qPrintable(f.error()));

@@ -205,6 +205,16 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return first->property("text").toString() == QLatin1String("Nova"); },
                            QStringLiteral("the form filled from the held details")),
                  qPrintable(f.error()));
+        // The pushed page has slid into place before a field is clicked.
+        QPointF last(-1, -1);
+        QVERIFY2(f.waitFor([&] {
+                     const QPointF now = first->mapToScene(QPointF(0, 0));
+                     const bool still = now == last;
+                     last = now;
+                     return still;
+                 }, QStringLiteral("the form at rest")),
+                 qPrintable(f.error()));
+        // Every name is asked for, the middle one too.
         QVERIFY2(typeInto(scroll, QStringLiteral("kycField_middleName"), QStringLiteral("Iris")), qPrintable(f.error()));
         QVERIFY2(typeInto(scroll, QStringLiteral("kycField_city"), QStringLiteral("Toronto")), qPrintable(f.error()));
         QVERIFY2(typeInto(scroll, QStringLiteral("kycField_address"), QStringLiteral("1 Queen Street")),
