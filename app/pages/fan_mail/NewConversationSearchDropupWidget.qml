@@ -21,8 +21,12 @@ Item {
     NewConversationSearchDropupModel { id: sheetModel; view: root; opener: root.opener }
 
     // The search field takes the focus once the sheet has taken it on opening.
-    Component.onCompleted: Qt.callLater(root.focusSearch)
-    function focusSearch() { field.forceActiveFocus() }
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: field.forceActiveFocus()
+    }
+    Component.onCompleted: focusLater.start()
 
     DropupSheetFrame {
         FFText {
