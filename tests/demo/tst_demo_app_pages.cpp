@@ -85,6 +85,20 @@ bool visibleItem(QQuickItem *root, const QString &name)
     return item && item->isVisible() && item->width() > 0 && item->height() > 0;
 }
 
+// The first item of this name that is shown, searching only shown items.
+QQuickItem *firstShown(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = firstShown(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // How many items of this name are shown.
 int visibleCount(QQuickItem *item, const QString &name)
 {
@@ -197,7 +211,8 @@ class TestDemoAppPages : public QObject {
     void skipTour(const QString &name)
     {
         QQuickItem *skip = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((skip = findLastItem(root(), QStringLiteral("tourSkip"))) && skip->isVisible(), 20000);
+        // Pages kept in their branches hold tours of their own, ended or never shown.
+        QTRY_VERIFY_WITH_TIMEOUT((skip = firstShown(root(), QStringLiteral("tourSkip"))) != nullptr, 20000);
         // The page slides in first; the skip control is pressed once it is in the window.
         QTRY_VERIFY(QRect(QPoint(0, 0), window()->size()).contains(testsupport::centreOf(skip)));
         shoot(name + QStringLiteral("-tour-desktop-dark"));
@@ -624,6 +639,8 @@ private Q_SLOTS:
             return visibleItem(root(), QStringLiteral("chatRow_the-harbor-lights")) && visibleItem(root(), QStringLiteral("chatRow_ivy-marsh"));
         };
         QTRY_VERIFY_WITH_TIMEOUT(listReady(), 20000);
+        // The first visit runs the list's tour.
+        skipTour(QStringLiteral("fanmail-list"));
         checkBothLayouts(listReady);
         shootEverywhere(QStringLiteral("fanmail-list"), listReady);
 
@@ -637,6 +654,8 @@ private Q_SLOTS:
             return pane && pane->isVisible() && countOf(pane, QStringLiteral("chatMessageList")) >= 3;
         };
         QTRY_VERIFY_WITH_TIMEOUT(paneReady(), 20000);
+        // And the first conversation opened, its own.
+        skipTour(QStringLiteral("fanmail-chat"));
         if (!m_screenshotDir.isEmpty()) {
             ThemeController &theme = ThemeController::instance();
             theme.setThemeMode(FFThemeNs::ThemeMode::Light);
@@ -794,6 +813,8 @@ private Q_SLOTS:
             return visibleItem(root(), QStringLiteral("pagesScreen")) && visibleItem(root(), QStringLiteral("pageRow"));
         };
         QTRY_VERIFY_WITH_TIMEOUT(rows(), 20000);
+        // The first visit runs the dashboard's tour.
+        skipTour(QStringLiteral("pages"));
         checkBothLayouts(rows);
         shootEverywhere(QStringLiteral("pages-dashboard"), rows);
         QQuickItem *members = findItem(root(), QStringLiteral("pageMembersTap"));

@@ -45,6 +45,20 @@ class TestJourneyFanMail : public QObject {
         return list && f.shownWithText(text, list);
     }
 
+    // Clicks through the tour `name`, each step showing its text in turn.
+    bool walkTour(const QString &name, const QStringList &texts)
+    {
+        for (const QString &text : texts) {
+            QQuickItem *tour = f.waitForShown(name);
+            if (!tour || !f.waitForText(text, tour))
+                return false;
+            QQuickItem *lit = tour->property("currentTarget").value<QQuickItem *>();
+            if (!lit || !f.click(lit))
+                return false;
+        }
+        return f.waitFor([&] { return !f.shown(name); }, QStringLiteral("the tour %1 ending").arg(name));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -62,6 +76,12 @@ private Q_SLOTS:
             QVERIFY2(f.waitForShown(QStringLiteral("chatRow_") + QLatin1String(keyword)), qPrintable(f.error()));
         // Nothing open yet beside the list.
         QVERIFY2(f.waitForShown(QStringLiteral("noOpenConversation")), qPrintable(f.error()));
+        // The first visit lights the new-conversation button; CLOSE ends it.
+        QQuickItem *tour = f.waitForShown(QStringLiteral("fanmailChatHistoryTour"));
+        QVERIFY2(tour, qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Click here to start a new conversation"), tour), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("fanmail-list-tour")), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("fanmailChatHistoryTour")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("fanmail-list")), qPrintable(f.error()));
     }
 
@@ -75,6 +95,11 @@ private Q_SLOTS:
                      QQuickItem *name = f.shown(QStringLiteral("fanmailName"), pane());
                      return name && name->property("text").toString() == QLatin1String("The Harbor Lights");
                  }, QStringLiteral("the counterparty's name over the conversation")),
+                 qPrintable(f.error()));
+        // The first conversation walks its tour: the send button, then the
+        // more-actions button, a click on each moving on.
+        QVERIFY2(walkTour(QStringLiteral("fanmailChatTour"),
+                          {QStringLiteral("Click here to send a message"), QStringLiteral("More conversation actions")}),
                  qPrintable(f.error()));
         // The send goes out over the live channel, so it waits for it to connect.
         QVERIFY2(write(QStringLiteral("Count me in for the show.")), qPrintable(f.error()));

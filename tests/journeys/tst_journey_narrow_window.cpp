@@ -68,6 +68,9 @@ private Q_SLOTS:
             QVERIFY2(f.waitFor([&] { return location().startsWith(path); }, QStringLiteral("%1 opening %2").arg(control, path)),
                      qPrintable(f.error()));
         }
+        // The fan-mail list's one-time tour lies over it on the first visit.
+        if (path == QLatin1String("/FanmailChatHistoryScreen"))
+            QVERIFY2(journeys::skipTour(f, QStringLiteral("fanmailChatHistoryTour")), qPrintable(f.error()));
         // Each branch leads on: the bottom bar (or the way back to it) is still there.
         QVERIFY2(f.waitFor([&] { return f.shown(QStringLiteral("bottomNavItem0")) != nullptr; },
                            QStringLiteral("the bottom bar staying on %1").arg(path)),
@@ -134,6 +137,8 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("chatMessageList")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("mobileBottomPlayer")), qPrintable(f.error()));
+        // The first conversation opened runs its tour.
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("fanmailChatTour")), qPrintable(f.error()));
         f.key(Qt::Key_Left, Qt::AltModifier);
         QVERIFY2(f.waitForShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("mobileBottomPlayer")), qPrintable(f.error()));

@@ -59,6 +59,12 @@ private Q_SLOTS:
     {
         QVERIFY2(headerNames(QStringLiteral("Nova Lumen")), qPrintable(f.error()));
         QVERIFY2(openDashboard(), qPrintable(f.error()));
+        // The first visit runs the dashboard's tour, from the create button on.
+        QQuickItem *tour = f.waitForShown(QStringLiteral("pagesTour"));
+        QVERIFY2(tour, qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Create a new page (sub-account) that will fall under your main account"), tour),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("pagesTour")), qPrintable(f.error()));
         QQuickItem *row = rowOf(QStringLiteral("Cedar Choir"));
         QVERIFY2(f.waitForText(QStringLiteral("Band "), row), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Pending Invites (1)")), qPrintable(f.error()));
@@ -110,11 +116,11 @@ private Q_SLOTS:
         QQuickItem *sheet = f.waitForShown(QStringLiteral("membersTitle"));
         QVERIFY2(sheet, qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("The Harbor Lights")), qPrintable(f.error()));
-        // An admin's own row offers no removal; the member's row does.
+        // An admin may remove every row, her own too.
         QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("memberRow")).size() == 3; }, QStringLiteral("three member rows")),
                  qPrintable(f.error()));
-        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("removeMemberButton")).size() == 2; },
-                           QStringLiteral("remove on every row but the admin's own")),
+        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("removeMemberButton")).size() == 3; },
+                           QStringLiteral("remove on every row")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("pages-members")), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("membersTitle")), qPrintable(f.error()));

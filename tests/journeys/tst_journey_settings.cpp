@@ -3,11 +3,12 @@
 // after leaving and opening the settings again, and makes a privacy option
 // private; the rows are reached by Tab. An authenticator app is paired with
 // the code computed from the secret the demo issues, and the phone and
-// address level of the identity verification is filled, its phone code
-// verified and submitted. A toast over the header leaves its buttons usable.
+// address form of the identity verification (behind its route only) is
+// filled, its phone code verified and submitted. A toast over the header leaves its buttons usable.
 #include "support/test_registry.h"
 
 #include "common/utils/toast_presenter.h"
+#include "ff/nav/app_router.h"
 
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
@@ -183,18 +184,20 @@ private Q_SLOTS:
         QVERIFY2(f.waitForGone(QStringLiteral("twoFactorSetupScreen")), qPrintable(f.error()));
     }
 
-    // The verification levels in the hub's pane; the phone and address level
-    // filled by the keyboard, its phone code verified and the details sent.
+    // The verification levels in the hub's pane: e-mail and the identity
+    // check. The phone and address form, which no screen opens, reached by
+    // its route name: filled by the keyboard, its phone code verified and the
+    // details sent.
     void identityPhoneAndAddress()
     {
         QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
         QVERIFY2(openSettings(), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("settingsRow_kycPage")), qPrintable(f.error()));
-        QQuickItem *row = f.waitForShown(QStringLiteral("kycLevel_phoneAddress"));
-        QVERIFY2(row, qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("kycLevel_identity")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("kycLevel_email")), qPrintable(f.error()));
+        QVERIFY(!f.shown(QStringLiteral("kycLevel_phoneAddress")));
         QVERIFY2(f.shoot(QStringLiteral("identity-levels")), qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("kycItemTap"), row), qPrintable(f.error()));
+        QVERIFY(AppRouter::current() && AppRouter::current()->pushNamed(QStringLiteral("KYCLevel2Screen")));
         QVERIFY2(f.waitForShown(QStringLiteral("kycLevel2Screen")), qPrintable(f.error()));
         const QString scroll = QStringLiteral("kycLevel2Scroll");
         QQuickItem *first = f.waitForShown(QStringLiteral("kycField_firstName"));
@@ -202,6 +205,17 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return first->property("text").toString() == QLatin1String("Nova"); },
                            QStringLiteral("the form filled from the held details")),
                  qPrintable(f.error()));
+        // The pushed page has slid into place before a field is clicked.
+        QPointF last(-1, -1);
+        QVERIFY2(f.waitFor([&] {
+                     const QPointF now = first->mapToScene(QPointF(0, 0));
+                     const bool still = now == last;
+                     last = now;
+                     return still;
+                 }, QStringLiteral("the form at rest")),
+                 qPrintable(f.error()));
+        // Every name is asked for, the middle one too.
+        QVERIFY2(typeInto(scroll, QStringLiteral("kycField_middleName"), QStringLiteral("Iris")), qPrintable(f.error()));
         QVERIFY2(typeInto(scroll, QStringLiteral("kycField_city"), QStringLiteral("Toronto")), qPrintable(f.error()));
         QVERIFY2(typeInto(scroll, QStringLiteral("kycField_address"), QStringLiteral("1 Queen Street")),
                  qPrintable(f.error()));
@@ -222,9 +236,7 @@ private Q_SLOTS:
         QVERIFY2(wheelTo(scroll, QStringLiteral("kycLevel2Button")) && f.click(button), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("kycLevel2Screen")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Your details were saved")), qPrintable(f.error()));
-        QQuickItem *status = f.waitForShown(QStringLiteral("kycItemStatus"), f.waitForShown(QStringLiteral("kycLevel_phoneAddress")));
-        QVERIFY2(status, qPrintable(f.error()));
-        QCOMPARE(status->property("text").toString(), QString("Verified"));
+        QVERIFY2(f.waitForShown(QStringLiteral("kycLevel_identity")), qPrintable(f.error()));
     }
 };
 

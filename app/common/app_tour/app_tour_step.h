@@ -18,6 +18,9 @@ struct AppTourStep {
     // Qt.AlignLeft, Qt.AlignHCenter or Qt.AlignRight.
     Q_PROPERTY(int contentAlign READ contentAlignValue CONSTANT)
     Q_PROPERTY(int textAlign READ textAlignValue CONSTANT)
+    // The corner of the skip (or close) label while this step shows.
+    Q_PROPERTY(bool skipAtTop READ skipAtTop CONSTANT)
+    Q_PROPERTY(bool skipAtLeft READ skipAtLeft CONSTANT)
 
 public:
     QString anchor;
@@ -29,16 +32,28 @@ public:
     // Where the text block sits across the overlay, and how its lines align.
     Qt::Alignment contentAlign = Qt::AlignLeft;
     Qt::Alignment textAlign = Qt::AlignLeft;
+    Qt::Alignment skipAlign = Qt::AlignBottom | Qt::AlignRight;
 
     // The text block's top in a window `windowHeight` high.
     Q_INVOKABLE double topIn(double windowHeight) const { return topFraction >= 0 ? topFraction * windowHeight : top; }
     int contentAlignValue() const { return horizontal(contentAlign); }
     int textAlignValue() const { return horizontal(textAlign); }
+    bool skipAtTop() const { return skipAlign & Qt::AlignTop; }
+    bool skipAtLeft() const { return skipAlign & Qt::AlignLeft; }
 
     // A step whose text block and lines share one alignment, `top` pixels down.
     static AppTourStep at(const QString &anchor, const QString &text, double top, Qt::Alignment align)
     {
         return AppTourStep{anchor, text, -1, top, align, align};
+    }
+
+    // A step with every placement given: the text block's top as a fraction
+    // of the window height (or, when negative, `top` pixels), its alignment,
+    // its lines' alignment and the skip label's corner.
+    static AppTourStep placed(const QString &anchor, const QString &text, double topFraction, double top,
+                              Qt::Alignment contentAlign, Qt::Alignment textAlign, Qt::Alignment skipAlign)
+    {
+        return AppTourStep{anchor, text, topFraction, top, contentAlign, textAlign, skipAlign};
     }
 
     bool operator==(const AppTourStep &) const = default;

@@ -123,12 +123,12 @@ QList<PageInvitee> PageInvitee::listFromJson(const QJsonValue &value) { return l
 MemberControls MemberControls::of(const PageMember &member, bool pendingSection)
 {
     MemberControls controls;
+    controls.split = !pendingSection;
     if (!member.viewerIsAdmin)
         return controls;
-    controls.split = !pendingSection;
     controls.makeAdmin = !member.isAdmin;
     controls.removeAdmin = member.isAdmin && !member.isViewer();
-    controls.remove = !member.isViewer();
+    controls.remove = true;
     return controls;
 }
 
@@ -140,24 +140,8 @@ QString PageSplits::filterInput(const QString &typed)
 
 std::optional<QString> PageSplits::problem(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (text.trimmed().isEmpty())
         return QStringLiteral("Please enter percentage split");
-    static const QRegularExpression number(QStringLiteral("^(\\d*)(?:\\.(\\d*))?$"));
-    const QRegularExpressionMatch match = number.match(trimmed);
-    const QString whole = match.hasMatch() ? match.captured(1) : QString();
-    const QString fraction = match.hasMatch() ? match.captured(2) : QString();
-    const QString outOfRange = QStringLiteral("Percentage split must be between 0 and 100");
-    // A lone point is no number.
-    if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
-        return outOfRange;
-    // Compared as digits, so no text is rounded on its way to the check.
-    QString digits = whole;
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    const bool fractionZero = QString(fraction).remove(QLatin1Char('0')).isEmpty();
-    if (digits.size() > 3 || (digits.size() == 3 && (digits > QStringLiteral("100") || !fractionZero)))
-        return outOfRange;
     return std::nullopt;
 }
 

@@ -100,9 +100,10 @@ struct PageInvitee {
     static QList<PageInvitee> searchResultsFromJson(const QJsonObject &reply);
 };
 
-// Which controls a member's row offers. Only admins change splits and
-// roles; an admin does not take the admin role from, or remove, their own row
-// (the platform refuses both too).
+// Which controls a member's row offers. Every viewer sees the split field
+// outside the Pending section (the platform decides who may save it); an
+// admin may remove any row, their own too, and takes the admin role from
+// every admin but themselves.
 struct MemberControls {
     bool split = false;
     bool makeAdmin = false;
@@ -117,8 +118,8 @@ namespace PageSplits {
 // What a split field keeps of typed text: its leading digits, at most one
 // decimal point and the digits after it ("1.2.3" keeps "1.2", "a" keeps "").
 QString filterInput(const QString &typed);
-// Why `text` cannot be saved as a split, or none: empty after trimming, not a
-// number, below 0 or above 100.
+// Why `text` cannot be saved as a split, or none: only a blank text is kept
+// back; any other (0, 150, a lone point) goes as typed and the platform decides.
 std::optional<QString> problem(const QString &text);
 } // namespace PageSplits
 

@@ -23,6 +23,7 @@ Item {
     readonly property alias messageList: list
     readonly property alias composer: composerField
     readonly property alias sendButton: send
+    readonly property alias tour: tour
 
     // The whole conversation was deleted (pane hosts clear themselves).
     signal conversationDeleted()
@@ -59,6 +60,7 @@ Item {
         standalone: root.standalone
         onScrollToNewestRequested: root.scrollToNewest()
         onConversationDeleted: root.conversationDeleted()
+        onShowTourRequested: tour.start()
     }
 
     FFText {
@@ -69,6 +71,7 @@ Item {
     }
 
     Item {
+        id: conversation
         anchors.fill: parent
         visible: chatModel.hasCounterparty
 
@@ -250,5 +253,27 @@ Item {
                 }
             }
         }
+    }
+
+    AppTourOverlay {
+        id: tour
+        objectName: "fanmailChatTour"
+        anchors.fill: parent
+        blurSource: conversation
+        shadowOpacity: 0.3
+        steps: chatModel.tourKeysOn ? chatModel.tourSteps : []
+        resolveTarget: anchor => root.tourTarget(anchor)
+        onFinished: chatModel.tourFinished()
+    }
+
+    // The buttons carry their tour anchors only while the tour is due.
+    function tourTarget(anchor) {
+        if (!chatModel.tourKeysOn)
+            return null
+        if (anchor === "sendMessage")
+            return chatModel.showComposer ? send : null
+        if (anchor === "moreActions")
+            return appBar.moreActionsButtonKey
+        return null
     }
 }

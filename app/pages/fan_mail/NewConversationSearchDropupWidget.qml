@@ -20,6 +20,14 @@ Item {
 
     NewConversationSearchDropupModel { id: sheetModel; view: root; opener: root.opener }
 
+    // The search field takes the focus once the sheet has taken it on opening.
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: field.forceActiveFocus()
+    }
+    Component.onCompleted: focusLater.start()
+
     DropupSheetFrame {
         FFText {
             width: parent.width

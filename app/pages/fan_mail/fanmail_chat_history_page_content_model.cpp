@@ -1,10 +1,12 @@
 #include "pages/fan_mail/fanmail_chat_history_page_content_model.h"
 
 #include "common/actions/fan_mail/fan_mail_requests.h"
+#include "common/app_tour/app_tour_utils.h"
 #include "common/constants/global_constants.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/ui_timing.h"
+#include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav_request.h"
@@ -13,6 +15,7 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -91,6 +94,7 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::loadPage(Pager::Page page,
             reply.showErrorToast(5000, QString());
         co_return;
     }
+    initPageTutorial();
     const FanMailChatsPage chats = FanMailChatsPage::fromJson(reply.map());
     const QList<FanMailChat> &list = chats.chats;
     const std::optional<Pager::Applied> applied = m_pager.accept(page, keywordsOf(list));
@@ -103,6 +107,47 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::loadPage(Pager::Page page,
     Q_EMIT stateChanged();
     if (!m_searching)
         Q_EMIT chatsChanged();
+}
+
+void FanmailChatHistoryPageContentModel::initPageTutorial()
+{
+    QPointer<FanmailChatHistoryPageContentModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self && self->alive())
+            FirebaseUtils::runDetached(self->checkPageTutorial(), "fan mail list tour");
+    }, this);
+}
+
+QCoro::Task<void> FanmailChatHistoryPageContentModel::checkPageTutorial()
+{
+    QPointer<FanmailChatHistoryPageContentModel> self(this);
+    const bool show =
+        co_await AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed(QStringLiteral("seenFanmailChatHistoryPageTour"));
+    // Only the first check of a profile says yes; the key stays until the tour ends.
+    if (!self || !self->alive() || !show)
+        co_return;
+    m_tourKeysOn = true;
+    Q_EMIT tourChanged();
+    QTimer::singleShot(UiTiming::ms(kTourDelayMs), this, [self] {
+        if (self && self->alive())
+            Q_EMIT self->showTourRequested();
+    });
+}
+
+QList<AppTourStep> FanmailChatHistoryPageContentModel::tourSteps()
+{
+    const bool large = GlobalConstants::isLargeScreen();
+    return {AppTourStep::placed(QStringLiteral("newConversation"), QStringLiteral("Click here to start a new conversation"),
+                                large ? 0.6 : 0.7, 0, Qt::AlignRight, Qt::AlignRight,
+                                large ? Qt::AlignTop | Qt::AlignRight : Qt::AlignBottom | Qt::AlignLeft)};
+}
+
+void FanmailChatHistoryPageContentModel::tourFinished()
+{
+    if (!m_tourKeysOn)
+        return;
+    m_tourKeysOn = false;
+    Q_EMIT tourChanged();
 }
 
 void FanmailChatHistoryPageContentModel::loadMoreData()

@@ -10,6 +10,7 @@
 // conversation route, whose "refreshChats" reloads the list. A long press
 // offers the deletion of the conversation.
 
+#include "common/app_tour/app_tour_step.h"
 #include "common/models/fan_mail_values.h"
 #include "common/utils/pager.h"
 #include "ff/ff_model.h"
@@ -34,11 +35,15 @@ class FanmailChatHistoryPageContentModel : public FFModel {
     Q_PROPERTY(bool hasOwnProfile READ hasOwnProfile NOTIFY stateChanged)
     Q_PROPERTY(QString selectedKeyword READ selectedKeyword NOTIFY selectionChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    // While the one-time tour of the new-conversation button is due.
+    Q_PROPERTY(bool tourKeysOn READ tourKeysOn NOTIFY tourChanged)
+    Q_PROPERTY(QList<AppTourStep> tourSteps READ tourSteps NOTIFY tourChanged)
 
 public:
     static constexpr int kPageSize = 20;
     static constexpr int kPollMs = 8000;
     static constexpr int kSearchDelayMs = 1200;
+    static constexpr int kTourDelayMs = 100;
 
     explicit FanmailChatHistoryPageContentModel(QObject *parent = nullptr);
 
@@ -77,7 +82,14 @@ public:
 
     QCoro::Task<void> loadPage(Pager::Page page, bool showLoader);
 
+    bool tourKeysOn() const { return m_tourKeysOn; }
+    static QList<AppTourStep> tourSteps();
+    Q_INVOKABLE void tourFinished();
+
 Q_SIGNALS:
+    void tourChanged();
+    // The tour's steps are in place: the view shows it.
+    void showTourRequested();
     void chatsChanged();
     void stateChanged();
     void selectionChanged();
@@ -100,6 +112,8 @@ private:
     QCoro::Task<void> pushConversation(FanMailProfile counterparty);
     FanMailProfile ownOrEmpty() const { return m_own.value_or(FanMailProfile()); }
     void setLoading(bool loading);
+    void initPageTutorial();
+    QCoro::Task<void> checkPageTutorial();
     bool alive() const { return isInitialized() && !isDisposed(); }
 
     QList<FanMailChat> m_chats;
@@ -114,4 +128,5 @@ private:
     QString m_selected;
     QTimer m_pollTimer;
     QTimer m_searchTimer;
+    bool m_tourKeysOn = false;
 };

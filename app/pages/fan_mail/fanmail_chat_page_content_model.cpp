@@ -1,6 +1,8 @@
 #include "pages/fan_mail/fanmail_chat_page_content_model.h"
 
 #include "common/actions/fan_mail/fan_mail_requests.h"
+#include "common/app_tour/app_tour_utils.h"
+#include "common/constants/global_constants.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/snack_bar_helper.h"
@@ -199,6 +201,49 @@ QCoro::Task<void> FanmailChatPageContentModel::getChatMessages(Pager::Page page,
     m_showLoadMore = loadMore && m_pager.hasMore();
     Q_EMIT stateChanged();
     markRead(list);
+    initPageTutorial();
+}
+
+void FanmailChatPageContentModel::initPageTutorial()
+{
+    QPointer<FanmailChatPageContentModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self && self->alive())
+            FirebaseUtils::runDetached(self->checkPageTutorial(), "fan mail conversation tour");
+    }, this);
+}
+
+QCoro::Task<void> FanmailChatPageContentModel::checkPageTutorial()
+{
+    QPointer<FanmailChatPageContentModel> self(this);
+    const bool show = co_await AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed(QStringLiteral("seenFanmailChatPageTour"));
+    // Only the first check of a profile says yes; the keys stay until the tour ends.
+    if (!self || !self->alive() || !show)
+        co_return;
+    m_tourKeysOn = true;
+    Q_EMIT tourChanged();
+    QTimer::singleShot(UiTiming::ms(kTourDelayMs), this, [self] {
+        if (self && self->alive())
+            Q_EMIT self->showTourRequested();
+    });
+}
+
+QList<AppTourStep> FanmailChatPageContentModel::tourSteps()
+{
+    const bool large = GlobalConstants::isLargeScreen();
+    return {AppTourStep::placed(QStringLiteral("sendMessage"), QStringLiteral("Click here to send a message"), large ? 0.6 : 0.7, 0,
+                                Qt::AlignRight, Qt::AlignRight,
+                                large ? Qt::AlignTop | Qt::AlignRight : Qt::AlignBottom | Qt::AlignLeft),
+            AppTourStep::placed(QStringLiteral("moreActions"), QStringLiteral("More conversation actions"), -1, 100, Qt::AlignRight,
+                                Qt::AlignRight, Qt::AlignBottom | Qt::AlignRight)};
+}
+
+void FanmailChatPageContentModel::tourFinished()
+{
+    if (!m_tourKeysOn)
+        return;
+    m_tourKeysOn = false;
+    Q_EMIT tourChanged();
 }
 
 void FanmailChatPageContentModel::loadMoreData()

@@ -11,6 +11,7 @@
 // growing delay while the conversation is open. Opening another
 // counterparty replaces the list, the channel, the poll and the block state.
 
+#include "common/app_tour/app_tour_step.h"
 #include "common/models/fan_mail_values.h"
 #include "common/services/fan_mail_channel.h"
 #include "common/utils/pager.h"
@@ -44,11 +45,15 @@ class FanmailChatPageContentModel : public FFModel {
     Q_PROPERTY(bool isCounterpartyTyping READ isCounterpartyTyping NOTIFY typingChanged)
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY connectionChanged)
     Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
+    // While the one-time tour of the send and more-actions buttons is due.
+    Q_PROPERTY(bool tourKeysOn READ tourKeysOn NOTIFY tourChanged)
+    Q_PROPERTY(QList<AppTourStep> tourSteps READ tourSteps NOTIFY tourChanged)
 
 public:
     static constexpr int kPageSize = 12;
     static constexpr int kPollMs = 8000;
     static constexpr int kTypingMs = 1500;
+    static constexpr int kTourDelayMs = 100;
 
     explicit FanmailChatPageContentModel(QObject *parent = nullptr);
     ~FanmailChatPageContentModel() override;
@@ -100,7 +105,14 @@ public:
     QCoro::Task<void> blockOrUnblockTask();
     QCoro::Task<void> getBlockedProfileIds();
 
+    bool tourKeysOn() const { return m_tourKeysOn; }
+    static QList<AppTourStep> tourSteps();
+    Q_INVOKABLE void tourFinished();
+
 Q_SIGNALS:
+    void tourChanged();
+    // The tour's steps are in place: the view shows it.
+    void showTourRequested();
     void conversationChanged();
     void stateChanged();
     void typingChanged();
@@ -126,6 +138,8 @@ private:
     void setTyping(bool typing);
     void setLoading(bool loading);
     QCoro::Task<void> runConversationDeletion();
+    void initPageTutorial();
+    QCoro::Task<void> checkPageTutorial();
     bool alive() const { return isInitialized() && !isDisposed(); }
 
     // Both sides as handed over; their maps travel on as they came.
@@ -153,4 +167,5 @@ private:
     FanMailChannel m_channel;
     QTimer m_pollTimer;
     QTimer m_typingTimer;
+    bool m_tourKeysOn = false;
 };

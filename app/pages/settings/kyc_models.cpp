@@ -106,14 +106,6 @@ QList<KycLevelRow> KYCLevelSelectionScreenContentModel::rowsFor(const QJsonObjec
     email.icon = QStringLiteral("ri-mail-line");
     email.status = QStringLiteral("APPROVED");
 
-    KycLevelRow phone;
-    phone.key = QStringLiteral("phoneAddress");
-    phone.title = QStringLiteral("Phone and Address Verification");
-    phone.description = QStringLiteral("Verify your phone number and address");
-    phone.icon = QStringLiteral("ri-user-3-line");
-    phone.status = level >= 2 ? QStringLiteral("APPROVED") : QStringLiteral("NOTREQUESTED");
-    phone.opensPage = true;
-
     KycLevelRow identity;
     identity.key = QStringLiteral("identity");
     identity.title = QStringLiteral("Identity Verification");
@@ -122,7 +114,8 @@ QList<KycLevelRow> KYCLevelSelectionScreenContentModel::rowsFor(const QJsonObjec
     identity.status = level == 3 ? QStringLiteral("APPROVED") : status;
     identity.showRedo = level == 3 || (level <= 2 && status == QLatin1String("REJECTED"));
     identity.opensPage = level <= 2;
-    return {email, phone, identity};
+    // The phone and address form stays behind its own route: no row leads there.
+    return {email, identity};
 }
 
 QString KycLevelRow::statusText() const { return KYCLevelSelectionScreenContentModel::statusText(status); }
@@ -175,17 +168,8 @@ QCoro::QmlTask KYCLevelSelectionScreenContentModel::open(const QString &key)
         if (row == rows.end() || !row->opensPage)
             co_return;
         HapticFeedback::instance().lightImpact();
-        if (key == QLatin1String("identity")) {
+        if (key == QLatin1String("identity"))
             NavRequest::kycLevel3().push();
-            co_return;
-        }
-        AppRouter *router = AppRouter::current();
-        if (!router)
-            co_return;
-        const NavRequest level2 = NavRequest::kycLevel2();
-        const QVariant result = co_await router->pushForResult(level2);
-        if (self && !self->isDisposed() && result.toString() == KYCLevel2ScreenModel::kRefreshResult)
-            co_await self->getKYCData(false);
     }(this, key);
 }
 
@@ -385,6 +369,7 @@ KYCLevel2ScreenModel::Checked KYCLevel2ScreenModel::validate(const KycLevel2Form
     const std::optional<QString> e164 = PhoneNumbers::toE164(form.phone.trimmed(), form.phoneCountry);
     const Rule rules[] = {
         {form.firstName.trimmed().isEmpty(), "Please enter your first name"},
+        {form.middleName.trimmed().isEmpty(), "Please enter your middle name"},
         {form.lastName.trimmed().isEmpty(), "Please enter your last name"},
         {!form.dateOfBirth.isValid(), "Please enter your date of birth"},
         {form.nationality.isEmpty(), "Please select your nationality"},

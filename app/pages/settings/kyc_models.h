@@ -3,13 +3,13 @@
 // mobile number confirmed by a code sent to it) and the level-3 check by the
 // outside provider, whose page opens in a web-view window with a fresh token.
 //
-// Level 2: the middle name may stay empty; the number is always sent in its
+// Level 2: every name is required, the middle one too; the number is always sent in its
 // E.164 form; a number changed after its code was sent or accepted needs a
 // new code; a send, verify or submit already running is not started again;
 // identity data not held yet is read before the form uses it.
 //
-// The levels list: e-mail (always verified), phone and address (the level-2
-// form) and the provider's identity check, each with its status line.
+// The levels list: e-mail (always verified) and the provider's identity
+// check, each with its status line. The level-2 form has its route only.
 
 #include "ff/ff_model.h"
 #include "pages/settings/settings_loading_model.h"
@@ -105,7 +105,7 @@ struct KycLevelRow {
     Q_PROPERTY(bool opensPage MEMBER opensPage CONSTANT)
 
 public:
-    QString key; // "email", "phoneAddress", "identity"
+    QString key; // "email", "identity"
     QString title;
     QString description;
     QString icon;
@@ -153,7 +153,7 @@ public:
     // The status line's text, empty for "NOTREQUESTED".
     static QString statusText(const QString &status);
 
-    // A tap on a row; the level-2 page reloads the levels when it hands back its result.
+    // A tap on a row: the identity check while it is not approved.
     Q_INVOKABLE QCoro::QmlTask open(const QString &key);
     Q_INVOKABLE void redo();
 };

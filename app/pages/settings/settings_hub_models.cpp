@@ -75,6 +75,12 @@ const PageEntry *pageEntry(const QString &key)
 
 double windowHeight() { return WindowMetrics::instance().windowSize().height(); }
 
+// The trading options with their sell section, as the hub and its link open them.
+DropupWidget buySellSheet()
+{
+    return DropupWidget::named(QStringLiteral("BuySellOptionsDropupWidget"), {{QStringLiteral("showSellOptions"), true}});
+}
+
 void successToast(const QVariant &message, int ms)
 {
     SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), message, ms);
@@ -128,8 +134,7 @@ void SettingsScreenModel::initState(QObject *context)
         self->m_version = version;
         Q_EMIT self->changed();
         if (self->m_showBuySell && Utils::userIsKYCApproved()) {
-            const DropupWidget sheet = DropupWidget::named(QStringLiteral("BuySellOptionsDropupWidget"));
-            DropupUtils::showDropup(sheet, context ? context.data() : self.data(), 0.9 * windowHeight());
+            DropupUtils::showDropup(buySellSheet(), context ? context.data() : self.data(), 0.9 * windowHeight());
         }
         self->maybeStartTour();
     }(this, context);
@@ -272,7 +277,7 @@ QCoro::QmlTask SettingsScreenModel::choose(const QString &key, bool largeWindow,
         DropupWidget sheet;
         double fraction = 0.5;
         if (key == QLatin1String("buySell")) {
-            sheet = DropupWidget::named(QStringLiteral("BuySellOptionsDropupWidget"));
+            sheet = buySellSheet();
             fraction = 0.9;
         } else if (key == QLatin1String("referral")) {
             sheet = DropupWidget::named(QStringLiteral("ReferralLinkDropupWidget"));

@@ -73,6 +73,16 @@ class TestArtistPageViews : public QObject {
         ArtistPageRoutes::install(m_platform, m_state);
     }
 
+    static AppTourViewsTrackerModel tourRecord(bool dashboardSeen)
+    {
+        AppTourViewsTrackerModel record;
+        record.hasStartedAppTour = true;
+        record.setFlag(QStringLiteral("seenPagesDashboardPageTour"), dashboardSeen);
+        return record;
+    }
+
+    static PagesDashboardModel *model(QQuickItem *root) { return root->property("model").value<PagesDashboardModel *>(); }
+
     QJsonObject cedarEntry(bool viewerAdmin, int viewer)
     {
         return QJsonObject{{"id", 6003}, {"group_id", 301}, {"name", "Cedar Choir"}, {"account_type", "band"},
@@ -93,6 +103,8 @@ private Q_SLOTS:
     {
         resetSession(m_platform);
         storeTokens(validJwt("access"), validJwt("refresh"));
+        // The dashboard's tour was seen, but where a case shows it.
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(tourRecord(true));
         m_qml->clearMessages();
     }
     void cleanup()
@@ -137,6 +149,105 @@ private Q_SLOTS:
         QTRY_VERIFY(child<QQuickItem>(root, "pagesEmpty")->isVisible());
     }
 
+    // The first load shows only the 8 placeholder rows; they stay 500 ms
+    // below the rows once these came; a pull reloads without them; the empty
+    // state pulls too.
+    void dashboardPlaceholderAndPull()
+    {
+        seed("101");
+        QQuickItem *root = show("PagesScreenContentWidget", {}, QSize(420, 800));
+        QVERIFY(root);
+        auto *model = root->property("model").value<PagesDashboardModel *>();
+        QQuickItem *placeholder = testsupport::findItem(root, QStringLiteral("pagesLoading"));
+        QVERIFY(model && placeholder);
+        QVERIFY(placeholder->isVisible());
+        QTRY_COMPARE(visibleNamed(root, QStringLiteral("pageRowPlaceholder")), 8);
+        QVERIFY(!testsupport::findItem(root, QStringLiteral("pagesEmpty"))->isVisible());
+        // The rows came: both show, each in half of the height below the tabs.
+        QTRY_COMPARE(visibleNamed(root, QStringLiteral("pageRow")), 1);
+        QVERIFY(placeholder->isVisible());
+        QQuickItem *pull = testsupport::findItem(root, QStringLiteral("pagesPull"));
+        QVERIFY(qAbs(pull->height() - placeholder->height()) < 1);
+        QTRY_VERIFY(!placeholder->isVisible());
+        QVERIFY(pull->height() > placeholder->height() + 100);
+
+        // A pull reads again without the placeholder.
+        m_state->memberships.removeIf([](const ArtistPageState::Membership &m) { return m.pending; });
+        const QString path = QStringLiteral("/api/v1/dashboard/pages/user-pages");
+        const int asked = m_platform.requests(path).size();
+        QMetaObject::invokeMethod(pull, "refresh");
+        QTRY_COMPARE(m_platform.requests(path).size(), asked + 1);
+        QVERIFY(!model->isLoading());
+        QVERIFY(!placeholder->isVisible());
+        QTRY_COMPARE(model->tabs().last().label, QStringLiteral("Pending Invites (0)"));
+
+        // The empty state of the other tab pulls too.
+        model->selectTab(PagesDashboardModel::kPending);
+        QQuickItem *empty = testsupport::findItem(root, QStringLiteral("pagesEmpty"));
+        QTRY_VERIFY(empty->isVisible());
+        QVERIFY(empty->property("pullToRefresh").toBool());
+        QMetaObject::invokeMethod(empty, "refresh");
+        QTRY_COMPARE(m_platform.requests(path).size(), asked + 2);
+        QVERIFY(!placeholder->isVisible());
+    }
+
+    // The dashboard's tour, once per user: the create button, the first row's
+    // members and actions buttons, the invitations tab, in this order.
+    void dashboardTourOnce_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("desktop") << QSize(1280, 800);
+        QTest::newRow("mobile") << QSize(420, 800);
+    }
+    void dashboardTourOnce()
+    {
+        QFETCH(QSize, size);
+        seed("101");
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(tourRecord(false));
+        QQuickItem *root = show("PagesScreenContentWidget", {}, size);
+        QVERIFY(root);
+        QQuickItem *tour = testsupport::findItem(root, QStringLiteral("pagesTour"));
+        QVERIFY(tour);
+        QTRY_VERIFY(tour->property("running").toBool());
+        // It starts once the placeholder has gone.
+        QVERIFY(!testsupport::findItem(root, QStringLiteral("pagesLoading"))->isVisible());
+        QQuickItem *first = testsupport::findItem(root, QStringLiteral("pageRow"));
+        QVERIFY(first);
+        const QList<QQuickItem *> targets{testsupport::findItem(root, QStringLiteral("createPageButton")),
+                                          first->property("membersButton").value<QQuickItem *>(),
+                                          first->property("actionsButton").value<QQuickItem *>(),
+                                          [&] {
+                                              QQuickItem *second = nullptr;
+                                              int n = 0;
+                                              for (QQuickItem *tab : testsupport::findItem(root, QStringLiteral("pagesTabs"))->childItems())
+                                                  if (tab->objectName() == QLatin1String("pagesTab") && n++ == 1)
+                                                      second = tab;
+                                              return second;
+                                          }()};
+        const QStringList texts{"Create a new page (sub-account) that will fall under your main account",
+                                "Invite and manage members of a page (sub-account)", "Edit page, switch to page or leave page",
+                                "View your invites to other pages"};
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            QVERIFY(targets.at(i));
+            QTRY_COMPARE(tour->property("currentTarget").value<QQuickItem *>(), targets.at(i));
+            QCOMPARE(testsupport::findItem(tour, QStringLiteral("tourText"))->property("text").toString(), texts.at(i));
+            QTest::mouseClick(m_qml->window(), Qt::LeftButton, {},
+                              targets.at(i)->mapToScene(QPointF(targets.at(i)->width() / 2, targets.at(i)->height() / 2)).toPoint());
+        }
+        QTRY_VERIFY(!tour->property("running").toBool());
+        const auto record = UserSession::instance().userDesktopAppPageTourViewsModel();
+        QVERIFY(record && record->flag(QStringLiteral("seenPagesDashboardPageTour")).value_or(false));
+        // The lit controls were not acted on.
+        QCOMPARE(model(root)->selectedTab(), PagesDashboardModel::kActive);
+
+        delete m_root.data();
+        root = show("PagesScreenContentWidget", {}, size);
+        QTRY_COMPARE(visibleNamed(root, QStringLiteral("pageRow")), 1);
+        QTRY_VERIFY(!testsupport::findItem(root, QStringLiteral("pagesLoading"))->isVisible());
+        testsupport::drainEvents();
+        QVERIFY(!testsupport::findItem(root, QStringLiteral("pagesTour"))->property("running").toBool());
+    }
+
     void actionsFollowTheViewer_data()
     {
         QTest::addColumn<bool>("admin");
@@ -167,9 +278,11 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("removable");
         QTest::addColumn<int>("splits");
-        QTest::newRow("admin desktop") << "101" << QSize(1280, 800) << 2 << 2;
-        QTest::newRow("admin mobile") << "101" << QSize(420, 800) << 2 << 2;
-        QTest::newRow("member desktop") << "102" << QSize(1280, 800) << 0 << 0;
+        // An admin removes every row, the own and the invitee's too; every
+        // viewer has the split field on the rows outside Pending.
+        QTest::newRow("admin desktop") << "101" << QSize(1280, 800) << 3 << 2;
+        QTest::newRow("admin mobile") << "101" << QSize(420, 800) << 3 << 2;
+        QTest::newRow("member desktop") << "102" << QSize(1280, 800) << 0 << 2;
     }
     void membersSheetShowsTheRules()
     {
@@ -199,6 +312,7 @@ private Q_SLOTS:
         QTRY_COMPARE(visibleNamed(root, QStringLiteral("removeMemberTap")), removable);
         QCOMPARE(removeCount, removable);
         QCOMPARE(splitCount, splits);
+        QTRY_COMPARE(visibleNamed(root, QStringLiteral("saveSplitButton")), splits);
     }
 
     void memberChangesReachTheOpener()

@@ -10,6 +10,7 @@
 #include "support/onboarding_test_support.h"
 #include "support/test_views.h"
 
+#include "common/notifiers/user_session.h"
 #include "common/utils/ui_timing.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "ff/nav/view_registry.h"
@@ -30,6 +31,18 @@ namespace {
 const QString kChats = QStringLiteral("/api/v1/fanmail/chats");
 const QJsonObject kNova{{"id", 7}, {"keyword", "nova"}, {"name", "Nova Fan"}, {"image", ""}};
 const QJsonObject kAria{{"id", 9}, {"keyword", "aria"}, {"name", "Aria Vale"}, {"image", ""}};
+const QJsonObject kKiro{{"id", 11}, {"keyword", "kiro"}, {"name", "Kiro Dune"}, {"image", ""}};
+
+// The profile's tour record with `seen` marked as seen.
+AppTourViewsTrackerModel tourRecord(const QStringList &seen)
+{
+    AppTourViewsTrackerModel record;
+    record.hasStartedAppTour = true;
+    for (const QString &flag : seen)
+        record.setFlag(flag, true);
+    return record;
+}
+const QStringList kFanMailTours{"seenFanmailChatPageTour", "seenFanmailChatHistoryPageTour"};
 } // namespace
 
 // Every value a property takes while it is watched.
@@ -96,6 +109,8 @@ private Q_SLOTS:
         m_fanMail->addProfile(kAria);
         m_fanMail->addMessage("aria", "nova", "Hello from Aria, see ondrix.test.");
         m_fanMail->addMessage("nova", "aria", "Hi!", true);
+        // The tours were seen, but where a case shows them.
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(tourRecord(kFanMailTours));
         m_h->clearMessages();
     }
     void cleanup()
@@ -244,6 +259,107 @@ private Q_SLOTS:
         QTRY_VERIFY(!item("chatRow_aria"));
         QCOMPARE(m_routes.stack(), stack);
         QTRY_COMPARE(m_sheets->openCount(), 0);
+    }
+
+    // The list's tour of its new-conversation button, once per profile: its
+    // text, the "CLOSE" label in the corner of the layout, the flag kept.
+    void conversationListTourOnce_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("two panes") << 1280;
+        QTest::newRow("list alone") << 800;
+    }
+    void conversationListTourOnce()
+    {
+        QFETCH(int, width);
+        m_sheets->resize(width, 800);
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(tourRecord({"seenFanmailChatPageTour"}));
+        QVERIFY(showPage(QStringLiteral("FanmailChatHistoryScreen")));
+        QQuickItem *tour = item("fanmailChatHistoryTour");
+        QVERIFY(tour);
+        QTRY_VERIFY(tour->property("running").toBool());
+        QCOMPARE(tour->property("currentTarget").value<QQuickItem *>(), item("newConversationButton"));
+        QCOMPARE(testsupport::findItem(tour, "tourText")->property("text").toString(),
+                 QString("Click here to start a new conversation"));
+        QQuickItem *close = testsupport::findItem(tour, "tourSkip");
+        QCOMPARE(close->property("text").toString(), QString("CLOSE"));
+        const QPointF corner = close->mapToItem(tour, QPointF(close->width() / 2, close->height() / 2));
+        // Top right on wide windows, bottom left otherwise.
+        QCOMPARE(corner.y() < tour->height() / 2, width >= 1080);
+        QCOMPARE(corner.x() < tour->width() / 2, width < 1080);
+        const auto seen = [] {
+            const auto record = UserSession::instance().userDesktopAppPageTourViewsModel();
+            return record && record->flag("seenFanmailChatHistoryPageTour").value_or(false);
+        };
+        QVERIFY(seen());
+        click(close);
+        QTRY_VERIFY(!tour->property("running").toBool());
+        QVERIFY(!m_page->findChild<FanmailChatHistoryPageContentModel *>()->tourKeysOn());
+
+        // Seen: the next visit loads without it.
+        QVERIFY(showPage(QStringLiteral("FanmailChatHistoryScreen")));
+        QTRY_VERIFY(item("chatRow_aria") && item("chatRow_aria")->isVisible());
+        testsupport::drainEvents();
+        QVERIFY(!item("fanmailChatHistoryTour")->property("running").toBool());
+    }
+
+    // The conversation's tour: the send button, then the more-actions button,
+    // each tap moving on; once per profile.
+    void conversationTourOnce()
+    {
+        m_sheets->resize(800, 800);
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(tourRecord({"seenFanmailChatHistoryPageTour"}));
+        QVERIFY(showPage(QStringLiteral("FanmailChatScreen"), {{"counterpartyProfileJSON", kAria.toVariantMap()},
+                                                               {"ownProfileJSON", kNova.toVariantMap()}}));
+        QQuickItem *tour = item("fanmailChatTour");
+        QVERIFY(tour);
+        QTRY_VERIFY(tour->property("running").toBool());
+        const QList<QQuickItem *> targets{item("sendMessageButton"),
+                                          item("fanmailChatAppBar")->property("moreActionsButtonKey").value<QQuickItem *>()};
+        const QStringList texts{"Click here to send a message", "More conversation actions"};
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            QVERIFY(targets.at(i));
+            QTRY_COMPARE(tour->property("currentTarget").value<QQuickItem *>(), targets.at(i));
+            QCOMPARE(testsupport::findItem(tour, "tourText")->property("text").toString(), texts.at(i));
+            QCOMPARE(testsupport::findItem(tour, "tourSkip")->property("text").toString(), QString("SKIP TUTORIAL"));
+            click(targets.at(i));
+        }
+        QTRY_VERIFY(!tour->property("running").toBool());
+        // No sheet was opened by the taps on the lit buttons.
+        QCOMPARE(m_sheets->openCount(), 0);
+
+        QVERIFY(showPage(QStringLiteral("FanmailChatScreen"), {{"counterpartyProfileJSON", kAria.toVariantMap()},
+                                                               {"ownProfileJSON", kNova.toVariantMap()}}));
+        QTRY_VERIFY(item("composerField") && item("composerField")->isVisible());
+        testsupport::drainEvents();
+        QVERIFY(!item("fanmailChatTour")->property("running").toBool());
+    }
+
+    // On a wide window the highlight follows the row opened last; the
+    // new-conversation sheet opens with its search field focused.
+    void highlightFollowsTheOpenedRow()
+    {
+        m_fanMail->addProfile(kKiro);
+        m_fanMail->addMessage("kiro", "nova", "Hey from Kiro");
+        m_sheets->resize(1280, 800);
+        QVERIFY(showPage(QStringLiteral("FanmailChatHistoryScreen")));
+        QTRY_VERIFY(item("chatRow_aria") && item("chatRow_kiro") && item("chatRow_kiro")->isVisible());
+        const auto selected = [this](const char *row) { return item(QString::fromLatin1(row))->property("selected").toBool(); };
+        click(item("chatRow_aria"));
+        QTRY_VERIFY(selected("chatRow_aria"));
+        QVERIFY(!selected("chatRow_kiro"));
+        click(item("chatRow_kiro"));
+        QTRY_VERIFY(selected("chatRow_kiro"));
+        QVERIFY(!selected("chatRow_aria"));
+        const auto background = [this](const char *row) {
+            return testsupport::findItem(item(QString::fromLatin1(row)), "chatRowBackground")->property("color").value<QColor>();
+        };
+        QTRY_VERIFY(background("chatRow_aria") != background("chatRow_kiro"));
+        QTRY_COMPARE(background("chatRow_aria").alpha(), 0);
+
+        click(item("newConversationButton"));
+        QTRY_VERIFY(m_sheets->item("userSearchField"));
+        QTRY_VERIFY(m_sheets->item("userSearchField")->hasActiveFocus());
     }
 };
 

@@ -160,8 +160,9 @@ private Q_SLOTS:
         QVERIFY(showPage(QStringLiteral("KYCLevelSelectionScreen")));
         QTRY_VERIFY(level("identity") && level("identity")->isVisible());
         QCOMPARE(statusOf("email"), QString("Verified"));
-        QCOMPARE(statusOf("phoneAddress"), QString());
         QCOMPARE(statusOf("identity"), QString());
+        // Two levels: no row leads to the phone and address form.
+        QVERIFY(!level("phoneAddress"));
         QVERIFY(!redoShown("identity"));
 
         QVERIFY(click(testsupport::findItem(level("email"), "kycItemTap")));
@@ -171,16 +172,15 @@ private Q_SLOTS:
         m_routes.router()->pop();
         QTRY_COMPARE(m_routes.topRoute(), QString("HomeScreen"));
 
-        // Level 2 hands back its result: the levels are read again.
+        // A read made elsewhere shows at once; a pull reads them again.
         const int reads = m_platform.requestCount(kIdentityPath);
-        QVERIFY(click(testsupport::findItem(level("phoneAddress"), "kycItemTap")));
-        QTRY_COMPARE(m_routes.topRoute(), QString("KYCLevel2Screen"));
         m_account.kyc.insert("kyc_level", 3);
         m_account.kyc.insert("kyc_status", "REQUESTED");
-        m_routes.router()->popWithResult(KYCLevel2ScreenModel::kRefreshResult);
+        auto *levels = m_page->findChild<KYCLevelSelectionScreenContentModel *>();
+        QVERIFY(levels);
+        levels->pullToRefresh();
         QTRY_COMPARE(m_platform.requestCount(kIdentityPath), reads + 1);
         QTRY_COMPARE(statusOf("identity"), QString("Verified"));
-        QCOMPARE(statusOf("phoneAddress"), QString("Verified"));
         QVERIFY(redoShown("identity"));
         // Verified: the row itself leads nowhere, "Redo" opens level 3.
         QVERIFY(click(testsupport::findItem(level("identity"), "kycItemTap")));
@@ -230,6 +230,12 @@ private Q_SLOTS:
         QQuickItem *button = item("kycLevel2Button");
         QCOMPARE(button->property("text").toString(), QString("Get phone verification code"));
 
+        // Every name is asked for, the middle one too.
+        QVERIFY(click(button));
+        QTRY_COMPARE(m_toasts.last().message, QString("Please enter your middle name"));
+        QCOMPARE(m_platform.requestCount(kPhoneCodePath), 0);
+        type(item("kycField_middleName"), QStringLiteral("Iris"));
+        QTRY_COMPARE(form->form().middleName, QString("Iris"));
         QVERIFY(click(button));
         QTRY_COMPARE(m_toasts.last().message, QString("Please enter your date of birth"));
         QCOMPARE(m_platform.requestCount(kPhoneCodePath), 0);

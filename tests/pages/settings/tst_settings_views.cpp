@@ -14,6 +14,7 @@
 #include "components/settings/pages/artist_page_views.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "ff/nav/view_registry.h"
+#include "pages/buy_sell/buy_sell_pages.h"
 #include "pages/settings/notification_settings_model.h"
 #include "pages/settings/settings_hub_models.h"
 #include "pages/settings/settings_pages.h"
@@ -59,14 +60,14 @@ class TestSettingsViews : public QObject {
     QPointer<QQuickItem> m_page;
 
     QQuickItem *item(const QString &name) const { return testsupport::findItem(m_page, name); }
-    QQuickItem *showPage(const QString &name)
+    QQuickItem *showPage(const QString &name, const QVariantMap &properties = {})
     {
         delete m_page.data();
         // The page takes the window's size once a resize has come through.
         if (!QTest::qWaitFor([this] { return m_sheets->pages()->height() == m_sheets->window()->height(); }, testsupport::kWaitTimeoutMs))
             return nullptr;
         m_page = qobject_cast<QQuickItem *>(
-            ViewRegistry::instance().createView(&m_h->engine(), name, {}, m_sheets->pages()));
+            ViewRegistry::instance().createView(&m_h->engine(), name, properties, m_sheets->pages()));
         if (m_page)
             m_page->setSize(m_sheets->pages()->size());
         return m_page;
@@ -78,9 +79,9 @@ class TestSettingsViews : public QObject {
         QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, testsupport::centreOf(target));
     }
     // The hub with its rows laid out (a click lands where a row is drawn).
-    bool showHub()
+    bool showHub(const QVariantMap &properties = {})
     {
-        if (!showPage(QStringLiteral("SettingsScreen")))
+        if (!showPage(QStringLiteral("SettingsScreen"), properties))
             return false;
         return QTest::qWaitFor([this] {
             QQuickItem *last = item(QStringLiteral("settingsRow_deactivateAccountPage"));
@@ -128,6 +129,7 @@ private Q_SLOTS:
         DropupViews::install();
         ArtistPageViews::install();
         SettingsPages::install();
+        BuySellPages::install();
         m_h = std::make_unique<QmlHarness>();
         m_sheets = std::make_unique<SheetWindow>(*m_h);
         QVERIFY(QTest::qWaitForWindowExposed(m_sheets->window()));
@@ -177,8 +179,15 @@ private Q_SLOTS:
         QCOMPARE(rowTitles(), expected);
         QTRY_VERIFY(item("settingsVersion")->property("text").toString().startsWith("v "));
         QCOMPARE(item("settingsPane")->isVisible(), width >= 1080);
-        if (width < 1080)
+        if (width < 1080) {
+            // A page row pushes its route; the selection stays on Security.
+            QVERIFY(item("settingsRow_securitySettingsPage")->property("selected").toBool());
+            click(item("settingsRow_privacyPage"));
+            QTRY_COMPARE(m_routes.topRoute(), QString("PrivacySettingsScreen"));
+            QVERIFY(item("settingsRow_securitySettingsPage")->property("selected").toBool());
+            QVERIFY(!item("settingsRow_privacyPage")->property("selected").toBool());
             return;
+        }
         QVERIFY(!item("settingsPaneTitle")->property("text").toString().isEmpty());
         click(item("settingsRow_privacyPage"));
         QTRY_COMPARE(item("settingsPaneTitle")->property("text").toString(), QString("Privacy Settings"));
@@ -189,6 +198,46 @@ private Q_SLOTS:
         QTRY_COMPARE(m_sheets->openCount(), 1);
         QCOMPARE(item("settingsPaneTitle")->property("text").toString(), QString("Privacy Settings"));
         QVERIFY(item("settingsRow_privacyPage")->property("selected").toBool());
+    }
+
+    // For an approved user the "Buy/Sell" row and the hub's link both open the
+    // trading options with their sell section, on either layout.
+    void buySellOpensTheSellOptions_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("byLink");
+        QTest::newRow("row, two panes") << 1280 << false;
+        QTest::newRow("row, list alone") << 800 << false;
+        QTest::newRow("link, two panes") << 1280 << true;
+        QTest::newRow("link, list alone") << 800 << true;
+    }
+    void buySellOpensTheSellOptions()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, byLink);
+        m_sheets->resize(width, 1100);
+        QJsonObject record = m_account.record;
+        QJsonObject profile = record.value("profile").toObject();
+        profile.insert("kyc_approved", true);
+        record.insert("profile", profile);
+        m_account.record = record;
+        UserSession::instance().setUserProfile(QJsonObject{{"keyword", "nova-lumen"}, {"kyc_approved", true}});
+        // The hub's tour was seen: nothing lies over the rows.
+        AppTourViewsTrackerModel seen;
+        seen.setFlag(QStringLiteral("seenSettingsPageTour"), true);
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(seen);
+        QVERIFY(showHub(byLink ? QVariantMap{{"showBuySellDropup", true}} : QVariantMap{}));
+        if (!byLink) {
+            QTRY_VERIFY(item("settingsRow_buySell") && item("settingsRow_buySell")->isVisible());
+            click(item("settingsRow_buySell"));
+        }
+        QTRY_COMPARE(m_sheets->openCount(), 1);
+        QTRY_VERIFY(m_sheets->content());
+        QCOMPARE(m_sheets->content()->property("showSellOptions").toBool(), true);
+        // A sheet row is never the selected one.
+        QVERIFY(!item("settingsRow_buySell")->property("selected").toBool());
+        QVERIFY(item("settingsRow_securitySettingsPage")->property("selected").toBool());
+        UserSession::instance().setUserProfile(QJsonValue::Null);
     }
 
     // A switch saved on the platform shows as saved when the page opens again.

@@ -47,6 +47,7 @@ KycLevel2Form filledForm()
 {
     KycLevel2Form form;
     form.firstName = " Nova ";
+    form.middleName = " Iris ";
     form.lastName = "Lumen";
     form.dateOfBirth = QDate(1994, 3, 7);
     form.nationality = "Bahamian";
@@ -197,16 +198,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("redo");
         QTest::addColumn<bool>("opens");
-        QTest::addColumn<QString>("phoneLine");
-        QTest::newRow("verified while requested") << 3 << "REQUESTED" << "Verified" << true << false << "Verified";
-        QTest::newRow("not requested") << 1 << "NOTREQUESTED" << "" << false << true << "";
-        QTest::newRow("awaiting") << 2 << "REQUESTED" << "Awaiting Approval" << false << true << "Verified";
-        QTest::newRow("approved below 3") << 1 << "APPROVED" << "Verified" << false << true << "";
-        QTest::newRow("rejected") << 2 << "REJECTED" << "Rejected" << true << true << "Verified";
-        QTest::newRow("unknown code") << 1 << "ON_HOLD" << "Awaiting Approval" << false << true << "";
-        QTest::newRow("no level") << -1 << "REJECTED" << "Rejected" << true << true << "";
-        QTest::newRow("no status") << 1 << "-" << "" << false << true << "";
-        QTest::newRow("above 3") << 4 << "APPROVED" << "Verified" << false << false << "Verified";
+        QTest::newRow("verified while requested") << 3 << "REQUESTED" << "Verified" << true << false;
+        QTest::newRow("not requested") << 1 << "NOTREQUESTED" << "" << false << true;
+        QTest::newRow("awaiting") << 2 << "REQUESTED" << "Awaiting Approval" << false << true;
+        QTest::newRow("approved below 3") << 1 << "APPROVED" << "Verified" << false << true;
+        QTest::newRow("rejected") << 2 << "REJECTED" << "Rejected" << true << true;
+        QTest::newRow("unknown code") << 1 << "ON_HOLD" << "Awaiting Approval" << false << true;
+        QTest::newRow("no level") << -1 << "REJECTED" << "Rejected" << true << true;
+        QTest::newRow("no status") << 1 << "-" << "" << false << true;
+        QTest::newRow("above 3") << 4 << "APPROVED" << "Verified" << false << false;
     }
     void levelRows()
     {
@@ -218,14 +218,13 @@ private Q_SLOTS:
         if (status != "-")
             data.insert("kyc_status", status);
         const QList<KycLevelRow> rows = KYCLevelSelectionScreenContentModel::rowsFor(data);
-        QCOMPARE(rows.size(), 3);
+        // Two rows: the phone and address form is reached by its route only.
+        QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).key, QString("email"));
         QCOMPARE(KYCLevelSelectionScreenContentModel::statusText(rows.at(0).status), QString("Verified"));
         QVERIFY(!rows.at(0).opensPage && !rows.at(0).showRedo);
-        QFETCH(QString, phoneLine);
-        QCOMPARE(KYCLevelSelectionScreenContentModel::statusText(rows.at(1).status), phoneLine);
-        QVERIFY(rows.at(1).opensPage);
-        const KycLevelRow &identity = rows.at(2);
+        QCOMPARE(rows.at(1).key, QString("identity"));
+        const KycLevelRow &identity = rows.at(1);
         QFETCH(QString, line);
         QFETCH(bool, redo);
         QFETCH(bool, opens);
@@ -269,7 +268,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clear");
         QTest::addColumn<QString>("message");
         QTest::newRow("first name") << "firstName" << "Please enter your first name";
-        QTest::newRow("middle name is optional") << "middleName" << "";
+        QTest::newRow("middle name") << "middleName" << "Please enter your middle name";
+        QTest::newRow("middle name of blanks") << "middleBlank" << "Please enter your middle name";
+        QTest::newRow("nothing missing") << "" << "";
         QTest::newRow("last name") << "lastName" << "Please enter your last name";
         QTest::newRow("date of birth") << "dateOfBirth" << "Please enter your date of birth";
         QTest::newRow("nationality") << "nationality" << "Please select your nationality";
@@ -287,8 +288,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, clear);
         KycLevel2Form form = filledForm();
-        form.middleName.clear();
         if (clear == "firstName" || clear == "all") form.firstName = "  ";
+        if (clear == "middleName" || clear == "all") form.middleName.clear();
+        if (clear == "middleBlank") form.middleName = "   ";
         if (clear == "lastName" || clear == "all") form.lastName.clear();
         if (clear == "dateOfBirth" || clear == "all") form.dateOfBirth = QDate();
         if (clear == "nationality" || clear == "all") form.nationality.clear();
@@ -306,7 +308,7 @@ private Q_SLOTS:
         if (checked.error.isEmpty()) {
             QCOMPARE(checked.fields.size(), 11);
             QCOMPARE(checked.fields.at(0), (QPair<QString, QString>("kyc_first_name", "Nova")));
-            QCOMPARE(checked.fields.at(1), (QPair<QString, QString>("kyc_middle_name", "")));
+            QCOMPARE(checked.fields.at(1), (QPair<QString, QString>("kyc_middle_name", "Iris")));
             QCOMPARE(checked.fields.at(3), (QPair<QString, QString>("kyc_dob", "1994-03-07")));
             QCOMPARE(checked.fields.at(7), (QPair<QString, QString>("kyc_phone", "+12423591234")));
         }

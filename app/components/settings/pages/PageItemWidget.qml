@@ -11,6 +11,9 @@ Item {
     objectName: "pageRow"
 
     property pagesDashboardRow row
+    // The two buttons, for the dashboard's tour.
+    readonly property alias membersButton: membersButton
+    readonly property alias actionsButton: actionsButton
     signal openMembers()
     signal openActions()
     signal join()
@@ -78,6 +81,7 @@ Item {
                 FFTapArea { objectName: "joinPageTap"; anchors.fill: parent; ringRadius: 16; onActivated: root.join() }
             }
             Item {
+                id: membersButton
                 objectName: "pageMembersButton"
                 visible: !root.row.isPending
                 width: 36
@@ -86,6 +90,7 @@ Item {
                 FFTapArea { objectName: "pageMembersTap"; anchors.fill: parent; ringRadius: 18; onActivated: root.openMembers() }
             }
             Item {
+                id: actionsButton
                 objectName: "pageActionsButton"
                 visible: !root.row.isPending
                 width: 36

@@ -2,18 +2,26 @@
 
 #include "common/actions/pages/artist_page_actions.h"
 #include "common/actions/pages/artist_page_requests.h"
+#include "common/app_tour/app_tour_utils.h"
+#include "common/constants/global_constants.h"
+#include "common/firebase/firebase_utils.h"
+#include "common/utils/ui_timing.h"
 #include "components/settings/pages/artist_page_views.h"
 #include "common/models/json_fields.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
 #include "common/utils/utils_media.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav_request.h"
 #include "ff/window_metrics.h"
 
 #include <QPointer>
+#include <QTimer>
+
+#include <QCoroTimer>
 
 namespace {
 
@@ -66,6 +74,12 @@ QCoro::QmlTask PagesDashboardModel::reload(bool showLoader)
     }(this, showLoader);
 }
 
+QCoro::QmlTask PagesDashboardModel::pullToRefresh()
+{
+    HapticFeedback::instance().lightImpact();
+    return reload(false);
+}
+
 QCoro::Task<bool> PagesDashboardModel::load(bool showLoader)
 {
     QPointer<PagesDashboardModel> self(this);
@@ -78,17 +92,77 @@ QCoro::Task<bool> PagesDashboardModel::load(bool showLoader)
     // A reply of an earlier load is dropped: the later one tells the lists as they are.
     if (!self || self->isDisposed() || generation != self->m_generation)
         co_return false;
-    if (reply.success()) {
-        ArtistPagesReply pages = ArtistPagesReply::fromJson(reply.map());
-        m_actingId = pages.actingProfileId;
-        m_active = std::move(pages.active);
-        m_pending = std::move(pages.pending);
-    } else {
+    if (!reply.success()) {
         reply.showErrorToast(5000);
+        m_loading = false;
+        Q_EMIT changed();
+        co_return false;
     }
-    m_loading = false;
+    ArtistPagesReply pages = ArtistPagesReply::fromJson(reply.map());
+    m_actingId = pages.actingProfileId;
+    m_active = std::move(pages.active);
+    m_pending = std::move(pages.pending);
     Q_EMIT changed();
-    co_return reply.success();
+    // The placeholder stays a moment below the rows that came.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(UiTiming::ms(kPlaceholderHoldMs)));
+    if (!self || self->isDisposed())
+        co_return false;
+    // A later load owns the flag now.
+    if (generation == m_generation && m_loading) {
+        m_loading = false;
+        Q_EMIT changed();
+    }
+    initPageTutorial();
+    co_return true;
+}
+
+void PagesDashboardModel::initPageTutorial()
+{
+    QPointer<PagesDashboardModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self && !self->isDisposed())
+            FirebaseUtils::runDetached(self->checkPageTutorial(), "pages dashboard tour");
+    }, this);
+}
+
+QCoro::Task<void> PagesDashboardModel::checkPageTutorial()
+{
+    QPointer<PagesDashboardModel> self(this);
+    const bool show = co_await AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed(QStringLiteral("seenPagesDashboardPageTour"));
+    // Only the first check of a user says yes; the keys stay until the tour ends.
+    if (!self || self->isDisposed() || !show)
+        co_return;
+    m_tourKeysOn = true;
+    Q_EMIT tourChanged();
+    QTimer::singleShot(UiTiming::ms(kTourDelayMs), this, [self] {
+        if (self && !self->isDisposed())
+            Q_EMIT self->showTourRequested();
+    });
+}
+
+QList<AppTourStep> PagesDashboardModel::tourSteps()
+{
+    const bool large = GlobalConstants::isLargeScreen();
+    const Qt::Alignment end = Qt::AlignRight;
+    const Qt::Alignment corner = Qt::AlignBottom | Qt::AlignRight;
+    return {AppTourStep::placed(QStringLiteral("createPage"),
+                                QStringLiteral("Create a new page (sub-account) that will fall under your main account"),
+                                large ? 0.6 : 0.7, 0, end, end,
+                                large ? Qt::AlignTop | Qt::AlignRight : Qt::AlignBottom | Qt::AlignLeft),
+            AppTourStep::placed(QStringLiteral("managePage"), QStringLiteral("Invite and manage members of a page (sub-account)"),
+                                -1, 280, end, end, corner),
+            AppTourStep::placed(QStringLiteral("pageDropdown"), QStringLiteral("Edit page, switch to page or leave page"), -1,
+                                280, end, end, corner),
+            AppTourStep::placed(QStringLiteral("pendingInvitesTab"), QStringLiteral("View your invites to other pages"), -1, 300,
+                                Qt::AlignLeft, Qt::AlignLeft, corner)};
+}
+
+void PagesDashboardModel::tourFinished()
+{
+    if (!m_tourKeysOn)
+        return;
+    m_tourKeysOn = false;
+    Q_EMIT tourChanged();
 }
 
 const ArtistPage *PagesDashboardModel::at(int index) const

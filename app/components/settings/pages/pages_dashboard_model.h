@@ -4,6 +4,7 @@
 // page's members and actions sheets, and the create form. A page's actions
 // (switch to it, edit, leave, delete) are offered by PageActionsDropupModel.
 
+#include "common/app_tour/app_tour_step.h"
 #include "common/models/artist_page_values.h"
 #include "ff/ff_model.h"
 
@@ -76,8 +77,16 @@ class PagesDashboardModel : public FFModel {
     Q_PROPERTY(QList<PagesDashboardRow> rows READ rows NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // While the tour is due: its controls carry their anchors, and its steps.
+    Q_PROPERTY(bool tourKeysOn READ tourKeysOn NOTIFY tourChanged)
+    Q_PROPERTY(QList<AppTourStep> tourSteps READ tourSteps NOTIFY tourChanged)
+    Q_PROPERTY(int placeholderRowCount READ placeholderRowCount CONSTANT)
 
 public:
+    static constexpr int kPlaceholderHoldMs = 500;
+    static constexpr int kTourDelayMs = 100;
+    static constexpr int kPlaceholderRows = 8;
+
     static QString routeName();
     explicit PagesDashboardModel(QObject *parent = nullptr);
 
@@ -95,20 +104,32 @@ public:
     Q_INVOKABLE void selectTab(const QString &title);
     // Reads the lists again; `showLoader` false for a pull.
     Q_INVOKABLE QCoro::QmlTask reload(bool showLoader = true);
+    // A pull: light haptic feedback, then the lists again without the placeholder.
+    Q_INVOKABLE QCoro::QmlTask pullToRefresh();
+    static int placeholderRowCount() { return kPlaceholderRows; }
     QCoro::Task<bool> load(bool showLoader);
     Q_INVOKABLE QCoro::QmlTask join(int index);
     Q_INVOKABLE QCoro::QmlTask openMembers(int index);
     Q_INVOKABLE QCoro::QmlTask openActions(int index);
     Q_INVOKABLE QCoro::QmlTask createPage();
 
+    bool tourKeysOn() const { return m_tourKeysOn; }
+    static QList<AppTourStep> tourSteps();
+    Q_INVOKABLE void tourFinished();
+
 Q_SIGNALS:
     void changed();
+    void tourChanged();
+    // The tour's steps are in place: the view shows it.
+    void showTourRequested();
 
 protected:
     void initState(QObject *) override;
 
 private:
     const ArtistPage *at(int index) const;
+    void initPageTutorial();
+    QCoro::Task<void> checkPageTutorial();
 
     QString m_tab = kActive;
     QString m_actingId;
@@ -117,6 +138,7 @@ private:
     bool m_loading = false;
     int m_joining = -1;
     quint64 m_generation = 0;
+    bool m_tourKeysOn = false;
 };
 
 // The actions sheet of one page: the actions the viewer may take, each behind

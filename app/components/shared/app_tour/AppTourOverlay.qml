@@ -188,9 +188,9 @@ Item {
     }
     Text {
         objectName: "tourSkip"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 24
+        // The step places the label in a corner; bottom right by default.
+        x: root.step.skipAtLeft ? 24 : root.width - width - 24
+        y: root.step.skipAtTop ? 24 : root.height - height - 24
         text: root.skipLabel
         font.family: "RocGrotesk"
         font.pixelSize: 14

@@ -187,10 +187,12 @@ private Q_SLOTS:
         QTest::addColumn<PageMember>("row");
         QTest::addColumn<bool>("pending");
         QTest::addColumn<MemberControls>("expected");
-        QTest::newRow("viewer no admin") << member("102", false, "103", false) << false << MemberControls{};
+        // Outside Pending every viewer has the split field; only admins the role and removal controls.
+        QTest::newRow("viewer no admin") << member("102", false, "103", false) << false << MemberControls{true, false, false, false};
+        QTest::newRow("viewer no admin, own row") << member("103", false, "103", false) << false << MemberControls{true, false, false, false};
         QTest::newRow("admin, plain member") << member("102", false, "101", true) << false << MemberControls{true, true, false, true};
         QTest::newRow("admin, another admin") << member("104", true, "101", true) << false << MemberControls{true, false, true, true};
-        QTest::newRow("admin, own row") << member("101", true, "101", true) << false << MemberControls{true, false, false, false};
+        QTest::newRow("admin, own row") << member("101", true, "101", true) << false << MemberControls{true, false, false, true};
         QTest::newRow("admin, invitee") << member("103", false, "101", true) << true << MemberControls{false, true, false, true};
         QTest::newRow("viewer no admin, invitee") << member("103", false, "102", false) << true << MemberControls{};
     }
@@ -216,11 +218,13 @@ private Q_SLOTS:
         QTest::newRow("letters") << "abc" << "" << "Please enter percentage split";
         QTest::newRow("a hundred") << "100" << "100" << "";
         QTest::newRow("a hundred with zeros") << "100.00" << "100.00" << "";
-        QTest::newRow("just over a hundred") << "100.01" << "100.01" << "Percentage split must be between 0 and 100";
-        QTest::newRow("far over") << "150" << "150" << "Percentage split must be between 0 and 100";
+        // No range on the client: the platform's reply decides.
+        QTest::newRow("just over a hundred") << "100.01" << "100.01" << "";
+        QTest::newRow("far over") << "150" << "150" << "";
+        QTest::newRow("blanks") << "   " << "" << "Please enter percentage split";
         QTest::newRow("leading zeros") << "0099" << "0099" << "";
         QTest::newRow("zero") << "0" << "0" << "";
-        QTest::newRow("a lone point") << "." << "." << "Percentage split must be between 0 and 100";
+        QTest::newRow("a lone point") << "." << "." << "";
     }
     void splitInput()
     {
@@ -235,9 +239,15 @@ private Q_SLOTS:
     {
         install("101");
         const QString group = QStringLiteral("301");
-        // An out-of-range split goes nowhere.
+        // An out-of-range split goes as typed; the platform refuses it and nothing changes.
         QVERIFY(!QCoro::waitFor(ArtistPageActions::saveSplit(&m_holder, group, member("102", false, "101", true), "150")));
-        QCOMPARE(requests(QStringLiteral("/api/v1/dashboard/pages/membership-split/")), 0);
+        QCOMPARE(requests(QStringLiteral("/api/v1/dashboard/pages/membership-split/")), 1);
+        QCOMPARE(m_platform.lastRequest(QStringLiteral("/api/v1/dashboard/pages/membership-split/301/2")).field("percentage_split"),
+                 QStringLiteral("150"));
+        QVERIFY(m_state->membership(group, "102")->split != QStringLiteral("150"));
+        // A blank split goes nowhere.
+        QVERIFY(!QCoro::waitFor(ArtistPageActions::saveSplit(&m_holder, group, member("102", false, "101", true), "  ")));
+        QCOMPARE(requests(QStringLiteral("/api/v1/dashboard/pages/membership-split/")), 1);
         // An admin's split lands.
         QVERIFY(QCoro::waitFor(ArtistPageActions::saveSplit(&m_holder, group, member("102", false, "101", true), " 35 ")));
         QCOMPARE(m_state->membership(group, "102")->split, QStringLiteral("35"));
