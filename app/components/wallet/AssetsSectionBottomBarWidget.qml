@@ -30,7 +30,7 @@ Rectangle {
 
     // The approved third icon's colour: white to red, then blue to white,
     // forward in a second and back again while the bar lives.
-    property real pulse: 0
+    property real pulse
     readonly property color pulseColor: pulse < 0.5 ? Qt.tint(FFTheme.primaryText, root.faded(FFTheme.amountRed, pulse * 2))
                                                     : Qt.tint(FFTheme.pulseBlue, root.faded(FFTheme.primaryText, (pulse - 0.5) * 2))
     function faded(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }
@@ -59,14 +59,14 @@ Rectangle {
             objectName: "sendButton"
             visible: root.approved
             label: "Send"
-            icon: Component { FFIcon { name: "ri-arrow-right-up-line"; color: "white"; size: 14 } }
+            ButtonIcon { button: send; name: "ri-arrow-right-up-line" }
             onTap: root.sendPressed()
         }
         BottomActionButtonItemWidget {
             id: receive
             objectName: "receiveButton"
             label: "Receive"
-            icon: Component { FFIcon { name: "ri-arrow-left-down-line"; color: "white"; size: 14 } }
+            ButtonIcon { button: receive; name: "ri-arrow-left-down-line" }
             onTap: root.receivePressed()
         }
         BottomActionButtonItemWidget {
@@ -74,11 +74,22 @@ Rectangle {
             objectName: "buyButton"
             visible: !root.isNFTsTab
             label: root.approved ? "Get PLIM credits" : "ID Verification"
-            icon: root.approved ? buyIcon : verifyIcon
+            ButtonIcon {
+                objectName: root.approved ? "buyButtonIcon" : "verifyButtonIcon"
+                button: third
+                name: root.approved ? "ri-arrow-up-down-line" : "ri-shield-check-line"
+                color: root.approved ? root.pulseColor : FFTheme.primaryText
+            }
             onTap: root.thirdPressed()
         }
     }
 
-    Component { id: buyIcon; FFIcon { objectName: "buyButtonIcon"; name: "ri-arrow-up-down-line"; color: root.pulseColor; size: 14 } }
-    Component { id: verifyIcon; FFIcon { name: "ri-shield-check-line"; color: "white"; size: 14 } }
+    // An icon in the middle of its button's box.
+    component ButtonIcon: FFIcon {
+        required property BottomActionButtonItemWidget button
+        x: (button.width - width) / 2
+        y: ((button.sizes ? button.sizes.boxHeight : 0) - height) / 2
+        size: 14
+        color: FFTheme.primaryText
+    }
 }

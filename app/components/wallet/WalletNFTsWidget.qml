@@ -58,29 +58,34 @@ Item {
                     nft: cell.modelData.nft
                 }
             }
-            // While a page loads: shimmering cards in the grid's cells, a
-            // full page when the grid is empty and one row under it otherwise.
-            footer: Grid {
-                id: loadingGrid
-                objectName: "walletNftsLoading"
-                readonly property int cells: !nftsModel.isLoading ? 0 : (grid.count === 0 ? nftsModel.pageSize : grid.columns)
-                width: grid.width
-                columns: grid.columns
-                topPadding: grid.count > 0 && cells > 0 ? 10 : 0
-                visible: cells > 0
-                height: visible ? implicitHeight : 0
-                Repeater {
-                    model: loadingGrid.cells
-                    delegate: Item {
-                        width: grid.cellWidth
-                        height: grid.cellHeight
-                        ListingCardPlaceholderWidget { anchors.fill: parent; anchors.margins: 3.5 }
-                    }
-                }
-            }
             onContentYChanged: {
                 if (contentHeight > height && ScrollUtils.isReadyForInfiniteScroll(grid))
                     nftsModel.loadMore()
+            }
+        }
+    }
+
+    // While a page loads: shimmering cards in the grid's cells, a full page
+    // when the grid is empty and one row under it otherwise.
+    Item {
+        anchors.fill: pull
+        anchors.topMargin: 20
+        clip: true
+        visible: nftsModel.isLoading
+        Grid {
+            id: loadingGrid
+            objectName: "walletNftsLoading"
+            readonly property int cells: !nftsModel.isLoading ? 0 : (grid.count === 0 ? nftsModel.pageSize : grid.columns)
+            width: parent.width
+            columns: grid.columns
+            y: grid.count > 0 ? Math.max(0, grid.contentHeight - grid.contentY + 10) : 0
+            Repeater {
+                model: loadingGrid.cells
+                delegate: Item {
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+                    ListingCardPlaceholderWidget { anchors.fill: parent; anchors.margins: 3.5 }
+                }
             }
         }
     }

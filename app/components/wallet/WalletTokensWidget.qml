@@ -95,7 +95,7 @@ Item {
         visible: tokensModel.isLoading
         Repeater {
             model: tokensModel.isLoading ? 8 : 0
-            delegate: TokenItemPlaceholderWidget { width: root.width }
+            delegate: TokenItemPlaceholderWidget { width: parent ? parent.width : 0 }
         }
     }
 

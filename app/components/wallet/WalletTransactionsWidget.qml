@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
@@ -61,25 +60,30 @@ Item {
             // Rows scrolled out are kept for the rows scrolled in.
             reuseItems: true
             delegate: TransactionItemWidget {
-                width: ListView.view.width
-                rows: txModel.rows
-            }
-            // While a page loads: the placeholder rows under the rows shown.
-            footer: Column {
-                objectName: "walletHistoryLoading"
-                width: ListView.view ? ListView.view.width : 0
-                topPadding: list.count > 0 && visible ? 10 : 0
-                spacing: 10
-                visible: txModel.isLoading
-                height: visible ? implicitHeight : 0
-                Repeater {
-                    model: txModel.isLoading ? 8 : 0
-                    delegate: TransactionItemPlaceholderWidget { width: list.width }
-                }
+                id: item
+                width: item.ListView.view ? item.ListView.view.width : 0
+                rows: item.ListView.view ? item.ListView.view.model as WalletTransactionRows : null
             }
             onContentYChanged: {
                 if (contentHeight > height && ScrollUtils.isReadyForInfiniteScroll(list))
                     txModel.loadMore()
+            }
+        }
+    }
+
+    // While a page loads: the placeholder rows, under the rows shown.
+    Item {
+        anchors.fill: pull
+        clip: true
+        visible: txModel.isLoading
+        Column {
+            objectName: "walletHistoryLoading"
+            width: parent.width
+            y: list.count > 0 ? Math.max(0, list.contentHeight - list.contentY + 10) : 0
+            spacing: 10
+            Repeater {
+                model: txModel.isLoading ? 8 : 0
+                delegate: TransactionItemPlaceholderWidget { width: parent ? parent.width : 0 }
             }
         }
     }

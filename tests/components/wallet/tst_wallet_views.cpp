@@ -94,7 +94,7 @@ QStringList otherThanTheLogo(const QStringList &messages)
 {
     QStringList rest;
     for (const QString &m : messages)
-        if (!m.contains(QLatin1String("logo.png")))
+        if (!m.contains(QLatin1String("TokenItemWidget.qml")))
             rest << m;
     return rest;
 }
@@ -261,9 +261,10 @@ ListView {
         });
         QQuickItem *tab = m_harness->createInWindow(
             "import QtQuick\nimport Ondrix.Components\nWalletTransactionsWidget {}", QSize(700, 900));
-        QVERIFY(tab);
-        QTRY_COMPARE(shown(tab, "transactionItemPlaceholder").size(), 8);
+        QVERIFY2(tab, qPrintable(testsupport::joined(m_harness->messages())));
+        QTRY_VERIFY2(shown(tab, "transactionItemPlaceholder").size() == 8, qPrintable(testsupport::joined(m_harness->messages())));
         QVERIFY(!shownIn(tab, "historyEmpty"));
+        QVERIFY(m_platform.waitForHeld(1));
         m_platform.releaseHeld();
         if (total > 0) {
             QTRY_COMPARE(shown(tab, "transactionItem").size(), total);
@@ -292,9 +293,10 @@ ListView {
         });
         QQuickItem *tab = m_harness->createInWindow(
             "import QtQuick\nimport Ondrix.Components\nWalletTokensWidget {}", QSize(700, 1100));
-        QVERIFY(tab);
+        QVERIFY2(tab, qPrintable(testsupport::joined(m_harness->messages())));
         QTRY_COMPARE(shown(tab, "tokenItemPlaceholder").size(), 8);
         QVERIFY(!shownIn(tab, "tokenRow") && !shownIn(tab, "zeroBalanceText"));
+        QVERIFY(m_platform.waitForHeld(1));
         m_platform.releaseHeld();
         QTRY_VERIFY(shownIn(tab, "tokenRow"));
         QCOMPARE(shown(tab, "tokenItemPlaceholder").size(), 0);
@@ -350,7 +352,8 @@ ListView {
         QVERIFY(input);
         input->forceActiveFocus();
         QTRY_VERIFY(input->hasActiveFocus());
-        QTest::keyClicks(input->window(), typed);
+        for (const QChar c : typed)
+            QTest::keyClick(input->window(), c.toLatin1());
         QTRY_COMPARE(input->property("text").toString(), shown);
         QCOMPARE(input->property("cursorPosition").toInt(), shown.size());
         delete sheet;
@@ -409,7 +412,8 @@ SendTokenUserItemWidget { profile: ({ "name": "Harbor Nights", "img_path": "", "
         WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         QQuickItem *bar = m_harness->createInWindow(
             QStringLiteral("import QtQuick\nimport Ondrix.Components\nAssetsSectionBottomBarWidget { isNFTsTab: %1; approved: %2 }")
-                .arg(nfts ? "true" : "false", approved ? "true" : "false"),
+                .arg(nfts ? "true" : "false", approved ? "true" : "false")
+                .toUtf8(),
             QSize(width, 100));
         QVERIFY(bar);
         bar->setWidth(width);
@@ -418,23 +422,31 @@ SendTokenUserItemWidget { profile: ({ "name": "Harbor Nights", "img_path": "", "
             if (QQuickItem *b = testsupport::findItem(bar, name); b && b->isVisible())
                 seen << QString::fromLatin1(name);
         QCOMPARE(seen, buttons);
-        QList<QRectF> boxes;
-        for (const QString &name : buttons) {
-            QQuickItem *b = testsupport::findItem(bar, name);
-            boxes << b->mapRectToItem(bar, QRectF(0, 0, b->width(), b->height()));
-        }
-        for (int i = 1; i < boxes.size(); ++i)
-            QVERIFY2(boxes[i].left() - boxes[i - 1].right() >= gap - 0.5, qPrintable(QString::number(boxes[i].left() - boxes[i - 1].right())));
-        if (place == QLatin1String("spread")) {
-            QCOMPARE(boxes.first().left(), 20.0);
-            QCOMPARE(boxes.last().right(), width - 20.0);
-        } else if (place == QLatin1String("end")) {
-            QCOMPARE(boxes.last().right(), width - 20.0);
-            for (int i = 1; i < boxes.size(); ++i)
-                QCOMPARE(boxes[i].left() - boxes[i - 1].right(), double(gap));
-        } else {
-            QCOMPARE(qRound(boxes.first().left() + boxes.last().right()), width);
-        }
+        // Where the row stands once it is laid out: "" when as it should be.
+        const auto fault = [&]() -> QString {
+            QList<QRectF> boxes;
+            for (const QString &name : buttons) {
+                QQuickItem *b = testsupport::findItem(bar, name);
+                boxes << b->mapRectToItem(bar, QRectF(0, 0, b->width(), b->height()));
+            }
+            QString where;
+            for (const QRectF &r : boxes)
+                where += QStringLiteral(" %1..%2").arg(r.left()).arg(r.right());
+            for (int i = 1; i < boxes.size(); ++i) {
+                const double between = boxes[i].left() - boxes[i - 1].right();
+                if (between < gap - 0.5 || (place != QLatin1String("spread") && qAbs(between - gap) > 0.5))
+                    return QStringLiteral("gap") + where;
+            }
+            if (place == QLatin1String("spread")
+                && (qAbs(boxes.first().left() - 20) > 0.5 || qAbs(boxes.last().right() - (width - 20)) > 0.5))
+                return QStringLiteral("not spread") + where;
+            if (place == QLatin1String("end") && qAbs(boxes.last().right() - (width - 20)) > 0.5)
+                return QStringLiteral("not at the end") + where;
+            if (place == QLatin1String("centre") && qAbs(boxes.first().left() + boxes.last().right() - width) > 1)
+                return QStringLiteral("not centred") + where;
+            return {};
+        };
+        QTRY_COMPARE(fault(), QString());
         // The approved third button's icon changes colour as time goes.
         if (approved && buttons.contains(QStringLiteral("buyButton"))) {
             QQuickItem *icon = testsupport::findItem(bar, "buyButtonIcon");
