@@ -82,9 +82,12 @@ Item {
             Repeater {
                 model: loadingGrid.cells
                 delegate: Item {
-                    width: grid.cellWidth
-                    height: grid.cellHeight
                     ListingCardPlaceholderWidget { anchors.fill: parent; anchors.margins: 3.5 }
+                }
+                // Each card takes the grid's cell.
+                onItemAdded: (index, item) => {
+                    item.width = Qt.binding(() => grid.cellWidth)
+                    item.height = Qt.binding(() => grid.cellHeight)
                 }
             }
         }
