@@ -131,10 +131,12 @@ private Q_SLOTS:
         QVERIFY2(f.waitForText(QStringLiteral("Harbor Nights Gold #2")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("wallet-collectibles")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("walletTabHistory")), qPrintable(f.error()));
-        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("sideSheetTransactionItem")).size() >= 3; },
+        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("transactionItem")).size() >= 3; },
                            QStringLiteral("the history showing its rows")),
                  qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("transactionTypeFilter")), qPrintable(f.error()));
+        // A listen paid by someone else names its listener above the song.
+        QVERIFY2(f.waitForText(QStringLiteral("Sam Rivers")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("wallet-history")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("walletTabCredits")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("tokenRow")), qPrintable(f.error()));
@@ -186,8 +188,9 @@ private Q_SLOTS:
         QVERIFY2(fill(sheet, QStringLiteral("sendToField"), QStringLiteral("0.0.4802")), qPrintable(f.error()));
         // The recipient's profile shows once the typing rests.
         QVERIFY2(f.waitFor([&] {
-                     QQuickItem *label = f.shown(QStringLiteral("sendToLabel"), sheet);
-                     return label && label->property("text").toString().contains(QStringLiteral("Harbor"));
+                     QQuickItem *row = f.shown(QStringLiteral("sendToProfile"), sheet);
+                     QQuickItem *name = row ? f.shown(QStringLiteral("sendTokenUserName"), row) : nullptr;
+                     return name && name->property("text").toString().contains(QStringLiteral("Harbor"));
                  }, QStringLiteral("the recipient's name")),
                  qPrintable(f.error()));
         QVERIFY2(fill(sheet, QStringLiteral("sendAmountField"), QStringLiteral("2.5")), qPrintable(f.error()));

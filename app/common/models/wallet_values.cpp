@@ -243,7 +243,11 @@ WalletListenOrPlay WalletListenOrPlay::fromJson(const QJsonObject &map)
     // A keyword sent as a number is still the keyword.
     play.artistKeyword = owner.value(QLatin1String("keyword")).toVariant().toString();
     play.artistImagePath = owner.value(QLatin1String("sqr_path")).toString();
-    play.listenerImagePath = map.value(QLatin1String("user")).toObject().value(QLatin1String("sqr_path")).toString();
+    const QJsonObject listener = map.value(QLatin1String("user")).toObject();
+    play.listenerImagePath = listener.value(QLatin1String("sqr_path")).toString();
+    play.listenerName = listener.value(QLatin1String("name")).toString();
+    play.listenerKeyword = listener.value(QLatin1String("keyword")).toVariant().toString();
+    play.isMine = map.value(QLatin1String("is_mine")).toBool();
     if (map.contains(QLatin1String("timestamp"))) {
         const QJsonValue at = map.value(QLatin1String("timestamp"));
         play.playedAtSeconds = at.isString() ? at.toString().toDouble() : at.toDouble();

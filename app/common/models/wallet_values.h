@@ -109,6 +109,10 @@ struct WalletListenOrPlay {
     QString artistKeyword;
     QString artistImagePath;
     QString listenerImagePath;
+    // Who listened or watched; `isMine` when it was the user.
+    QString listenerName;
+    QString listenerKeyword;
+    bool isMine = false;
     // When the play happened, in seconds; none when the map has no time.
     std::optional<double> playedAtSeconds;
     // How long it ran, in whole seconds; none when unreadable.

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -27,6 +28,27 @@ Item {
         view: root
         title: root.title
         recipientAccountId: root.recipientAccountId
+    }
+
+    CommaInputFormatter { id: amountCommas }
+
+    // Keeps only digits and "." of an edited amount, the caret where it was.
+    function filterAmount(input) {
+        const text = input.text
+        let kept = ""
+        let caret = 0
+        for (let i = 0; i < text.length; ++i) {
+            const c = text[i]
+            if ((c >= "0" && c <= "9") || c === ".") {
+                kept += c
+                if (i < input.cursorPosition)
+                    ++caret
+            }
+        }
+        if (kept !== text) {
+            input.text = kept
+            input.cursorPosition = caret
+        }
     }
 
     component Label: Text {
@@ -63,7 +85,16 @@ Item {
             text: sheetModel.balanceText
             font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.amountGreen
         }
-        Label { text: "From Account" + (sheetModel.fromProfileName !== "" ? "  ·  " + sheetModel.fromProfileName : "") }
+        Row {
+            width: parent.width
+            spacing: 10
+            Label { anchors.verticalCenter: parent.verticalCenter; text: "From Account" }
+            SendTokenUserItemWidget {
+                objectName: "sendFromProfile"
+                visible: sheetModel.fromProfileName !== ""
+                profile: sheetModel.fromProfileMap
+            }
+        }
         FFDropDown {
             objectName: "sendFromDropDown"
             width: parent.width
@@ -73,7 +104,16 @@ Item {
             controller: FormFieldController { value: sheetModel.fromAccountOptions.length ? sheetModel.fromAccountOptions[0] : null }
             onChanged: value => sheetModel.fromAccountChosen(value)
         }
-        Label { text: "To Account" + (sheetModel.toProfileName !== "" ? "  ·  " + sheetModel.toProfileName : "") ; objectName: "sendToLabel" }
+        Row {
+            width: parent.width
+            spacing: 10
+            Label { anchors.verticalCenter: parent.verticalCenter; text: "To Account"; objectName: "sendToLabel" }
+            SendTokenUserItemWidget {
+                objectName: "sendToProfile"
+                visible: sheetModel.toProfileName !== ""
+                profile: sheetModel.toProfileMap
+            }
+        }
         WalletTextField {
             id: toField
             objectName: "sendToField"
@@ -90,8 +130,12 @@ Item {
             visible: !sheetModel.isCollectibleSelected
             width: parent.width
             hint: "Enter amount"
-            validator: RegularExpressionValidator { regularExpression: /[0-9.,]*/ }
-            onEdited: text => sheetModel.amountEdited(text)
+            // Digits and "." only, then grouped as typed; the plain number is what is sent.
+            onEdited: text => {
+                root.filterAmount(amountField.input)
+                amountCommas.apply(amountField.input)
+                sheetModel.amountEdited(amountField.text)
+            }
             Column {
                 Text { anchors.right: parent.right; text: sheetModel.symbolText; font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.tertiary }
                 Text { objectName: "sendAmountUsd"; anchors.right: parent.right; visible: sheetModel.amountUsdText !== ""; text: sheetModel.amountUsdText; font.family: "RocGrotesk"; font.pixelSize: 10; color: FFTheme.amountGreen }
@@ -119,7 +163,36 @@ Item {
             font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.tertiary
         }
         Label { text: "Memo (optional)" }
-        WalletTextField { id: memoField; objectName: "sendMemoField"; width: parent.width; hint: "Memo" }
+        Rectangle {
+            width: parent.width
+            height: Math.max(54, memoField.implicitHeight)
+            radius: 27
+            color: FFTheme.inputFieldBackground
+            FFFocusRing { control: memoField; controlRadius: 27 }
+            TextArea {
+                id: memoField
+                objectName: "sendMemoField"
+                anchors.fill: parent
+                leftPadding: 22
+                rightPadding: 22
+                topPadding: 16
+                bottomPadding: 16
+                background: null
+                wrapMode: TextEdit.Wrap
+                placeholderText: "Memo"
+                placeholderTextColor: FFTheme.tertiary
+                color: FFTheme.primaryText
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 15
+                selectByMouse: true
+                // Enter ends the memo, as the other fields do; Shift+Enter breaks the line.
+                Keys.onReturnPressed: event => {
+                    if (event.modifiers & Qt.ShiftModifier) event.accepted = false
+                    else memoField.focus = false
+                }
+                Keys.onEnterPressed: memoField.focus = false
+            }
+        }
         Item {
             visible: sheetModel.twoFactorOn
             width: parent.width

@@ -46,80 +46,69 @@ Item {
         }
     }
 
-    WalletTokensList {
-        id: list
-        objectName: "walletTokensList"
-        tokens: tokensModel
+    AsyncActionRunner {
+        id: refreshRunner
+        onFinished: pull.finishRefresh()
+    }
+
+    LiquidPullToRefresh {
+        id: pull
+        objectName: "walletTokensPull"
         anchors.fill: parent
         anchors.topMargin: 45
-        clip: true
-        spacing: 10
         visible: !tokensModel.isLoading && !tokensModel.showEmpty
-        model: tokensModel.rows
-        delegate: Rectangle {
-            id: row
-            required property walletTokenRow modelData
-            required property int index
-            objectName: "tokenRow"
-            width: row.ListView.view ? row.ListView.view.width : 0
-            height: 92
-            radius: 45
-            color: FFTheme.background19
-            Row {
-                anchors.left: parent.left
-                anchors.leftMargin: 25
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width / 2 - 25
-                spacing: 15
-                Image {
-                    width: 32; height: 32
-                    source: row.modelData.imageUrl
-                    sourceSize.width: 64; sourceSize.height: 64
-                    fillMode: Image.PreserveAspectCrop
-                }
-                FFTapArea {
-                    objectName: "tokenLink"
-                    width: parent.width - 47
-                    height: 40
-                    focusable: row.modelData.hasLink
-                    onActivated: (row.ListView.view as WalletTokensList)?.tokens?.openToken(row.index)
-                    Column {
-                        width: parent.width
-                        spacing: 8
-                        Text { width: parent.width; elide: Text.ElideRight; text: row.modelData.name; font.family: "RocGrotesk"; font.pixelSize: 15; font.weight: 300; color: "white" }
-                        Text { width: parent.width; elide: Text.ElideRight; text: row.modelData.tokenId; font.family: "RocGrotesk"; font.pixelSize: 12; font.weight: 300; color: FFTheme.tertiary }
-                    }
-                }
-            }
-            Column {
-                anchors.right: parent.right
-                anchors.rightMargin: 25
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width / 2 - 40
-                spacing: 8
-                Text { objectName: "tokenSymbol"; width: parent.width; horizontalAlignment: Text.AlignRight; text: row.modelData.symbol; font.family: "RocGrotesk"; font.pixelSize: 12; font.weight: 300; color: FFTheme.tertiary }
-                Text { objectName: "tokenBalance"; width: parent.width; horizontalAlignment: Text.AlignRight; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 12; text: row.modelData.balanceText; font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: "white" }
-                Text { objectName: "tokenUsd"; visible: row.modelData.usdText !== ""; width: parent.width; horizontalAlignment: Text.AlignRight; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 11; text: row.modelData.usdText; font.family: "RocGrotesk"; font.pixelSize: 13; font.weight: 300; color: FFTheme.tertiary }
+        refreshHeight: 70
+        springDurationMs: 300
+        speedFactor: 1
+        borderWidth: 2
+        fadeChild: false
+        color: "transparent"
+        backgroundColor: "white"
+        innerCircleColor: "transparent"
+        onRefresh: refreshRunner.run(() => tokensModel.pullToRefresh())
+
+        WalletTokensList {
+            id: list
+            objectName: "walletTokensList"
+            tokens: tokensModel
+            anchors.fill: parent
+            clip: true
+            spacing: 10
+            topMargin: 15
+            bottomMargin: 15
+            model: tokensModel.rows
+            delegate: TokenItemWidget {
+                id: row
+                width: row.ListView.view ? row.ListView.view.width : 0
+                tokens: (row.ListView.view as WalletTokensList)?.tokens ?? null
             }
         }
     }
 
+    // While the exchange's list loads: placeholder rows alone, nothing else.
     Column {
+        objectName: "walletTokensLoading"
         anchors.fill: parent
-        anchors.topMargin: 15
+        anchors.bottomMargin: 15
         spacing: 10
+        clip: true
         visible: tokensModel.isLoading
         Repeater {
-            model: 8
-            delegate: Rectangle { width: parent ? parent.width : 0; height: 120; radius: 45; color: FFTheme.background19Transparent }
+            model: tokensModel.isLoading ? 8 : 0
+            delegate: TokenItemPlaceholderWidget { width: parent ? parent.width : 0 }
         }
     }
 
-    Text {
+    EmptyListingsWidget {
         objectName: "tokensEmpty"
-        anchors.centerIn: parent
+        anchors.top: parent.top
+        anchors.topMargin: 45
+        width: parent.width
+        height: WindowMetrics.windowSize.height / 2
         visible: tokensModel.showEmpty
-        text: "No tokens associated with account"
-        font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: FFTheme.tertiary
+        message: "No tokens associated with account"
+        pullToRefresh: true
+        scrollable: true
+        refreshAction: () => tokensModel.pullToRefresh()
     }
 }

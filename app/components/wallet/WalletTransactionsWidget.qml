@@ -1,11 +1,11 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
 // The History tab: the type filter and the transactions, twenty more each
-// time the list is scrolled to its end.
+// time the list is scrolled to its end; a pull reloads the first page, and
+// placeholder rows shimmer while a page loads.
 Item {
     id: root
     objectName: "walletTransactions"
@@ -29,39 +29,74 @@ Item {
         onChanged: value => txModel.selectType(txModel.typeTitles.indexOf(value))
     }
 
-    ListView {
-        id: list
-        objectName: "walletHistoryList"
+    AsyncActionRunner {
+        id: refreshRunner
+        onFinished: pull.finishRefresh()
+    }
+
+    LiquidPullToRefresh {
+        id: pull
+        objectName: "walletHistoryPull"
         anchors.fill: parent
         anchors.topMargin: filter.visible ? 50 : 10
+        visible: !txModel.showEmpty
+        refreshHeight: 70
+        springDurationMs: 300
+        speedFactor: 1
+        borderWidth: 2
+        fadeChild: false
+        color: "transparent"
+        backgroundColor: "white"
+        innerCircleColor: "transparent"
+        onRefresh: refreshRunner.run(() => txModel.pullToRefresh())
+
+        ListView {
+            id: list
+            objectName: "walletHistoryList"
+            anchors.fill: parent
+            clip: true
+            spacing: 10
+            model: txModel.rows
+            // Rows scrolled out are kept for the rows scrolled in.
+            reuseItems: true
+            delegate: TransactionItemWidget {
+                id: item
+                width: item.ListView.view ? item.ListView.view.width : 0
+                rows: item.ListView.view ? item.ListView.view.model as WalletTransactionRows : null
+            }
+            onContentYChanged: {
+                if (contentHeight > height && ScrollUtils.isReadyForInfiniteScroll(list))
+                    txModel.loadMore()
+            }
+        }
+    }
+
+    // While a page loads: the placeholder rows, under the rows shown.
+    Item {
+        anchors.fill: pull
         clip: true
-        spacing: 10
-        model: txModel.rows
-        // Rows scrolled out are kept for the rows scrolled in.
-        reuseItems: true
-        delegate: SideSheetTransactionItemWidget {
-            width: ListView.view.width
-            rows: txModel.rows
-        }
-        onContentYChanged: {
-            if (contentHeight > height && ScrollUtils.isReadyForInfiniteScroll(list))
-                txModel.loadMore()
-        }
-    }
-
-    FFSpinner {
-        objectName: "walletHistoryLoading"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
         visible: txModel.isLoading
-        width: 22; height: 22
+        Column {
+            objectName: "walletHistoryLoading"
+            width: parent.width
+            y: list.count > 0 ? Math.max(0, list.contentHeight - list.contentY + 10) : 0
+            spacing: 10
+            Repeater {
+                model: txModel.isLoading ? 8 : 0
+                delegate: TransactionItemPlaceholderWidget { width: parent ? parent.width : 0 }
+            }
+        }
     }
 
-    Text {
+    EmptyListingsWidget {
         objectName: "historyEmpty"
-        anchors.centerIn: parent
+        anchors.top: pull.top
+        width: parent.width
+        height: WindowMetrics.windowSize.height / 2
         visible: txModel.showEmpty
-        text: "No transactions"
-        font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: FFTheme.tertiary
+        message: "No transactions"
+        pullToRefresh: true
+        scrollable: true
+        refreshAction: () => txModel.pullToRefresh()
     }
 }

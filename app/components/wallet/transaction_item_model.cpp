@@ -67,6 +67,11 @@ WalletTransactionRow WalletTransactionRow::derive(const QJsonObject &map, const 
         r.titleText = play.title;
         r.counterpartText = QStringLiteral("by ") + play.artistName;
         r.counterpartKeyword = play.artistKeyword;
+        if (!play.isMine) {
+            r.opensListener = true;
+            r.listenerName = play.listenerName;
+            r.listenerKeyword = play.listenerKeyword;
+        }
         r.secondsText = play.lengthSeconds ? Formatters::getFormattedSongLength(*play.lengthSeconds)
                                            : QStringLiteral("00:00");
         r.tooltipText = r.isVideo ? QStringLiteral("Video stream transaction") : QStringLiteral("Song listen transaction");
@@ -173,6 +178,12 @@ QVariant WalletTransactionRows::data(const QModelIndex &index, int role) const
         return r->tooltipText;
     case LinkLabelsRole:
         return r->linkLabels;
+    case ListenerNameRole:
+        return r->opensListener ? r->listenerName : QString();
+    case IsNftRole:
+        return r->transaction.isNft;
+    case MemoRole:
+        return r->transaction.memo;
     default:
         return {};
     }
@@ -194,7 +205,10 @@ QHash<int, QByteArray> WalletTransactionRows::roleNames() const
             {ListenDateRole, "listenDateText"},
             {DatesDifferRole, "datesDiffer"},
             {TooltipRole, "tooltipText"},
-            {LinkLabelsRole, "linkLabels"}};
+            {LinkLabelsRole, "linkLabels"},
+            {ListenerNameRole, "listenerName"},
+            {IsNftRole, "isNft"},
+            {MemoRole, "memo"}};
 }
 
 void WalletTransactionRows::reset(const QJsonArray &rows)
@@ -248,6 +262,14 @@ void WalletTransactionRows::openLink(int index, int link)
         return;
     HapticFeedback::instance().lightImpact();
     transactionRowOpen(this, r->linkUrls.at(link), QStringLiteral("TX · ") + r->transaction.transactionId);
+}
+
+void WalletTransactionRows::openListener(int index)
+{
+    const WalletTransactionRow *r = row(index);
+    if (!r || !r->opensListener)
+        return;
+    NavRequest::profile(r->listenerKeyword).push();
 }
 
 void WalletTransactionRows::showCompletedText(int index)

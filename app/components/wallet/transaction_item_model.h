@@ -31,6 +31,11 @@ struct WalletTransactionRow {
     QString counterpartText;
     // The profile the counterpart line opens for a listen or play.
     QString counterpartKeyword;
+    // The listener of someone else's listen or play; "" for the user's own
+    // and for a transfer, which show no name line and open no profile.
+    QString listenerName;
+    QString listenerKeyword;
+    bool opensListener = false;
     QString amountPrefix;
     QString amountText;
     QString secondsText;
@@ -78,6 +83,9 @@ public:
         DatesDifferRole,
         TooltipRole,
         LinkLabelsRole,
+        ListenerNameRole,
+        IsNftRole,
+        MemoRole,
     };
 
     explicit WalletTransactionRows(QObject *parent = nullptr);
@@ -93,6 +101,8 @@ public:
     // The counterpart's explorer page (a transfer) or the song's profile (a listen).
     Q_INVOKABLE void openCounterpart(int row);
     Q_INVOKABLE void openLink(int row, int index);
+    // The listener's profile, for someone else's listen or play only.
+    Q_INVOKABLE void openListener(int row);
     Q_INVOKABLE void showCompletedText(int row);
     Q_INVOKABLE void showStreamedText(int row);
 

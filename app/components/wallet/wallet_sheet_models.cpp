@@ -19,6 +19,9 @@
 #include "common/utils/utils_identity.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "ff/haptic_feedback.h"
+#include "ff/nav/nav.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_media.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -394,6 +397,27 @@ QCoro::Task<void> SendDropupModel::lookUp(quint64 generation, QString id, bool t
         co_return;
     (toAccount ? m_toProfile : m_fromProfile) = SessionProfile::ofReply(reply.map());
     Q_EMIT changed();
+}
+
+SendTokenUserItemModel::SendTokenUserItemModel(QObject *parent) : FFModel(parent) {}
+
+void SendTokenUserItemModel::setProfile(const QVariantMap &profile)
+{
+    const SessionProfile next = SessionProfile::fromJson(QJsonObject::fromVariantMap(profile));
+    // The same profile handed again keeps its row as it is.
+    if (next == m_profile)
+        return;
+    m_profile = next;
+    const QString url = m_profile.imagePath.isEmpty() ? QString() : Formatters::imagePathToURL(m_profile.imagePath);
+    m_avatarUrl = !url.isEmpty() && Utils::isImageUrlExtensionCheck(url) ? url : QString();
+    Q_EMIT changed();
+}
+
+void SendTokenUserItemModel::openProfile()
+{
+    if (m_profile.keyword.isEmpty())
+        return;
+    NavRequest::profile(m_profile.keyword).push();
 }
 
 void SendDropupModel::amountEdited(const QString &text)

@@ -94,6 +94,35 @@ private:
     QString m_savedPath;
 };
 
+// The profile row of the send sheet: its avatar and name; a tap opens the profile.
+class SendTokenUserItemModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap profile READ profile WRITE setProfile NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    // "" for the default picture (no picture, or an address that is no image).
+    Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
+
+public:
+    explicit SendTokenUserItemModel(QObject *parent = nullptr);
+
+    QVariantMap profile() const { return m_profile.json.toVariantMap(); }
+    void setProfile(const QVariantMap &profile);
+    QString name() const { return m_profile.name; }
+    QString avatarUrl() const { return m_avatarUrl; }
+    Q_INVOKABLE void openProfile();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override {}
+
+private:
+    SessionProfile m_profile;
+    QString m_avatarUrl;
+};
+
 class SendDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
@@ -108,6 +137,9 @@ class SendDropupModel : public FFModel {
     // The names of the profiles the two accounts belong to; empty when unknown.
     Q_PROPERTY(QString fromProfileName READ fromProfileName NOTIFY changed)
     Q_PROPERTY(QString toProfileName READ toProfileName NOTIFY changed)
+    // The two profiles as the platform sent them, for their rows; empty when unknown.
+    Q_PROPERTY(QVariantMap fromProfileMap READ fromProfileMap NOTIFY changed)
+    Q_PROPERTY(QVariantMap toProfileMap READ toProfileMap NOTIFY changed)
     Q_PROPERTY(QStringList serialOptions READ serialOptions NOTIFY changed)
     Q_PROPERTY(bool loadingSerials READ loadingSerials NOTIFY changed)
     Q_PROPERTY(QString selectedSerial READ selectedSerial NOTIFY changed)
@@ -146,6 +178,8 @@ public:
     const SessionProfile &toProfile() const { return m_toProfile; }
     QString fromProfileName() const { return m_fromProfile.name; }
     QString toProfileName() const { return m_toProfile.name; }
+    QVariantMap fromProfileMap() const { return m_fromProfile.json.toVariantMap(); }
+    QVariantMap toProfileMap() const { return m_toProfile.json.toVariantMap(); }
     QStringList serialOptions() const { return m_serials; }
     bool loadingSerials() const { return m_loadingSerials; }
     QString selectedSerial() const { return m_serial; }

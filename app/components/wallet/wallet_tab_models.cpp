@@ -32,7 +32,24 @@ QString walletLogoOf(const QString &address)
 
 // ---- credits ---------------------------------------------------------------
 
-WalletTokensModel::WalletTokensModel(QObject *parent) : FFModel(parent) {}
+WalletTokensModel::WalletTokensModel(QObject *parent) : FFModel(parent)
+{
+    // A balance read anywhere (after a mint, a purchase, a sheet) shows here
+    // at once, as it does in the sheets and the player bar: the rows are the
+    // record's, and a record read elsewhere replaces them.
+    connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &WalletTokensModel::followWallet);
+}
+
+void WalletTokensModel::followWallet()
+{
+    // Before the first rows, or while the exchange's list is on its way, the
+    // run under way takes the new record itself.
+    if (!m_processed || m_loading || isDisposed())
+        return;
+    const WalletState &app = WalletState::instance();
+    m_tokens = app.wallet().tokens(app.saucerSwapTokens(), m_hideZero);
+    Q_EMIT changed();
+}
 
 void WalletTokensModel::initState(QObject *) { process(); }
 

@@ -84,6 +84,7 @@ protected:
 
 private:
     QCoro::Task<void> toggle();
+    void followWallet();
 
     bool m_loading = false;
     bool m_hideZero = true;

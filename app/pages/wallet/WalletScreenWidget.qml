@@ -6,7 +6,8 @@ import Ondrix.Pages.Wallet
 
 // The wallet page: the title with the Keys button, the Credits, Collectibles
 // and History tabs switched by their headers or a swipe, each with its bar,
-// the empty state when no wallet could be read, and the page's tour.
+// the empty state when no wallet could be read (pulled down to read it
+// again), and the page's tour.
 CustomPageScaffold {
     id: page
     objectName: "walletScreen"
@@ -153,25 +154,16 @@ CustomPageScaffold {
             }
         }
 
-        Text {
+        EmptyListingsWidget {
             objectName: "walletEmpty"
             visible: !screenModel.isLoading && !screenModel.walletLoaded
-            anchors.centerIn: parent
+            anchors.top: titleRow.bottom
             width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: screenModel.noWalletMessage
-            font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: FFTheme.tertiary
-        }
-        FFTapArea {
-            objectName: "walletEmptyRetry"
-            visible: !screenModel.isLoading && !screenModel.walletLoaded
-            anchors.top: parent.verticalCenter
-            anchors.topMargin: 30
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: retry.implicitWidth; height: 30
-            onActivated: screenModel.reloadWallet()
-            Text { id: retry; text: "Try again"; font.family: "RocGrotesk"; font.pixelSize: 13; color: "white" }
+            height: WindowMetrics.windowSize.height / 2
+            message: screenModel.noWalletMessage
+            pullToRefresh: true
+            scrollable: true
+            refreshAction: () => screenModel.reloadWallet()
         }
     }
 

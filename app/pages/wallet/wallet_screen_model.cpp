@@ -164,7 +164,11 @@ void WalletScreenModel::swipe(double velocity)
     }
 }
 
-QCoro::QmlTask WalletScreenModel::reloadWallet() { return getWallet(false, false, false); }
+QCoro::QmlTask WalletScreenModel::reloadWallet()
+{
+    HapticFeedback::instance().lightImpact();
+    return getWallet(false, false, false);
+}
 
 QCoro::QmlTask WalletScreenModel::refreshAfterSheet() { return refreshShown(); }
 

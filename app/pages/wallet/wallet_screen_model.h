@@ -47,6 +47,7 @@ public:
     Q_INVOKABLE void swipe(double velocity);
     // After a send, receive or trading sheet closed.
     Q_INVOKABLE QCoro::QmlTask refreshAfterSheet();
+    // The no-wallet state's pull: the record again, without the loader.
     Q_INVOKABLE QCoro::QmlTask reloadWallet();
     // The action bar's and title row's buttons.
     Q_INVOKABLE void openKeys(QObject *context);
