@@ -22,7 +22,8 @@
 #include <cstdio>
 
 namespace {
-const QString kPath = QStringLiteral("/api/v1/bench/item");
+// Under the test prefix the platform's request table leaves alone.
+const QString kPath = QStringLiteral("/api/v1/test/bench-item");
 
 QCoro::Task<int> bareLoop(QNetworkAccessManager *manager, QString url, int count)
 {

@@ -135,11 +135,13 @@ private Q_SLOTS:
         const Money plim = held("nova-lumen", kPlim);
         const Money usdc = held("nova-lumen", kUsdc);
         const QJsonObject route = post("/api/v1/trade-plim/determine-saucerswap-swap-path",
-                                       ApiMap{{"fromTokenId", kPlim}, {"toTokenId", kUsdc}, {"fromTokenAmount", "100"}});
+                                       ApiMap{{"fromTokenId", kPlim}, {"toTokenId", kUsdc}, {"fromTokenSymbol", "PLIM"},
+                                              {"toTokenSymbol", "USDC"}});
         QVERIFY(route.value("success").toBool());
-        const QString quote = route.value("to_token_amount").toString();
+        // The client sends the To estimate it worked out; the route names no amount.
+        const QString quote = QStringLiteral("1.187500");
         const std::optional<Money> quoted = Money::parse(quote, 6);
-        QVERIFY2(quoted && quoted->isPositive(), qPrintable(quote));
+        QVERIFY(quoted);
         const QJsonObject reply = post("/api/v1/trade-plim/swap-tokens",
                                        ApiMap{{"fromTokenId", kPlim}, {"toTokenId", kUsdc}, {"fromTokenAmount", "100"},
                                               {"toTokenAmount", quote}});

@@ -59,7 +59,7 @@ private Q_SLOTS:
         const QJsonObject serialOne = first.value("results").toArray().at(0).toObject();
         QCOMPARE(serialOne.value("winner_bid").toObject().value("amount_value").toDouble(), 6.5);
         // In dollars at the demo's one PLIM rate, the price route's: 6.5 x 0.0125, to the cent.
-        const double rate = await(APIService::getRequest(m_platform.origin() + "/api/v1/trade-plim/price", true))
+        const double rate = await(APIService::getRequest(m_platform.origin() + "/api/v1/trade-plim/price", false))
                                 .toObject().value("plim_price").toDouble();
         QCOMPARE(rate, 0.0125);
         QCOMPARE(serialOne.value("winner_bid").toObject().value("amount_usd").toDouble(), 0.08);

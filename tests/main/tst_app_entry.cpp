@@ -229,7 +229,9 @@ private slots:
         QVERIFY(Navigation::instance().isShown(Navigation::kRootNavigator));
         QVERIFY(Navigation::instance().isShown(Navigation::kToastHost));
         // Sheets above the pages, toasts above the sheets.
-        const QList<QQuickItem *> layers = root->childItems();
+        // (The focus reveal beside them draws nothing.)
+        QList<QQuickItem *> layers = root->childItems();
+        layers.removeIf([](QQuickItem *item) { return item->objectName() == QLatin1String("frameFocusReveal"); });
         QCOMPARE(layers.size(), 4);
         QCOMPARE(layers.at(0)->objectName(), QStringLiteral("frameBackground"));
         QCOMPARE(layers.at(1)->objectName(), QStringLiteral("rootNavigator"));

@@ -84,6 +84,8 @@ private slots:
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         m_environment.insert(QStringLiteral("ONDRIX_PLATFORM_ORIGIN"), m_platform.origin());
+        // The connectivity probe asks the platform's root in place of a public site.
+        m_environment.insert(QStringLiteral("ONDRIX_CONNECTIVITY_PROBE_URL"), m_platform.origin() + QStringLiteral("/"));
         m_environment.insert(QStringLiteral("ONDRIX_INSTANCE_SCOPE"), QUuid::createUuid().toString());
         m_environment.insert(QStringLiteral("ONDRIX_DIAGNOSTICS_FILE"), m_diagnostics);
 

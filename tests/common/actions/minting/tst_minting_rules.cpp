@@ -431,9 +431,10 @@ private Q_SLOTS:
         // The creator's row cannot absorb a change past what an amount holds:
         // nothing changes, so the total stays.
         QTest::newRow("a change past what an amount holds")
-            << QStringList{"1=!-92233720368.5"} << QStringList{"100.0", "0.0", "0.0"};
+            << QStringList{"1=!-1701411834604692317316873037158.84105727"} << QStringList{"100.0", "0.0", "0.0"};
         QTest::newRow("a raise past what an amount holds")
-            << QStringList{"1=-92233720000", "1=!92233720000"} << QStringList{"92233720100.0", "-92233720000.0", "0.0"};
+            << QStringList{"1=-92233720000", "1=!1701411834604692317316873037158.84105727"}
+            << QStringList{"92233720100.0", "-92233720000.0", "0.0"};
     }
     void splitsKeepTheirTotal()
     {

@@ -136,8 +136,9 @@ private Q_SLOTS:
         // 0.145 is a little below itself as a double; the exact value rounds up.
         QTest::newRow("half a cent") << QJsonValue(1e8) << QJsonValue("0.145") << QString::fromUtf8("Ᵽ 1.0000")
                                      << "$ 0.15";
+        // Cents past 64 bits: the 128-bit amount still holds them.
         QTest::newRow("dollars past 64 bits") << QJsonValue("9223372036854775807") << QJsonValue(100000000)
-                                              << QString::fromUtf8("Ᵽ 92,233,720,368.5478") << "";
+                                              << QString::fromUtf8("Ᵽ 92,233,720,368.5478") << "$ 9223372036854775807.00";
     }
 
     void walletTexts()
