@@ -153,13 +153,14 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("gallery-photo-viewer")), qPrintable(f.error()));
         f.key(Qt::Key_Escape);
         QVERIFY2(f.waitForGone(QStringLiteral("galleryPhotoViewer")), qPrintable(f.error()));
-        // A long press on the second photo asks before it becomes the picture;
-        // the header's avatar then shows it.
-        const QString picked = f.shown(QStringLiteral("galleryCard_1"))->property("url").toString();
+        // A long press on the third photo (the second is the demo user's
+        // picture already) asks before it becomes the picture; the header's
+        // avatar then shows it.
+        const QString picked = f.shown(QStringLiteral("galleryCard_2"))->property("url").toString();
         const QString pickedPath = QUrl(picked).path();
         QVERIFY2(!pickedPath.isEmpty(), qPrintable(f.describeScreen()));
         QVERIFY2(!anyShowing(f.shown(QStringLiteral("accountMenuButton")), pickedPath), qPrintable(f.describeScreen()));
-        QVERIFY2(f.longPress(f.shown(QStringLiteral("galleryCardOpen_1")),
+        QVERIFY2(f.longPress(f.shown(QStringLiteral("galleryCardOpen_2")),
                              [&] { return f.shown(QStringLiteral("setPictureConfirm")) != nullptr; },
                              QStringLiteral("the set-as-picture sheet")),
                  qPrintable(f.error()));
