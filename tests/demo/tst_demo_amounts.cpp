@@ -138,8 +138,8 @@ private Q_SLOTS:
                                        ApiMap{{"fromTokenId", kPlim}, {"toTokenId", kUsdc}, {"fromTokenSymbol", "PLIM"},
                                               {"toTokenSymbol", "USDC"}});
         QVERIFY(route.value("success").toBool());
-        // The client sends the To estimate it worked out; the route names no amount.
-        const QString quote = QStringLiteral("1.187500");
+        // The client sends its minimum from the To estimate; the route names no amount.
+        const QString quote = QStringLiteral("1.000000");
         const std::optional<Money> quoted = Money::parse(quote, 6);
         QVERIFY(quoted);
         const QJsonObject reply = post("/api/v1/trade-plim/swap-tokens",
@@ -147,7 +147,9 @@ private Q_SLOTS:
                                               {"toTokenAmount", quote}});
         QVERIFY2(reply.value("success").toBool(), qPrintable(reply.value("message").toString()));
         QCOMPARE(held("nova-lumen", kPlim).compare(*plim.minus(*Money::parse(u"100", 8))), 0);
-        QCOMPARE(held("nova-lumen", kUsdc).compare(*usdc.plus(*quoted)), 0);
+        // At least the minimum the client sent: the exchange gives its own quote.
+        QVERIFY(held("nova-lumen", kUsdc).compare(*usdc.plus(*quoted)) >= 0);
+        QVERIFY(held("nova-lumen", kUsdc).compare(usdc) > 0);
     }
 };
 

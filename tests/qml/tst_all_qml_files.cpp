@@ -208,6 +208,9 @@ QVariant plainValue(const QMetaProperty &property)
     }
     if (type.flags() & QMetaType::PointerToQObject)
         return QVariant::fromValue<QObject *>(nullptr);
+    // A typed row: its default value.
+    if (type.flags() & QMetaType::IsGadget)
+        return QVariant(type, nullptr);
     return QVariantMap();
 }
 

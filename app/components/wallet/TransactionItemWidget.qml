@@ -272,7 +272,7 @@ Rectangle {
         // Counted, not the list itself: a row kept for another row with as
         // many links keeps its link items and only their texts change.
         Repeater {
-            model: root.linkLabels.length
+            model: root.linkLabels ? root.linkLabels.length : 0
             delegate: Text {
                 id: link
                 objectName: "transactionLink"
