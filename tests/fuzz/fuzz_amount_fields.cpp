@@ -6,9 +6,10 @@
 //   and no more places than the token has; what it takes is at the token's
 //   decimals, never negative, and its text at those places reads back as itself;
 // - the price field keeps the leading digits-and-point part of the text;
-//   the side typed holds exactly that part read at the draft's decimals (0
-//   when it holds no number), both prices are at the draft's decimals and
-//   never negative;
+//   unless it says why it refuses, the side typed holds exactly that part
+//   read at the draft's decimals (0 when it holds no number) and the draft
+//   can store both prices; a refused price is 0; both prices are at the
+//   draft's decimals and never negative;
 // - the supply is a whole number or none, warned about exactly when it is
 //   typed and below 1;
 // - a revenue share that is taken keeps the creator's row absorbing the
@@ -56,7 +57,16 @@ void checkPrice(const QString &text)
               std::optional<Money>(Money(1, Money::kRateDecimals))}) {
             const minting::Prices prices = minting::pricesFromEntry(text, usdEntry, rate);
             const std::optional<Money> &entered = usdEntry ? prices.usd : prices.plim;
-            FUZZ_CHECK(entered && *entered == typed);
+            // What the field takes is what was typed, and the draft can hold
+            // it; what it refuses is said and kept as nothing.
+            if (prices.refusal.isEmpty()) {
+                FUZZ_CHECK(entered && *entered == typed);
+                FUZZ_CHECK(drop_draft::amountFitsDraft(*entered));
+                if (usdEntry && prices.plim)
+                    FUZZ_CHECK(drop_draft::amountFitsDraft(*prices.plim));
+            } else {
+                FUZZ_CHECK(entered && entered->isZero());
+            }
             for (const std::optional<Money> &price : {prices.plim, prices.usd}) {
                 if (!price)
                     continue;

@@ -8,7 +8,8 @@
 // - a draft read and written again reads back as the same draft, and its
 //   bytes written a second time are the first bytes exactly;
 // - every amount of a draft read (prices, fees, revenue shares) is at the
-//   draft's amount decimals;
+//   draft's amount decimals, the PLIM price at those or more (it is read
+//   unrounded);
 // - a copy of a draft is the same draft; deleting a tier that is there
 //   leaves one tier fewer, and one that is not there changes nothing;
 // - the checks and the form of any draft read complete.
@@ -44,6 +45,14 @@ void checkAmount(const std::optional<Money> &amount)
         FUZZ_CHECK(amount->decimals() == drop_draft::kAmountDecimals);
 }
 
+// The PLIM price is read unrounded (a dollar-pegged price is stored as the
+// double it was worked out as): at least the draft's places, at most Money's.
+void checkPlimPrice(const std::optional<Money> &amount)
+{
+    if (amount)
+        FUZZ_CHECK(amount->decimals() >= drop_draft::kAmountDecimals && amount->decimals() <= Money::kMaxDecimals);
+}
+
 void checkDraft(QByteArrayView bytes)
 {
     std::shared_ptr<drop_draft::Drop> drop;
@@ -70,7 +79,7 @@ void checkDraft(QByteArrayView bytes)
             continue;
         FUZZ_CHECK(tier->mintingFeeUSD.decimals() == drop_draft::kAmountDecimals);
         if (tier->saleType) {
-            checkAmount(tier->saleType->priceInPLIM);
+            checkPlimPrice(tier->saleType->priceInPLIM);
             checkAmount(tier->saleType->priceInUSD);
         }
         for (const std::shared_ptr<drop_draft::NFTCustomSplit> &split : tier->nftCustomSplits)

@@ -15,7 +15,8 @@
 // - every exchange price, payment limit and swap amount that is read is at
 //   its stated decimals, and a price or rate that is read is above zero;
 //   a payment method's lower limit is never above its upper one; a swap fee
-//   is never negative and the least a swap gives is never above its quote.
+//   is never negative and the least a swap gives is never above the
+//   estimate it is taken from.
 
 #include "fuzz_check.h"
 
@@ -82,9 +83,9 @@ void checkWallet(const QJsonObject &reply, const QJsonValue &asValue)
             (void)t.amount->toPlainText();
         const WalletHistoryCursor cursor = WalletHistoryCursor::of(t.timestamp + QStringLiteral("#3"));
         if (!t.timestamp.contains(QLatin1Char('#'))) {
-            FUZZ_CHECK(cursor.timestamp == t.timestamp && cursor.held == 3);
+            FUZZ_CHECK(cursor.timestamp == t.timestamp && cursor.offset == 3);
             const WalletHistoryCursor again = WalletHistoryCursor::of(cursor.text());
-            FUZZ_CHECK(again.timestamp == cursor.timestamp && again.held == cursor.held);
+            FUZZ_CHECK(again.timestamp == cursor.timestamp && again.offset == cursor.offset);
         }
     }
     (void)WalletTransactionType::listOfReply(reply);
@@ -116,19 +117,22 @@ void checkTrade(const QJsonObject &reply)
         (void)TradeValues::grouped(rates.tokensPerFiat, 2);
         (void)TradeValues::grouped(rates.fiatPerToken, 8);
     }
-    for (int toDecimals : {0, 6, 8, 18}) {
-        const SwapRoute route = SwapRoute::fromJson(reply, toDecimals);
-        if (route.feePercent)
-            FUZZ_CHECK(!route.feePercent->isNegative());
-        for (const QString &hop : route.path)
-            FUZZ_CHECK(!hop.isEmpty() && hop == hop.trimmed());
-        if (route.toAmount) {
-            FUZZ_CHECK(route.toAmount->isPositive());
-            FUZZ_CHECK(route.toAmount->decimals() == toDecimals);
+    const SwapRoute route = SwapRoute::fromJson(reply);
+    if (route.feePercent)
+        FUZZ_CHECK(!route.feePercent->isNegative());
+    for (const QString &hop : route.path)
+        FUZZ_CHECK(!hop.isEmpty() && hop == hop.trimmed());
+    // The least a swap gives is taken from the client's own estimate: never
+    // above it, whatever the slippage.
+    for (const char *text : {"0.000001", "1", "123456789.123456789012345678"}) {
+        for (int decimals : {0, 6, 8, 18}) {
+            const std::optional<Money> estimate = Money::parse(QString::fromLatin1(text), decimals);
+            if (!estimate)
+                continue;
             for (int slippage : {5, 50, 500}) {
-                const std::optional<Money> least = TradeValues::minimumToReceive(*route.toAmount, slippage);
-                if (least && !route.toAmount->isNegative())
-                    FUZZ_CHECK(least->compare(*route.toAmount) <= 0);
+                const std::optional<Money> least = TradeValues::minimumToReceive(*estimate, slippage);
+                if (least)
+                    FUZZ_CHECK(least->compare(*estimate) <= 0);
             }
         }
     }
