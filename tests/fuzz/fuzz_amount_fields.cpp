@@ -8,8 +8,9 @@
 // - the price field keeps the leading digits-and-point part of the text;
 //   unless it says why it refuses, the side typed holds exactly that part
 //   read at the draft's decimals (0 when it holds no number) and the draft
-//   can store both prices; a refused price is 0; both prices are at the
-//   draft's decimals and never negative;
+//   can store both prices; a refused price is 0; the dollar price is at the
+//   draft's decimals, the PLIM price at those (or, pegged to dollars,
+//   unrounded at more), and neither is negative;
 // - the supply is a whole number or none, warned about exactly when it is
 //   typed and below 1;
 // - a revenue share that is taken keeps the creator's row absorbing the
@@ -67,11 +68,16 @@ void checkPrice(const QString &text)
             } else {
                 FUZZ_CHECK(entered && entered->isZero());
             }
-            for (const std::optional<Money> &price : {prices.plim, prices.usd}) {
-                if (!price)
-                    continue;
-                FUZZ_CHECK(price->decimals() == drop_draft::kAmountDecimals);
-                FUZZ_CHECK(!price->isNegative());
+            // A dollar-pegged PLIM price is kept unrounded, at more places.
+            if (prices.plim) {
+                FUZZ_CHECK(prices.plim->decimals() >= drop_draft::kAmountDecimals
+                           && prices.plim->decimals() <= Money::kMaxDecimals);
+                FUZZ_CHECK(usdEntry || prices.plim->decimals() == drop_draft::kAmountDecimals);
+                FUZZ_CHECK(!prices.plim->isNegative());
+            }
+            if (prices.usd) {
+                FUZZ_CHECK(prices.usd->decimals() == drop_draft::kAmountDecimals);
+                FUZZ_CHECK(!prices.usd->isNegative());
             }
         }
     }
