@@ -280,7 +280,8 @@ void installAll(FakePlatform &platform, const DropCatalogue &catalogue)
         if (listed == 0)
             return resaleFail(QStringLiteral("You have no unlisted collectibles of this tier to relist."));
         catalogue.write(state);
-        return listedReply(state, *tier, QStringLiteral("%1 collectibles are listed for sale.").arg(listed));
+        return listedReply(state, *tier, listed == 1 ? QStringLiteral("1 collectible is listed for sale.")
+                                                     : QStringLiteral("%1 collectibles are listed for sale.").arg(listed));
     });
 
     on("GET", kTickets, [catalogue, unauthorized](const RecordedRequest &r) {
