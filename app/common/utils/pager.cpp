@@ -76,7 +76,8 @@ std::optional<Pager::Applied> Pager::accept(const Page &page, const QStringList 
     }
     m_received += int(ids.size());
     m_held += int(applied.fresh.size());
-    m_offset += m_offsetStep == OffsetStep::PageSize ? std::max(1, page.pageSize) : int(ids.size());
+    // An offset list goes one page size on, whatever the page held.
+    m_offset += std::max(1, page.pageSize);
     ++m_pagesLoaded;
 
     bool end = serverEnd || ids.isEmpty();
@@ -84,8 +85,6 @@ std::optional<Pager::Applied> Pager::accept(const Page &page, const QStringList 
         // A cursor that does not move would ask for the same page forever.
         end = end || nextCursor.isEmpty() || nextCursor == page.cursor;
         m_cursor = nextCursor;
-    } else if (m_endsAtShortPage) {
-        end = end || ids.size() < std::max(1, page.pageSize);
     }
     m_atEnd = end;
     applied.atEnd = end;

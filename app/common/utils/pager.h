@@ -20,9 +20,6 @@
 class Pager {
 public:
     enum class Kind { Offset, PageNumber, Cursor };
-    // Where an offset list goes next: one page size on (the default), or
-    // past the items received.
-    enum class OffsetStep { PageSize, Received };
 
     // One page request. `generation` ties its reply to the list it was asked
     // for; `offset`, `pageNumber` and `cursor` are filled for every kind so a
@@ -69,10 +66,6 @@ public:
     // earlier generations are dropped from now on.
     void reset();
     void setPageSize(int pageSize);
-    void setOffsetStep(OffsetStep step) { m_offsetStep = step; }
-    // A page shorter than it was asked with ends the list too (for the lists
-    // whose platform says so).
-    void setEndsAtShortPage(bool ends) { m_endsAtShortPage = ends; }
     // While fewer than one page size of distinct items are held, up to
     // `pages` pages after the first are asked at once (Applied::askAhead).
     void setPagesAhead(int pages) { m_pagesAhead = std::max(0, pages); }
@@ -90,7 +83,7 @@ public:
     // Applies a successful reply: the ids of its items in order (an empty id
     // is never taken for a duplicate), the server's end flag and, for cursor
     // lists, the next cursor. None when the reply is stale. An empty page is
-    // the last; a short one only with setEndsAtShortPage.
+    // the last; a short one is not.
     std::optional<Applied> accept(const Page &page, const QStringList &ids, bool serverEnd = false,
                                   const QString &nextCursor = {});
     // A failed page: the pager stays where it was, so the same page is asked
@@ -107,8 +100,6 @@ private:
     int m_offset = 0;
     int m_held = 0;
     int m_pagesAhead = 0;
-    OffsetStep m_offsetStep = OffsetStep::PageSize;
-    bool m_endsAtShortPage = false;
     int m_pagesLoaded = 0;
     QString m_cursor;
     bool m_atEnd = false;

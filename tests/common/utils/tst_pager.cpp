@@ -62,57 +62,52 @@ private Q_SLOTS:
         QTest::addColumn<int>("pageSize");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<int>("pagesAhead");
-        QTest::addColumn<bool>("shortEnds");
         QTest::addColumn<QList<int>>("offsets");
         QTest::addColumn<QList<bool>>("aheads");
         QTest::addColumn<bool>("ended");
         QTest::newRow("short first page, no flag: goes on")
-            << 3 << QStringList{"2", "3", "1"} << 0 << false << QList<int>{0, 3, 6}
+            << 3 << QStringList{"2", "3", "1"} << 0 << QList<int>{0, 3, 6}
             << QList<bool>{false, false, false} << false;
         QTest::newRow("short first page with the platform's flag")
-            << 3 << QStringList{"2+end"} << 0 << false << QList<int>{0} << QList<bool>{false} << true;
+            << 3 << QStringList{"2+end"} << 0 << QList<int>{0} << QList<bool>{false} << true;
         QTest::newRow("full page with the platform's flag")
-            << 3 << QStringList{"3+end"} << 0 << false << QList<int>{0} << QList<bool>{false} << true;
+            << 3 << QStringList{"3+end"} << 0 << QList<int>{0} << QList<bool>{false} << true;
         QTest::newRow("empty page ends")
-            << 3 << QStringList{"3", "2", "0"} << 0 << false << QList<int>{0, 3, 6}
+            << 3 << QStringList{"3", "2", "0"} << 0 << QList<int>{0, 3, 6}
             << QList<bool>{false, false, false} << true;
-        QTest::newRow("empty first page") << 3 << QStringList{"0"} << 0 << false << QList<int>{0}
+        QTest::newRow("empty first page") << 3 << QStringList{"0"} << 0 << QList<int>{0}
                                           << QList<bool>{false} << true;
         QTest::newRow("failed page asked again")
-            << 3 << QStringList{"3", "fail", "fail", "1", "0"} << 0 << false << QList<int>{0, 3, 3, 3, 6}
+            << 3 << QStringList{"3", "fail", "fail", "1", "0"} << 0 << QList<int>{0, 3, 3, 3, 6}
             << QList<bool>{false, false, false} << true;
         QTest::newRow("stale reply dropped")
-            << 3 << QStringList{"3", "stale", "2", "0"} << 0 << false << QList<int>{0, 3, 6}
+            << 3 << QStringList{"3", "stale", "2", "0"} << 0 << QList<int>{0, 3, 6}
             << QList<bool>{false, false, false} << true;
         QTest::newRow("first page of 5 asks 12, 24 and 36 ahead")
-            << 12 << QStringList{"5", "2", "2", "2"} << 3 << false << QList<int>{0, 12, 24, 36}
+            << 12 << QStringList{"5", "2", "2", "2"} << 3 << QList<int>{0, 12, 24, 36}
             << QList<bool>{true, true, true, false} << false;
         QTest::newRow("a full first page asks nothing ahead")
-            << 12 << QStringList{"12"} << 3 << false << QList<int>{0} << QList<bool>{false} << false;
+            << 12 << QStringList{"12"} << 3 << QList<int>{0} << QList<bool>{false} << false;
         QTest::newRow("pages ahead until a page is held")
-            << 12 << QStringList{"5", "9"} << 3 << false << QList<int>{0, 12} << QList<bool>{true, false} << false;
+            << 12 << QStringList{"5", "9"} << 3 << QList<int>{0, 12} << QList<bool>{true, false} << false;
         QTest::newRow("pages ahead stop at an empty page")
-            << 12 << QStringList{"5", "0"} << 3 << false << QList<int>{0, 12} << QList<bool>{true, false} << true;
+            << 12 << QStringList{"5", "0"} << 3 << QList<int>{0, 12} << QList<bool>{true, false} << true;
         QTest::newRow("pages ahead stop at the flag")
-            << 12 << QStringList{"5", "2+end"} << 3 << false << QList<int>{0, 12} << QList<bool>{true, false} << true;
+            << 12 << QStringList{"5", "2+end"} << 3 << QList<int>{0, 12} << QList<bool>{true, false} << true;
         QTest::newRow("a failed page ahead is asked again")
-            << 12 << QStringList{"5", "fail", "3"} << 3 << false << QList<int>{0, 12, 12}
+            << 12 << QStringList{"5", "fail", "3"} << 3 << QList<int>{0, 12, 12}
             << QList<bool>{true, true} << false;
-        QTest::newRow("a list that ends at a short page")
-            << 3 << QStringList{"3", "2"} << 0 << true << QList<int>{0, 3} << QList<bool>{false, false} << true;
     }
     void pageSequences()
     {
         QFETCH(int, pageSize);
         QFETCH(QStringList, steps);
         QFETCH(int, pagesAhead);
-        QFETCH(bool, shortEnds);
         QFETCH(QList<int>, offsets);
         QFETCH(QList<bool>, aheads);
         QFETCH(bool, ended);
         Pager pager(Pager::Kind::Offset, pageSize);
         pager.setPagesAhead(pagesAhead);
-        pager.setEndsAtShortPage(shortEnds);
         QList<int> asked;
         QList<bool> ahead;
         int nextId = 0;
@@ -147,18 +142,13 @@ private Q_SLOTS:
 
     void offsetsFollowTheirStep()
     {
-        // One page size on by default, whatever a page held; the size a page
+        // One page size on, whatever a page held; the size a page
         // was asked with counts.
         Pager pager(Pager::Kind::Offset, 4);
         auto page = pager.next();
         pager.setPageSize(2);
         pager.accept(*page, ids(0, 1));
         QCOMPARE(pager.next()->offset, 4);
-
-        Pager received(Pager::Kind::Offset, 4);
-        received.setOffsetStep(Pager::OffsetStep::Received);
-        received.accept(*received.next(), ids(0, 3));
-        QCOMPARE(received.next()->offset, 3);
     }
 
     void cursorListsFollowTheCursor()
