@@ -138,6 +138,8 @@ QCoro::Task<APIService::Request> apiRequestOf(QByteArray method, QString url, bo
         request.form = withMobileAppFlag(APIService::sanitizeAPIPayload(*form));
     if (query)
         request.query = withMobileAppFlag(std::move(*query));
+    // Taken before the token is read: the session the headers speak for.
+    request.session = SessionState::generation();
     // The bearer token never leaves the platform origin, so it is not even read.
     const bool authenticate = addAuthHeader && APIService::isPlatformUrl(QUrl(request.url));
     request.headers = co_await APIService::getAPIRequestHeaders(authenticate, false);
@@ -240,10 +242,15 @@ QCoro::Task<ApiHeaders> APIService::getAPIRequestHeaders(bool addAuthHeader, boo
 
 QCoro::Task<std::optional<QString>> APIService::getAuthorizationHeaderValue()
 {
+    const quint64 session = SessionState::generation();
     const std::optional<QString> token = co_await getJWTAccessToken(true);
     if (token)
         co_return QStringLiteral("Bearer ") + *token;
-    endSession(); // the request goes out with "None"
+    // The request goes out with "None". A session that ended or was replaced
+    // while the token was read (its refresh then stores nothing) is not this
+    // request's to end: the new user's would be.
+    if (SessionState::generation() == session)
+        endSession();
     co_return std::nullopt;
 }
 
@@ -273,7 +280,8 @@ QJsonObject APIService::handleDioException(const ApiTransportError &error)
     const QString defaultMessage = Utils::getDefaultDioExceptionErrorMessage();
     if (error.kind == ApiTransportError::Kind::BadResponse && error.data.isObject()) {
         QJsonObject map = error.data.toObject();
-        if (map.value(QLatin1String("logoutUser")).toBool(false))
+        const bool stale = error.session && *error.session != SessionState::generation();
+        if (map.value(QLatin1String("logoutUser")).toBool(false) && !stale)
             endSession();
         if (map.contains(QLatin1String("message"))) {
             map.insert(QStringLiteral("isUnknownError"), false);
@@ -465,6 +473,7 @@ QCoro::Task<std::optional<QString>> APIService::refreshJWTTokens()
 
 QCoro::Task<void> APIService::verifyValidityOfCurrentJWTTokens()
 {
+    const quint64 session = SessionState::generation();
     const std::optional<QString> refreshToken = co_await getJWTRefreshToken();
     if (!refreshToken)
         co_return;
@@ -484,7 +493,8 @@ QCoro::Task<void> APIService::verifyValidityOfCurrentJWTTokens()
     if (!code.isString())
         co_return;
     const QString lowered = code.toString().toLower();
-    if (lowered == QLatin1String("token_not_valid"))
+    // The verdict on a session that has ended or been replaced meanwhile ends no other.
+    if (lowered == QLatin1String("token_not_valid") && SessionState::generation() == session)
         endSession();
     else if (lowered == QLatin1String("token_expired"))
         co_await refreshJWTTokens();
@@ -577,8 +587,9 @@ QJsonValue APIService::decodeBody(const QByteArray &contentType, const QByteArra
     return ApiBody::decode(contentType, body);
 }
 
-QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply)
+QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply, std::optional<quint64> session)
 {
+    const quint64 sentIn = session.value_or(SessionState::generation());
     co_await reply;
     ApiRawReply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -604,6 +615,8 @@ QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply)
         result.error = ApiTransportError{ApiTransportError::Kind::Connection, 0, {},
                                          reply->errorString()};
     }
+    if (result.error)
+        result.error->session = sentIn;
     reply->deleteLater();
     co_return result;
 }
@@ -617,6 +630,7 @@ QCoro::Task<ApiRawReply> APIService::send(Request request)
         if (!body) {
             ApiRawReply failed;
             failed.error = ApiTransportError{ApiTransportError::Kind::Local, 0, {}, errorString};
+            failed.error->session = request.session.value_or(SessionState::generation());
             co_return failed;
         }
     }
@@ -629,5 +643,5 @@ QCoro::Task<ApiRawReply> APIService::send(Request request)
         body->setParent(reply);
     if (token)
         token->attach(reply);
-    co_return co_await awaitReply(reply);
+    co_return co_await awaitReply(reply, request.session.value_or(SessionState::generation()));
 }

@@ -64,6 +64,9 @@ struct ApiTransportError {
     QString errorString{};
     // The HTTP reason phrase of a BadResponse ("Bad Gateway"); empty otherwise.
     QString statusText{};
+    // The session the request was sent in (SessionState::generation()); a
+    // refusal of a session that has ended since ends no other.
+    std::optional<quint64> session{};
 };
 
 // What one exchange on the shared client gave.
@@ -104,6 +107,8 @@ public:
     // A copy with nested maps turned into their compact JSON text.
     static ApiMap sanitizeAPIPayload(const ApiMap &payload);
     static QJsonValue validateSuccessfulResponseData(const QJsonValue &data);
+    // Ends the session on a refusal that says so ("logoutUser"), unless the
+    // request belonged to a session that has ended or been replaced since.
     static QJsonObject handleDioException(const ApiTransportError &error);
     // What a failed request sent on the shared client directly shows: the
     // error body's text "message" when the body is a JSON object; the HTTP
@@ -157,8 +162,9 @@ public:
     // Multipart form of `fields`; nullptr when a file part cannot be opened.
     static QHttpMultiPart *buildMultipartBody(const QList<ApiFormField> &fields,
                                               QString *errorString = nullptr);
-    // Waits for `reply`, reads it and deletes it.
-    static QCoro::Task<ApiRawReply> awaitReply(QNetworkReply *reply);
+    // Waits for `reply`, reads it and deletes it. `session` is the session the
+    // request belongs to; unset: the one in force when the wait begins.
+    static QCoro::Task<ApiRawReply> awaitReply(QNetworkReply *reply, std::optional<quint64> session = std::nullopt);
     static QJsonValue decodeBody(const QByteArray &contentType, const QByteArray &body);
 
     // Internal request description, public for the token and logout requests.
@@ -169,6 +175,8 @@ public:
         std::optional<ApiMap> form;  // multipart body, sent as given
         std::optional<ApiMap> query; // appended to the URL, sent as given
         bool useSharedCancelToken = true;
+        // The session whose token the headers carry; unset: the one in force when it is sent.
+        std::optional<quint64> session;
     };
     static QCoro::Task<ApiRawReply> send(Request request);
 };

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void refreshDoesNotOverwriteANewerSession();
     void logoutRunsOnceAtATime();
     void sessionStoredDuringLogoutSurvivesIt();
+    void staleReplyEndsNoNewSession_data();
+    void staleReplyEndsNoNewSession();
 
 private:
     QString url(const QString &path = kPath) const { return m_platform.origin() + path; }
@@ -467,9 +469,9 @@ void TestSessionTokens::refreshFinishingAfterLogoutRevivesNothing()
     m_platform.releaseHeld();
     QCOMPARE(QCoro::waitFor(request).toObject().value("success"), QJsonValue(true));
     QCOMPARE(m_platform.lastRequest(kPath).header("Authorization"), QByteArray("None"));
-    // Finding no token, the request started a logout of its own.
-    QVERIFY(m_platform.waitForRequest(kLogoutPath, 2));
-    QTRY_VERIFY(!SessionState::isLoggingOut());
+    // The session it was sent in has ended already: no second logout.
+    QVERIFY(!SessionState::isLoggingOut());
+    QCOMPARE(m_platform.requestCount(kLogoutPath), 1);
     QVERIFY(!stored("jwtAccessToken").has_value());
     QVERIFY(!stored("jwtRefreshToken").has_value());
 }
@@ -532,6 +534,64 @@ void TestSessionTokens::sessionStoredDuringLogoutSurvivesIt()
     QCOMPARE(stored("jwtAccessToken"), std::optional<QString>(newAccess));
     QCOMPARE(stored("jwtRefreshToken"), std::optional<QString>(newRefresh));
     QCOMPARE(screen.location(), QStringLiteral("/HomeScreen"));
+}
+
+void TestSessionTokens::staleReplyEndsNoNewSession_data()
+{
+    QTest::addColumn<QString>("path");      // what ends the session: a refusal, the verdict or the refresh
+    QTest::addColumn<bool>("switched");     // another user signed in before the answer came
+    for (const bool switched : {false, true}) {
+        const char *when = switched ? "after another user signed in" : "in the same session";
+        QTest::newRow(qPrintable(QStringLiteral("refusal with logoutUser, %1").arg(when))) << "refusal" << switched;
+        QTest::newRow(qPrintable(QStringLiteral("token not valid, %1").arg(when))) << "verdict" << switched;
+        QTest::newRow(qPrintable(QStringLiteral("refresh refused, %1").arg(when))) << "refresh" << switched;
+    }
+}
+
+void TestSessionTokens::staleReplyEndsNoNewSession()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, switched);
+    // The first user's request is out when the second user signs in; its
+    // answer ends the session it was sent in, never the second user's.
+    const QString newAccess = validJwt("b-a"), newRefresh = validJwt("b-r");
+    ScriptedReply notValid = ScriptedReply::json(QJsonObject{{"detail", "no"}, {"code", "token_not_valid"}}, 401);
+    std::optional<QCoro::Task<void>> verify;
+    std::optional<QCoro::Task<QJsonValue>> request;
+    if (path == "refusal") {
+        storeTokens(validJwt("a-a"), validJwt("a-r"));
+        m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Session ended"},
+                                                                     {"logoutUser", true}}, 403).held());
+        request.emplace(APIService::getRequest(url()));
+    } else if (path == "verdict") {
+        storeTokens(validJwt("a-a"), validJwt("a-r"));
+        m_platform.on("POST", verifyPath(), notValid.held());
+        verify.emplace(APIService::verifyValidityOfCurrentJWTTokens());
+    } else {
+        storeTokens(expiredJwt("a-a"), validJwt("a-r"));
+        m_platform.on("POST", refreshPath(), notValid.held());
+        request.emplace(APIService::getRequest(url()));
+    }
+    QVERIFY(m_platform.waitForHeld(1));
+    if (switched)
+        await(APIService::storeJWTTokens(newAccess, newRefresh));
+    m_platform.releaseHeld();
+    if (request)
+        QCoro::waitFor(*request);
+    if (verify)
+        QCoro::waitFor(*verify);
+
+    if (!switched) {
+        QVERIFY(m_platform.waitForRequest(kLogoutPath));
+        QTRY_VERIFY(!SessionState::isLoggingOut());
+        QVERIFY(!stored("jwtRefreshToken").has_value());
+        return;
+    }
+    // A logout marks itself at once when it starts, and sends its request before it ends.
+    QVERIFY(!SessionState::isLoggingOut());
+    QCOMPARE(m_platform.requestCount(kLogoutPath), 0);
+    QCOMPARE(stored("jwtAccessToken"), std::optional<QString>(newAccess));
+    QCOMPARE(stored("jwtRefreshToken"), std::optional<QString>(newRefresh));
 }
 
 ONDRIX_TEST_GUILESS_MAIN(TestSessionTokens)

@@ -3,6 +3,7 @@
 #include "common/services/api_error_messages.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
+#include "common/services/session_state.h"
 
 #include <QUrl>
 
@@ -23,12 +24,15 @@ QCoro::Task<CollectibleRequestOutcome> postForm(QString url, ApiMap fields)
     APIService::Request request;
     request.method = "POST";
     request.url = url;
+    const quint64 session = SessionState::generation();
+    request.session = session;
     request.headers = co_await APIService::getAPIRequestHeaders(true);
     request.form = fields;
     const ApiRawReply reply = co_await APIService::send(std::move(request));
 
     CollectibleRequestOutcome outcome;
     outcome.status = reply.statusCode;
+    outcome.sessionEnded = SessionState::generation() != session;
     QJsonValue data = reply.ok() ? reply.data : (reply.error ? reply.error->data : QJsonValue());
     if (reply.ok())
         data = APIService::validateSuccessfulResponseData(data);

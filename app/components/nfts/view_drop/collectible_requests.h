@@ -24,6 +24,9 @@ struct CollectibleRequestOutcome {
     int status = 0;
     // No reply at all (refused, cancelled, offline).
     bool noReply = false;
+    // The session the request was sent in has ended or been replaced since:
+    // what the reply says of a session is not the current one's.
+    bool sessionEnded = false;
 };
 
 namespace CollectibleRequests {

@@ -243,7 +243,7 @@ QCoro::Task<bool> BuyNFTDropupModel::attemptBuy(QPointer<DropupRoute> sheet, boo
     }
     const QJsonObject body = outcome.body;
     const bool shortBalance = body.value(QLatin1String("has_inadequate_plim")) == QJsonValue(true);
-    if (!shortBalance && body.value(QLatin1String("logoutUser")) == QJsonValue(true))
+    if (!shortBalance && !outcome.sessionEnded && body.value(QLatin1String("logoutUser")) == QJsonValue(true))
         Utils::logoutUser();
     if (shortBalance && fromButton && DropupActions::isOpen(sheet)) {
         const QJsonValue missing = body.value(QLatin1String("balance_left"));
