@@ -195,23 +195,22 @@ std::optional<QString> NewPageForm::problem() const
 
 QList<std::pair<QString, QString>> NewPageForm::fields() const
 {
+    // Every fixed field goes, and what was entered under a type that showed
+    // it is sent even once the chosen type hides it.
     const AccountType type = accountType.value_or(AccountType{});
-    const auto shown = [](bool asked, const QString &text) { return asked ? text.trimmed() : QString(); };
     QList<std::pair<QString, QString>> out{
         {QStringLiteral("name"), name.trimmed()},
         {QStringLiteral("account_type"), type.value},
         {QStringLiteral("city"), location.trimmed()},
-        {QStringLiteral("genre"), type.genres ? genres.join(QStringLiteral(", ")) : QString()},
-        {QStringLiteral("instruments"), type.instruments ? instruments.join(QStringLiteral(", ")) : QString()},
-        {QStringLiteral("biography"), shown(type.bio, biography)},
-        {QStringLiteral("goals"), shown(type.goals, goals)},
-        {QStringLiteral("experience"), shown(type.experience, experience)},
-        {QStringLiteral("influences"), shown(type.influences, influences)},
+        {QStringLiteral("genre"), genres.join(QStringLiteral(", "))},
+        {QStringLiteral("instruments"), instruments.join(QStringLiteral(", "))},
+        {QStringLiteral("biography"), biography.trimmed()},
+        {QStringLiteral("goals"), goals.trimmed()},
+        {QStringLiteral("experience"), experience.trimmed()},
+        {QStringLiteral("influences"), influences.trimmed()},
     };
-    if (type.specializations) {
-        for (const QString &value : specializationValues)
-            out.append({value, QStringLiteral("t")});
-    }
+    for (const QString &value : specializationValues)
+        out.append({value, QStringLiteral("t")});
     return out;
 }
 

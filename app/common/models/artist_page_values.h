@@ -174,8 +174,9 @@ struct NewPageForm {
 
     // The first missing input, in the form's order, or none.
     std::optional<QString> problem() const;
-    // The create request's fields in order. Sections the chosen account type
-    // hides send empty texts and no specialization, whatever they still hold.
+    // The create request's fields in order: the nine fixed ones always, then
+    // one per chosen specialization. Sections the chosen account type hides
+    // keep what was entered in them, and it is sent.
     QList<std::pair<QString, QString>> fields() const;
 };
 

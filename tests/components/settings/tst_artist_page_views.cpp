@@ -371,10 +371,20 @@ private Q_SLOTS:
         QVERIFY(child<QQuickItem>(root, "bioField")->isVisible());
         QVERIFY(!child<QQuickItem>(root, "goalsField")->isVisible());
         QVERIFY(!child<QQuickItem>(root, "influencesField")->isVisible());
+        QQuickItem *bio = child<QQuickItem>(root, "bioField")->property("input").value<QQuickItem *>();
+        QVERIFY(bio);
+        bio->setProperty("text", QStringLiteral("Our story"));
+        QCOMPARE(form->form().biography, QStringLiteral("Our story"));
         form->chooseAccountType(QStringLiteral("Label"));
         QVERIFY(form->sections().isEmpty());
         QTRY_VERIFY(!child<QQuickItem>(root, "genresRow")->isVisible());
         QVERIFY(!child<QQuickItem>(root, "bioField")->isVisible());
+        // A hidden section keeps what was entered in it, and it is sent.
+        QCOMPARE(form->form().biography, QStringLiteral("Our story"));
+        QCOMPARE(form->form().fields().at(5), (std::pair<QString, QString>{"biography", "Our story"}));
+        form->chooseAccountType(QStringLiteral("Band"));
+        QTRY_VERIFY(child<QQuickItem>(root, "bioField")->isVisible());
+        QCOMPARE(bio->property("text").toString(), QStringLiteral("Our story"));
     }
 
     // Escape with the location suggestions open closes them and nothing else:

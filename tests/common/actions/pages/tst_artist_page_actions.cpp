@@ -295,15 +295,17 @@ private Q_SLOTS:
                                                       "experience", "influences", "vocals", "producer"}
                                        << QStringList{"Night Owls", "band", "Lisbon", "Jazz, Soul", "Piano", "Bio", "Goals", "Years",
                                                       "Miles", "t", "t"};
-        // Values entered under a type that showed them are not sent once the type hides them.
+        // Values entered under a type that showed them are sent also once the type hides them.
         QTest::newRow("no sections") << type(false, false, false, false)
                                      << QStringList{"name", "account_type", "city", "genre", "instruments", "biography", "goals",
-                                                    "experience", "influences"}
-                                     << QStringList{"Night Owls", "band", "Lisbon", "", "", "", "", "", ""};
+                                                    "experience", "influences", "vocals", "producer"}
+                                     << QStringList{"Night Owls", "band", "Lisbon", "Jazz, Soul", "Piano", "Bio", "Goals", "Years",
+                                                    "Miles", "t", "t"};
         QTest::newRow("genres only") << type(false, true, false, false)
                                      << QStringList{"name", "account_type", "city", "genre", "instruments", "biography", "goals",
-                                                    "experience", "influences"}
-                                     << QStringList{"Night Owls", "band", "Lisbon", "Jazz, Soul", "", "", "", "", ""};
+                                                    "experience", "influences", "vocals", "producer"}
+                                     << QStringList{"Night Owls", "band", "Lisbon", "Jazz, Soul", "Piano", "Bio", "Goals", "Years",
+                                                    "Miles", "t", "t"};
     }
     void createFormPerAccountType()
     {
