@@ -26,11 +26,14 @@ Rectangle {
         y: 12
         width: parent.width - 24
         spacing: 12
-        Image {
-            width: 36; height: 36
-            fillMode: Image.PreserveAspectCrop
-            source: root.row.pictureUrl !== "" ? root.row.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
-            onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
+        // The picture in its circle, with the placeholder while it loads; a tap opens the profile.
+        MarketAvatar {
+            objectName: "memberPicture"
+            width: 36
+            height: 36
+            source: root.row.pictureUrl
+            isImage: root.row.pictureUrl !== ""
+            FFTapArea { anchors.fill: parent; focusable: false; onActivated: root.model.openProfile(root.row.section, root.row.index) }
         }
         Column {
             width: parent.width - 36 - 36 - 24

@@ -29,21 +29,14 @@ Item {
     Row {
         anchors.fill: parent
         spacing: 12
-        Item {
+        // The picture in its circle, with the placeholder while it loads.
+        MarketAvatar {
+            objectName: "pagePicture"
             width: 48
             height: 48
             anchors.verticalCenter: parent.verticalCenter
-            Image {
-                id: picture
-                objectName: "pagePicture"
-                anchors.fill: parent
-                fillMode: Image.PreserveAspectCrop
-                sourceSize.width: 96
-                sourceSize.height: 96
-                asynchronous: true
-                source: root.row.pictureUrl !== "" ? root.row.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
-                onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
-            }
+            source: root.row.pictureUrl
+            isImage: root.row.pictureUrl !== ""
         }
         Column {
             width: parent.width - 48 - trailing.width - 24

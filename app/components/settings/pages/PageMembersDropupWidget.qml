@@ -80,10 +80,11 @@ Item {
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
-                        Image {
-                            width: 28; height: 28
-                            fillMode: Image.PreserveAspectCrop
-                            source: suggestion.modelData.pictureUrl !== "" ? suggestion.modelData.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
+                        MarketAvatar {
+                            width: 28
+                            height: 28
+                            source: suggestion.modelData.pictureUrl
+                            isImage: suggestion.modelData.pictureUrl !== ""
                         }
                         FFText { anchors.verticalCenter: parent.verticalCenter; text: suggestion.modelData.name; color: "white" }
                     }
