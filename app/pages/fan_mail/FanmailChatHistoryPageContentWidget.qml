@@ -77,42 +77,58 @@ Item {
             }
         }
 
-        ListView {
-            id: list
-            objectName: "chatHistoryList"
+        AsyncActionRunner {
+            id: pullRunner
+            onFinished: pull.finishRefresh()
+        }
+
+        // A pull past the top reloads the first page, without the spinner.
+        LiquidPullToRefresh {
+            id: pull
+            objectName: "chatHistoryPull"
             anchors.top: search.bottom
             anchors.topMargin: 10
             anchors.bottom: parent.bottom
             x: 8
             width: parent.width - 16
-            clip: true
-            spacing: 2
-            visible: count > 0
-            model: listModel.chats
-            boundsBehavior: Flickable.DragAndOvershootBounds
-            onAtYEndChanged: if (atYEnd && contentHeight > height) listModel.loadMoreData()
-            // A pull past the top reloads the first page.
-            onDragEnded: if (contentY < -70) listModel.pullToRefresh()
-            delegate: ChatHistoryItemWidget {
-                id: chatRow
-                required property fanMailChat modelData
-                required property int index
-                objectName: "chatRow_" + (chatRow.modelData.keyword || chatRow.index)
-                width: ListView.view ? ListView.view.width : 0
-                chat: chatRow.modelData
-                selectedKeyword: listModel.selectedKeyword
-                onOpenRequested: listModel.openChat(chatRow.index)
-                onDeleteRequested: listModel.deleteChat(chatRow.index)
+            visible: list.count > 0
+            flickable: list
+            refreshHeight: 70
+            onRefresh: pullRunner.run(() => listModel.pullToRefresh())
+
+            ListView {
+                id: list
+                objectName: "chatHistoryList"
+                anchors.fill: parent
+                clip: true
+                spacing: 2
+                model: listModel.chats
+                onAtYEndChanged: if (atYEnd && contentHeight > height) listModel.loadMoreData()
+                delegate: ChatHistoryItemWidget {
+                    id: chatRow
+                    required property fanMailChat modelData
+                    required property int index
+                    objectName: "chatRow_" + (chatRow.modelData.keyword || chatRow.index)
+                    width: ListView.view ? ListView.view.width : 0
+                    chat: chatRow.modelData
+                    selectedKeyword: listModel.selectedKeyword
+                    onOpenRequested: listModel.openChat(chatRow.index)
+                    onDeleteRequested: listModel.deleteChat(chatRow.index)
+                }
+                ScrollBar.vertical: ScrollBar {}
             }
-            ScrollBar.vertical: ScrollBar {}
         }
 
-        FFText {
+        EmptyListingsWidget {
             objectName: "chatListEmpty"
             visible: !listModel.isLoading && list.count === 0
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: search.y + search.height + 100
-            text: listModel.emptyText
+            anchors.top: search.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            message: listModel.emptyText
+            scrollable: true
+            pullToRefresh: true
+            refreshAction: () => listModel.pullToRefresh()
         }
 
         FFSpinner {

@@ -335,6 +335,44 @@ private Q_SLOTS:
         QVERIFY(!item("fanmailChatTour")->property("running").toBool());
     }
 
+    // The list and its empty state are both pulled to reload the first page
+    // (no spinner); the pull's indicator stays until the reply is in.
+    void theListAndItsEmptyStatePull()
+    {
+        m_fanMail->addProfile(kKiro);
+        m_fanMail->setSignedIn(kKiro);
+        m_sheets->resize(800, 800);
+        QVERIFY(showPage(QStringLiteral("FanmailChatHistoryScreen")));
+        QQuickItem *empty = item("chatListEmpty");
+        QVERIFY(empty);
+        QTRY_VERIFY(empty->isVisible());
+        QCOMPARE(empty->property("message").toString(), QString("No chat history"));
+        QVERIFY(empty->property("pullToRefresh").toBool());
+        QVERIFY(empty->property("scrollable").toBool());
+        QVERIFY(!item("chatHistoryPull")->isVisible());
+
+        // A message comes; the pulled empty state shows it.
+        m_fanMail->addMessage("aria", "kiro", "Hello Kiro");
+        const int loads = m_platform.requestCount(kChats);
+        QMetaObject::invokeMethod(empty, "refresh");
+        QTRY_VERIFY(item("chatRow_aria") && item("chatRow_aria")->isVisible());
+        QCOMPARE(m_platform.lastRequest(kChats).queryValue("offset"), QString("0"));
+        QVERIFY(m_platform.requestCount(kChats) > loads);
+        QVERIFY(!empty->isVisible());
+        QTRY_VERIFY(!empty->property("refreshing").toBool());
+
+        // The rows sit in the kit's pull to refresh, following the list.
+        QQuickItem *pull = item("chatHistoryPull");
+        QVERIFY(pull->isVisible());
+        QCOMPARE(pull->property("targetFlickable").value<QQuickItem *>(), item("chatHistoryList"));
+        m_fanMail->addProfile(kNova);
+        m_fanMail->addMessage("nova", "kiro", "Hi Kiro, Nova here");
+        QMetaObject::invokeMethod(pull, "refresh");
+        QTRY_VERIFY(item("chatRow_nova") && item("chatRow_nova")->isVisible());
+        QVERIFY(!item("chatListSpinner")->isVisible());
+        QCOMPARE(m_platform.lastRequest(kChats).queryValue("offset"), QString("0"));
+    }
+
     // On a wide window the highlight follows the row opened last; the
     // new-conversation sheet opens with its search field focused.
     void highlightFollowsTheOpenedRow()
