@@ -109,12 +109,16 @@ FanMailPlatform::FanMailPlatform(FakePlatform &platform, QObject *parent) : QObj
     }));
     platform.on("GET", kApi + "/chat-messages-with-profile", route([this](const QJsonObject &own, const R &request) {
         const QString me = own.value("keyword").toString();
-        const QList<const Message *> all = conversation(me, request.queryValue("keyword"));
+        // A page spans `count` messages of the conversation; those the viewer
+        // deleted for themselves keep their places and are left out, so a
+        // page can come short while more follow.
+        const QList<const Message *> all = conversation(me, request.queryValue("keyword"), true);
         const int offset = intOf(request.queryValue("offset"), 0);
         const int count = intOf(request.queryValue("count"), 12);
         QJsonArray page;
         for (int i = offset; i < std::min<int>(all.size(), offset + count); ++i)
-            page.append(messageMap(*all.at(i), me));
+            if (!all.at(i)->hiddenFor.contains(me))
+                page.append(messageMap(*all.at(i), me));
         return ok({{"messages", page}, {"show_load_more", offset + count < all.size()}});
     }));
     platform.on("GET", kApi + "/new-messages", route([this](const QJsonObject &own, const R &request) {
@@ -230,6 +234,13 @@ qint64 FanMailPlatform::addMessage(const QString &from, const QString &to, const
     return m.id;
 }
 
+void FanMailPlatform::hideFor(qint64 id, const QString &keyword)
+{
+    for (Message &m : m_messages)
+        if (m.id == id)
+            m.hiddenFor.insert(keyword);
+}
+
 qint64 FanMailPlatform::deliver(const QString &from, const QString &to, const QString &body)
 {
     addMessage(from, to, body);
@@ -276,6 +287,15 @@ void FanMailPlatform::closeAll()
     m_sockets.clear();
 }
 
+void FanMailPlatform::dropAll()
+{
+    for (auto &list : m_sockets)
+        for (const QPointer<QWebSocket> &socket : list)
+            if (socket)
+                socket->abort();
+    m_sockets.clear();
+}
+
 QString FanMailPlatform::roomOf(const QString &a, const QString &b)
 {
     return QString::compare(a, b) <= 0 ? a + '_' + b : b + '_' + a;
@@ -306,7 +326,8 @@ QJsonObject FanMailPlatform::messageMap(const Message &m, const QString &own) co
     return map;
 }
 
-QList<const FanMailPlatform::Message *> FanMailPlatform::conversation(const QString &own, const QString &other) const
+QList<const FanMailPlatform::Message *> FanMailPlatform::conversation(const QString &own, const QString &other,
+                                                                      bool withHidden) const
 {
     // The store is in id order (ids are handed out rising and appended):
     // read backwards it is newest first, with nothing copied or sorted, so a
@@ -314,7 +335,8 @@ QList<const FanMailPlatform::Message *> FanMailPlatform::conversation(const QStr
     QList<const Message *> list;
     for (auto it = m_messages.crbegin(); it != m_messages.crend(); ++it) {
         const Message &m = *it;
-        if (((m.from == own && m.to == other) || (m.from == other && m.to == own)) && !m.hiddenFor.contains(own))
+        if (((m.from == own && m.to == other) || (m.from == other && m.to == own))
+            && (withHidden || !m.hiddenFor.contains(own)))
             list.append(&m);
     }
     return list;

@@ -53,13 +53,17 @@ public:
     QJsonObject profile(const QString &keyword) const { return m_profiles.value(keyword); }
     // Stores a message; returns its id.
     qint64 addMessage(const QString &from, const QString &to, const QString &body, bool read = false);
+    // `keyword` deleted message `id` for themselves: it is no longer shown to
+    // them, though it still takes its place in their history's pages.
+    void hideFor(qint64 id, const QString &keyword);
     // Stores a message and sends it to the room's connections, as a write
     // on the channel by `from` would.
     qint64 deliver(const QString &from, const QString &to, const QString &body);
     void sendTyping(const QString &from, const QString &to);
     void block(const QString &byKeyword, const QString &blockedKeyword, bool blocked = true);
     void setReply(const QString &keyword, Reply reply, int typingDelayMs = 600, int replyDelayMs = 1400);
-    // Connections are closed at once while refusing (the client then tries again).
+    // Connections are closed at once while refusing, as the platform closes
+    // a connection it does not accept.
     void setRefusing(bool refusing) { m_refusing = refusing; }
 
     const QList<Message> &messages() const { return m_messages; }
@@ -68,7 +72,10 @@ public:
     QStringList connectionRooms() const { return m_rooms; }
     // The frames the clients wrote, in order.
     QList<QJsonObject> clientFrames() const { return m_clientFrames; }
+    // The platform closes every connection (a close handshake).
     void closeAll();
+    // Every connection breaks off without a close handshake: the clients see an error.
+    void dropAll();
 
     static QString roomOf(const QString &a, const QString &b);
 
@@ -82,8 +89,9 @@ private:
     std::optional<QJsonObject> requester(const RecordedRequest &request) const;
     QJsonObject chatEntry(const QString &own, const QString &other, const Message &last) const;
     QJsonObject messageMap(const Message &m, const QString &own) const;
-    // Newest first; valid until the store changes.
-    QList<const Message *> conversation(const QString &own, const QString &other) const;
+    // Newest first; valid until the store changes. Those `own` deleted for
+    // themselves only with `withHidden`.
+    QList<const Message *> conversation(const QString &own, const QString &other, bool withHidden = false) const;
     QList<QJsonObject> chatsOf(const QString &own) const;
     QString displayTime(qint64 id) const;
     void pushToRoom(const QString &room, const QJsonObject &frame);

@@ -45,12 +45,6 @@ QString FanMailChannel::socketAddress(const QString &room, const QString &access
            + QStringLiteral("?access_token=") + QString::fromLatin1(QUrl::toPercentEncoding(accessToken));
 }
 
-int FanMailChannel::reconnectDelayMs(int attempt)
-{
-    const int shift = std::clamp(attempt - 1, 0, 4);
-    return UiTiming::ms(std::min(kFirstReconnectDelayMs << shift, kLongestReconnectDelayMs));
-}
-
 QCoro::Task<void> FanMailChannel::open(QString ownKeyword, QString counterpartyKeyword)
 {
     const quint64 epoch = ++m_epoch;
@@ -63,7 +57,7 @@ QCoro::Task<void> FanMailChannel::open(QString ownKeyword, QString counterpartyK
     m_own = ownKeyword;
     m_counterparty = counterpartyKeyword;
     m_active = true;
-    m_failedAttempts = 0;
+    m_attempts = 0;
     co_await connectOnce(epoch);
 }
 
@@ -87,9 +81,9 @@ QCoro::Task<void> FanMailChannel::connectOnce(quint64 epoch)
         co_return;
     if (!token) {
         // Signed out: nothing to connect with, and nothing to try again.
-        m_active = false;
         co_return;
     }
+    ++m_attempts;
     const QString room = FanMailValues::roomName(m_own, m_counterparty);
     QPointer<QWebSocket> socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     const bool opened =
@@ -106,49 +100,60 @@ QCoro::Task<void> FanMailChannel::connectOnce(quint64 epoch)
         if (socket)
             ErrorLog::write(QStringLiteral("fan mail channel"),
                             QStringLiteral("connect failed: ") + socket->errorString());
+        // A failed attempt is not repeated: the poll covers the gap.
         release(socket);
-        scheduleRetry();
         co_return;
     }
     m_socket = socket;
+    m_closedByPlatform = false;
     connect(socket, &QWebSocket::textMessageReceived, this, &FanMailChannel::onText);
+    // Our own closes let the socket go first, so a close handshake here is the platform's.
+    connect(socket, &QWebSocket::aboutToClose, this, [this, socket] {
+        if (socket && socket == m_socket)
+            m_closedByPlatform = true;
+    });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         if (socket && socket == m_socket)
-            onDown(false);
+            onClosed();
     });
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
         if (!socket || socket != m_socket)
             return;
         ErrorLog::write(QStringLiteral("fan mail channel"), QStringLiteral("socket error: ") + socket->errorString());
-        onDown(true);
+        if (m_closedByPlatform)
+            onClosed();
+        else
+            onError();
     });
-    m_failedAttempts = 0;
     setConnected(true);
 }
 
-void FanMailChannel::onDown(bool)
+void FanMailChannel::onError()
 {
-    // Error and end of one connection come together: one retry.
+    setConnected(false);
+    // One error, one reconnect; the end of the connection that follows the
+    // error leaves it pending.
+    if (m_active && !m_retryTimer.isActive())
+        m_retryTimer.start(UiTiming::ms(kReconnectDelayMs));
+}
+
+void FanMailChannel::onClosed()
+{
     QWebSocket *socket = m_socket;
     m_socket.clear();
     release(socket);
     setConnected(false);
-    if (m_active)
-        scheduleRetry();
-}
-
-void FanMailChannel::scheduleRetry()
-{
-    if (!m_active || m_retryTimer.isActive())
-        return;
-    ++m_failedAttempts;
-    m_retryTimer.start(reconnectDelayMs(m_failedAttempts));
 }
 
 void FanMailChannel::retry()
 {
+    // Gone since, or another connection came up meanwhile: nothing to do.
     if (!m_active || m_connected)
         return;
+    if (m_socket) {
+        release(m_socket);
+        m_socket.clear();
+    }
     FirebaseUtils::runDetached(connectOnce(m_epoch), "fan mail channel reconnect");
 }
 

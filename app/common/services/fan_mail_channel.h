@@ -4,13 +4,14 @@
 // WebSocket origin). It writes the user's messages and typing signals and
 // hands on the frames it reads: a typing signal, a message, or anything else.
 //
-// While a room is open the channel stays up: an error, a close by the
-// platform and a failed attempt all lead to another attempt after a delay
-// that doubles from 3 s up to 30 s, and a working connection sets the delay
-// back. Opening another room, close() and the channel's end stop that. A
-// write while the connection is down is refused, so the caller can keep the
-// text. The address carries the token and is never logged; socket errors are
-// logged redacted and without it.
+// An error on a live connection marks the channel down and brings one
+// reconnect 3 s later (when no connection came up meanwhile); a close by the
+// platform, a failed attempt and a missing token bring none: the
+// conversation's poll keeps it current until the next opening. Opening
+// another room and close() end the pending reconnect. A write while the
+// connection is down is refused, so the caller can keep the text. The
+// address carries the token and is never logged; socket errors are logged
+// redacted and without it.
 //
 // All on the UI thread.
 
@@ -30,8 +31,7 @@ class FanMailChannel : public QObject {
     Q_OBJECT
 public:
     static inline const QString kPath = QStringLiteral("/ws/fanmail/");
-    static constexpr int kFirstReconnectDelayMs = 3000;
-    static constexpr int kLongestReconnectDelayMs = 30000;
+    static constexpr int kReconnectDelayMs = 3000;
     static constexpr int kConnectTimeoutMs = 20000;
 
     explicit FanMailChannel(QObject *parent = nullptr);
@@ -40,9 +40,6 @@ public:
     // The room and the token each percent-encoded, so neither can add path
     // segments or query values of its own.
     static QString socketAddress(const QString &room, const QString &accessToken);
-    // The delay before attempt `attempt` (1 is the first retry), at the
-    // interface timing scale.
-    static int reconnectDelayMs(int attempt);
 
     // Opens the room of the two keywords, closing an earlier connection
     // first; completes once connected or once the attempt failed.
@@ -51,10 +48,10 @@ public:
     void close();
 
     bool isConnected() const { return m_connected; }
-    // Whether a room is open (connected or trying again).
+    // Whether a room is open (until close(); a channel that went down stays open).
     bool isActive() const { return m_active; }
-    // Attempts made since the last working connection.
-    int failedAttempts() const { return m_failedAttempts; }
+    // Connection attempts made since the room was opened, the reconnect's included.
+    int attempts() const { return m_attempts; }
     bool reconnectPending() const { return m_retryTimer.isActive(); }
 
     // Writes a message frame; false (nothing written) while not connected or
@@ -78,8 +75,10 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> connectOnce(quint64 epoch);
     void onText(const QString &text);
-    void onDown(bool error);
-    void scheduleRetry();
+    // An error of the live connection: one reconnect follows.
+    void onError();
+    // The end of the connection, the platform's close included: none follows.
+    void onClosed();
     void retry();
     void setConnected(bool connected);
     void release(QWebSocket *socket);
@@ -89,7 +88,10 @@ private:
     QPointer<QWebSocket> m_socket;
     bool m_connected = false;
     bool m_active = false;
-    int m_failedAttempts = 0;
+    int m_attempts = 0;
+    // The platform began its close handshake on the live connection: what
+    // follows is its close, not an error.
+    bool m_closedByPlatform = false;
     // Moves at every open and close: an attempt of an earlier one lets its socket go.
     quint64 m_epoch = 0;
     QTimer m_retryTimer;

@@ -134,7 +134,7 @@ void FanmailChatPageContentModel::openConversation()
         if (!m_draftKeyword.isEmpty())
             m_drafts.insert(m_draftKeyword, m_composerText);
         m_draftKeyword = keyword;
-        setComposerText(m_drafts.take(keyword));
+        restoreComposerText(m_drafts.take(keyword));
     }
     ++m_conversation;
     m_pollTimer.stop();
@@ -329,8 +329,15 @@ void FanmailChatPageContentModel::setComposerText(const QString &text)
         return;
     m_composerText = text;
     Q_EMIT composerTextChanged();
-    if (!text.isEmpty())
-        m_channel.sendTyping(m_own.keyword);
+    m_channel.sendTyping(m_own.keyword);
+}
+
+void FanmailChatPageContentModel::restoreComposerText(const QString &text)
+{
+    if (m_composerText == text)
+        return;
+    m_composerText = text;
+    Q_EMIT composerTextChanged();
 }
 
 bool FanmailChatPageContentModel::sendMessage()
@@ -343,10 +350,13 @@ bool FanmailChatPageContentModel::sendMessage()
     }
     const QString subject = QStringLiteral("New message from ") + m_own.name;
     if (!m_channel.sendMessage(m_counterparty.keyword, subject, text)) {
-        // The text stays, to be sent once the channel is back.
+        // The text stays, to be sent once the channel is back: after an error
+        // it reconnects by itself, otherwise when the conversation is opened again.
         SnackBarHelper::showTemplatedSnackbar(
             SnackBarType::typeError(), QStringLiteral("Not sent"),
-            QStringLiteral("The conversation is not connected. Your message is kept; try again in a moment."), 5000);
+            QStringLiteral("The conversation is not connected. Your message is kept; send it again in a moment, "
+                           "or open the conversation again."),
+            5000);
         return false;
     }
     m_composerText.clear();

@@ -7,9 +7,11 @@
 //
 // Poll, history and channel all merge into one list by message id. A
 // message is sent only while the channel is connected; otherwise the text
-// stays in the composer and an error says so. The channel tries again with a
-// growing delay while the conversation is open. Opening another
-// counterparty replaces the list, the channel, the poll and the block state.
+// stays in the composer and an error says so. After an error the channel
+// reconnects once; after the platform closes it, or an attempt fails, it
+// stays down and the 8 s poll brings the messages until the conversation is
+// opened again. Opening another counterparty replaces the list, the
+// channel, the poll and the block state.
 
 #include "common/app_tour/app_tour_step.h"
 #include "common/models/fan_mail_values.h"
@@ -76,7 +78,8 @@ public:
     bool isConnected() const { return m_channel.isConnected(); }
     FanMailChannel &channel() { return m_channel; }
     QString composerText() const { return m_composerText; }
-    // Every change of the text sends a typing signal.
+    // Every change of the text by the user sends a typing signal, also the
+    // one that empties it.
     void setComposerText(const QString &text);
 
     // The list reached its top (the oldest message): the next older page.
@@ -137,6 +140,9 @@ private:
     void onChannelTyping(const QString &keyword);
     void setTyping(bool typing);
     void setLoading(bool loading);
+    // The program's own change of the text (a conversation's unsent text
+    // coming back): nobody typed, so no typing signal.
+    void restoreComposerText(const QString &text);
     QCoro::Task<void> runConversationDeletion();
     void initPageTutorial();
     QCoro::Task<void> checkPageTutorial();

@@ -1,8 +1,8 @@
 // One fan-mail conversation against the local platform and its fan-mail
 // socket: the room and addresses, history pages, the poll and the channel
 // merging by message id in any interleaving, sending only while connected,
-// the reconnect with its growing delay, typing, read marks and the block
-// state of both sides.
+// the one reconnect after an error (none after a close or a failed attempt),
+// typing, read marks and the block state of both sides.
 
 #include "support/test_registry.h"
 #include "support/api_test_support.h"
@@ -141,27 +141,6 @@ private Q_SLOTS:
         QCOMPARE(FanMailRequests::withPathSegment(QStringLiteral("/x"), segment), path);
     }
 
-    void reconnectDelays_data()
-    {
-        QTest::addColumn<int>("attempt");
-        QTest::addColumn<int>("ms");
-        QTest::newRow("first") << 1 << 3000;
-        QTest::newRow("second doubles") << 2 << 6000;
-        QTest::newRow("third") << 3 << 12000;
-        QTest::newRow("fourth") << 4 << 24000;
-        QTest::newRow("capped") << 5 << 30000;
-        QTest::newRow("stays capped") << 12 << 30000;
-    }
-    void reconnectDelays()
-    {
-        QFETCH(int, attempt);
-        QFETCH(int, ms);
-        UiTiming::setScale(1);
-        const int delay = FanMailChannel::reconnectDelayMs(attempt);
-        UiTiming::setScale(0.01);
-        QCOMPARE(delay, ms);
-    }
-
     void historyPages()
     {
         for (int i = 0; i < 30; ++i)
@@ -284,14 +263,18 @@ private Q_SLOTS:
         QVERIFY(m_toasts.last().message.contains("not connected"));
         QVERIFY(m_fanMail->clientFrames().isEmpty());
 
-        // The channel comes back by itself; then the same text goes.
+        // A refused connection stays down; the next opening of the
+        // conversation connects, and the same text goes.
         m_fanMail->setRefusing(false);
+        model = open();
         QTRY_VERIFY(model->isConnected());
         m_platform.clearRequests();
+        model->setComposerText(QStringLiteral("  Hi there  "));
+        QTRY_COMPARE(m_fanMail->clientFrames().size(), 1);
         QVERIFY(model->sendMessage());
         QCOMPARE(model->composerText(), QString());
-        QTRY_COMPARE(m_fanMail->clientFrames().size(), 1);
-        const QJsonObject frame = m_fanMail->clientFrames().constFirst();
+        QTRY_COMPARE(m_fanMail->clientFrames().size(), 2);
+        const QJsonObject frame = m_fanMail->clientFrames().constLast();
         QCOMPARE(frame.keys(), (QStringList{"body", "subject", "to_profile"}));
         QCOMPARE(frame.value("body").toString(), QString("Hi there"));
         QCOMPARE(frame.value("subject").toString(), QString("New message from Nova Fan"));
@@ -334,32 +317,52 @@ private Q_SLOTS:
         QCOMPARE(m_fanMail->clientFrames().last().value("body").toString(), QString("one\ntwo"));
     }
 
-    void reconnectsWithGrowingDelay()
+    void reconnectRule_data()
     {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<int>("attempts");  // attempts after the first, once things have settled
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("an error: one reconnect") << "error" << 1 << true;
+        QTest::newRow("the platform closes: none") << "close" << 0 << false;
+        QTest::newRow("an error, the reconnect fails: no more") << "error, reconnect fails" << 1 << false;
+        QTest::newRow("an error, then the screen is left: none") << "error, left" << 0 << false;
+    }
+    void reconnectRule()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(int, attempts);
+        QFETCH(bool, connected);
         FanmailChatPageContentModel *model = openConnected();
         QVERIFY(model);
-        m_fanMail->setRefusing(true);
-        const int before = m_fanMail->connectionRooms().size();
-        m_fanMail->closeAll();
+        QCOMPARE(model->channel().attempts(), 1);
+        const auto unsetOrigin = qScopeGuard([] { qunsetenv("ONDRIX_PLATFORM_WS_ORIGIN"); });
+        if (trouble.contains("reconnect fails"))
+            qputenv("ONDRIX_PLATFORM_WS_ORIGIN", "ws://127.0.0.1:1");
+        if (trouble.startsWith("error"))
+            m_fanMail->dropAll();
+        else
+            m_fanMail->closeAll();
         QTRY_VERIFY(!model->isConnected());
-        QTRY_VERIFY(m_fanMail->connectionRooms().size() >= before + 3);
-        QVERIFY(model->channel().failedAttempts() >= 3);
-        QVERIFY(model->channel().isActive());
-        m_fanMail->setRefusing(false);
-        QTRY_VERIFY(model->isConnected());
-        QCOMPARE(model->channel().failedAttempts(), 0);
+        if (trouble.contains("left")) {
+            model->dispose();
+            QVERIFY(!model->channel().isActive());
+            QVERIFY(!model->channel().reconnectPending());
+            QCOMPARE(model->channel().attempts(), 1);
+            return;
+        }
+        if (attempts > 0)
+            QTRY_COMPARE(model->channel().attempts(), 1 + attempts);
+        if (connected)
+            QTRY_VERIFY(model->isConnected());
+        // Two poll ticks later (each longer than the reconnect's delay),
+        // nothing further was tried and the poll goes on.
+        const int polls = m_platform.requestCount(kNewMessages) + m_platform.requestCount(kHistory);
+        QTRY_VERIFY(m_platform.requestCount(kNewMessages) + m_platform.requestCount(kHistory) >= polls + 2);
+        QVERIFY(!model->channel().reconnectPending());
+        QCOMPARE(model->channel().attempts(), 1 + attempts);
+        QCOMPARE(model->isConnected(), connected);
         for (const QString &room : m_fanMail->connectionRooms())
             QCOMPARE(room, QString("aria_nova"));
-
-        // Leaving the conversation ends the channel and its attempts.
-        m_fanMail->setRefusing(true);
-        m_fanMail->closeAll();
-        QTRY_VERIFY(!model->isConnected());
-        model->dispose();
-        const int attempts = m_fanMail->connectionRooms().size();
-        QVERIFY(!model->channel().isActive());
-        QVERIFY(!model->channel().reconnectPending());
-        QCOMPARE(m_fanMail->connectionRooms().size(), attempts);
     }
 
     void socketErrorsLeaveNoToken()
@@ -371,7 +374,8 @@ private Q_SLOTS:
         QCoro::waitFor(channel.open(QStringLiteral("nova"), QStringLiteral("aria")));
         qunsetenv("ONDRIX_PLATFORM_WS_ORIGIN");
         QVERIFY(!channel.isConnected());
-        QVERIFY(channel.reconnectPending());
+        // A failed attempt is not repeated.
+        QVERIFY(!channel.reconnectPending());
         channel.close();
         const QByteArray text = errors.text();
         QVERIFY(text.contains("fan mail channel"));
@@ -399,11 +403,13 @@ private Q_SLOTS:
         QTRY_VERIFY(model->isCounterpartyTyping());
         m_fanMail->deliver("aria", "nova", "done typing");
         QTRY_VERIFY(!model->isCounterpartyTyping());
-        // Every change of the composer writes a typing frame.
+        // Every change of the composer writes a typing frame, the one that empties it too.
         model->setComposerText("h");
         model->setComposerText("hi");
-        QTRY_COMPARE(m_fanMail->clientFrames().size(), 2);
-        QCOMPARE(m_fanMail->clientFrames().last(), (QJsonObject{{"is_typing", "nova"}}));
+        model->setComposerText("");
+        QTRY_COMPARE(m_fanMail->clientFrames().size(), 3);
+        for (const QJsonObject &frame : m_fanMail->clientFrames())
+            QCOMPARE(frame, (QJsonObject{{"is_typing", "nova"}}));
     }
 
     void readMarks()
