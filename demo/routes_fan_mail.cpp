@@ -63,9 +63,14 @@ void registerFanMailRoutes(FakePlatform &platform, DemoData &data)
     fanMail->addMessage(harbor, nova, QStringLiteral("Hey Nova, want to play a show together?"), true);
     fanMail->addMessage(nova, harbor, QStringLiteral("Absolutely. Write me at nova@ondrix.test."), true);
     fanMail->addMessage(harbor, nova, QStringLiteral("Great, talking soon!"), false);
-    for (int i = 1; i <= 16; ++i)
-        fanMail->addMessage(i % 3 ? sam : nova, i % 3 ? nova : sam,
-                            QStringLiteral("Message %1 about the tour").arg(i), i < 15);
+    // Nova deleted four of them for herself: the first page of that
+    // conversation comes short (8 of 12), with more to follow.
+    for (int i = 1; i <= 16; ++i) {
+        const qint64 id = fanMail->addMessage(i % 3 ? sam : nova, i % 3 ? nova : sam,
+                                              QStringLiteral("Message %1 about the tour").arg(i), i < 15);
+        if (i >= 9 && i <= 12)
+            fanMail->hideFor(id, nova);
+    }
     fanMail->setReply(harbor, harborReply);
 }
 

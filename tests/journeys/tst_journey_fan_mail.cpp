@@ -4,7 +4,9 @@
 // started from the search sheet, then deleted from the conversation's
 // actions, which clears the pane and refreshes the list; the keyboard opens a
 // conversation and offers a row's deletion; on a narrow window the list
-// opens the conversation as a page of its own.
+// opens the conversation as a page of its own; a conversation whose first
+// page comes short shows its older messages when scrolled to the top; on a
+// second visit neither tour shows again.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -186,6 +188,46 @@ private Q_SLOTS:
         QVERIFY2(f.waitForGone(QStringLiteral("composerField")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
         QVERIFY2(f.resize(QSize(1440, 900)), qPrintable(f.error()));
+    }
+
+    // Sam's first page holds 8 messages (the user deleted 4 of the newest 12
+    // for herself) and the platform says more follow: at the top the older
+    // ones come.
+    void aShortFirstPageLeadsToOlderMessages()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("chatRow_sam-rivers")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return bubbleShown(QStringLiteral("Message 16 about the tour")); },
+                           QStringLiteral("Sam's newest message")),
+                 qPrintable(f.error()));
+        QQuickItem *list = f.waitForShown(QStringLiteral("chatMessageList"), pane());
+        QVERIFY2(list, qPrintable(f.error()));
+        // Each look scrolls a little further towards the oldest end.
+        QVERIFY2(f.waitFor([&] {
+                     f.wheel(list, 3);
+                     return bubbleShown(QStringLiteral("Message 1 about the tour"));
+                 }, QStringLiteral("the oldest message after scrolling to the top")),
+                 qPrintable(f.error()));
+        QVERIFY2(!f.shownWithText(QStringLiteral("Message 10 about the tour"), list), "a deleted message shown");
+        QVERIFY2(f.shoot(QStringLiteral("fanmail-older-messages")), qPrintable(f.error()));
+    }
+
+    // The list's and a conversation's tours ran on the first visit; coming
+    // back shows neither.
+    void theToursShowOnceOnly()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("fanmailListPane")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("fanmailButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return bubbleShown(QStringLiteral("Great, talking soon!")); },
+                           QStringLiteral("the conversation opened again")),
+                 qPrintable(f.error()));
+        // The composer takes a text (the channel up, the page context read):
+        // by then each tour would have shown on its load.
+        QVERIFY2(write(QStringLiteral("Back again")), qPrintable(f.error()));
+        QVERIFY2(!f.shown(QStringLiteral("fanmailChatHistoryTour")), "the list's tour shown a second time");
+        QVERIFY2(!f.shown(QStringLiteral("fanmailChatTour")), "the conversation's tour shown a second time");
     }
 };
 

@@ -1,8 +1,9 @@
 // Artist pages: the demo user opens the pages dashboard from the account
 // menu, sees the band she runs and the invitation to another, looks at the
 // creates a page with an account type chosen in the form and finds it on the
-// dashboard, looks at the band's members, switches to the band page (the
-// header then names the band) and switches back to her own profile from the header.
+// dashboard, comes back to it later without its tour showing again, looks
+// at the band's members, switches to the band page (the header then names
+// the band) and switches back to her own profile from the header.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -106,6 +107,26 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return rowOf(QStringLiteral("Lumen Fans")) != nullptr; }, QStringLiteral("the dashboard listing the new page")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("pages-created")), qPrintable(f.error()));
+    }
+
+    // The dashboard's tour ran on the first visit; coming back (through
+    // Home and the account menu again) shows it no more.
+    void theTourShowsOnceOnly()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("pagesDashboard")), qPrintable(f.error()));
+        QVERIFY2(openDashboard(), qPrintable(f.error()));
+        // The loading rows gone (the tour's check follows the load) and a tab
+        // switch answered: the tour would have shown by now.
+        QVERIFY2(f.waitForGone(QStringLiteral("pageRowPlaceholder")), qPrintable(f.error()));
+        const auto tab = [&](int i) { const QList<QQuickItem *> tabs = f.allShown(QStringLiteral("pagesTab")); return i < tabs.size() ? tabs.at(i) : nullptr; };
+        QVERIFY2(f.click(tab(1)), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return rowOf(QStringLiteral("Golden Sound")) != nullptr; }, QStringLiteral("the invitation listed")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.click(tab(0)), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return rowOf(QStringLiteral("Cedar Choir")) != nullptr; }, QStringLiteral("the pages listed again")),
+                 qPrintable(f.error()));
+        QVERIFY2(!f.shown(QStringLiteral("pagesTour")), "the dashboard's tour shown a second time");
     }
 
     void bandMembersShowTheirSplits()
