@@ -278,21 +278,22 @@ std::optional<FanMailPlatform::Message> FanMailPlatform::message(qint64 id) cons
     return std::nullopt;
 }
 
-void FanMailPlatform::closeAll()
-{
-    for (auto &list : m_sockets)
-        for (const QPointer<QWebSocket> &socket : list)
-            if (socket)
-                socket->close();
-    m_sockets.clear();
-}
+void FanMailPlatform::closeAll() { endAll(false); }
 
-void FanMailPlatform::dropAll()
+void FanMailPlatform::dropAll() { endAll(true); }
+
+void FanMailPlatform::endAll(bool breakOff)
 {
-    for (auto &list : m_sockets)
-        for (const QPointer<QWebSocket> &socket : list)
-            if (socket)
+    for (auto &list : m_sockets) {
+        for (const QPointer<QWebSocket> &socket : list) {
+            if (!socket)
+                continue;
+            if (breakOff)
                 socket->abort();
+            else
+                socket->close();
+        }
+    }
     m_sockets.clear();
 }
 

@@ -96,6 +96,8 @@ private:
     QString displayTime(qint64 id) const;
     void pushToRoom(const QString &room, const QJsonObject &frame);
     void onClientFrame(const QString &keyword, const QString &room, const QString &text);
+    // Every connection ends: broken off (no close handshake) or closed.
+    void endAll(bool breakOff);
 
     FakePlatform &m_platform;
     UserOf m_userOf;
