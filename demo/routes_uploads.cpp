@@ -71,7 +71,7 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
         pending.insert(objectName, PendingSong{song, keyword});
         return song;
     });
-    storage->setStoredHook([](const StorageRoutes::StoredObject &object) {
+    storage->setStoredHook([&data](const StorageRoutes::StoredObject &object) {
         const auto it = pending.constFind(object.name);
         if (it == pending.cend())
             return;
@@ -84,6 +84,7 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
         catalogue.songs.insert(id, added.song);
         QJsonArray &songs = catalogue.libraries[added.artistKeyword][QStringLiteral("songs")];
         songs.prepend(id);
+        demoAddUploadedSong(data, added.artistKeyword, id, added.song.value("album").toString());
     });
     // Storage answers whoever holds the signed address; the platform's own
     // routes want the signed-in user. Gallery photos are kept by the profile pages.
@@ -147,7 +148,37 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
             return ScriptedReply::text("Not found", 404, "text/plain");
         return ScriptedReply::text(it->second, 200, it->first);
     });
-    platform.on("POST", "/api/v1/dashboard/music/album-cover-image", withUser("Cover image uploaded", {"cover_file", "albumid"}));
+    // An album's cover image: kept and served the same way, and the album's
+    // head shows it once the music is read again.
+    platform.on("POST", "/api/v1/dashboard/music/album-cover-image",
+                withBearerUser(data, [](const QJsonObject &user, const RecordedRequest &request) {
+                    const MultipartPart cover = request.part(QStringLiteral("cover_file"));
+                    if (!cover.isFile() || cover.data.isEmpty())
+                        return DemoReply::fail(QStringLiteral("Missing cover_file"));
+                    const QByteArray type = coverImageType(cover);
+                    if (type.isEmpty())
+                        return DemoReply::fail(QStringLiteral("The cover must be a PNG, JPEG, GIF or WebP image."));
+                    LibraryCatalogue &catalogue = *demoLibraryCatalogue();
+                    bool idOk = false;
+                    const qint64 id = request.field(QStringLiteral("albumid")).toLongLong(&idOk);
+                    if (!idOk || !catalogue.albums.contains(id))
+                        return DemoReply::fail(QStringLiteral("Album not found."), 404);
+                    if (catalogue.albums.value(id).value("artistKeyword").toString() != keywordOf(user))
+                        return DemoReply::fail(QStringLiteral("You can only change the cover of your own albums."), 403);
+                    const QString path = QStringLiteral("/media/uploads/album-covers/%1-%2.%3")
+                                             .arg(id)
+                                             .arg(nextCover++)
+                                             .arg(QString::fromLatin1(type.mid(6)));
+                    covers.insert(path, qMakePair(type, cover.data));
+                    catalogue.albums[id].insert(QStringLiteral("full_cover"), path);
+                    return DemoReply::ok({{"message", QStringLiteral("Album cover uploaded")}});
+                }));
+    platform.onPrefix("GET", QStringLiteral("/media/uploads/album-covers/"), [](const RecordedRequest &request) {
+        const auto it = covers.constFind(request.path);
+        if (it == covers.cend())
+            return ScriptedReply::text("Not found", 404, "text/plain");
+        return ScriptedReply::text(it->second, 200, it->first);
+    });
     platform.on("POST", "/api/v1/dashboard/music/song-cover-video", withUser("Cover video added", {"video_url", "songid"}));
     platform.on("POST", "/api/v1/dashboard/music/album-cover-video", withUser("Cover video added", {"video_url", "albumid"}));
     platform.on("POST", "/api/v1/song/song-proof-of-rights",
