@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -50,6 +51,13 @@ Popup {
         const lastOfMonth = new Date(target.getFullYear(), target.getMonth() + 1, 0).getDate()
         mark(new Date(target.getFullYear(), target.getMonth(), Math.min(markedDay.getDate(), lastOfMonth)))
     }
+    // The first day drawn for the shown month: the Sunday on or before its first.
+    readonly property date gridStart: {
+        const first = new Date(shownYear, shownMonth, 1)
+        return new Date(shownYear, shownMonth, 1 - first.getDay())
+    }
+    function gridDay(index) { return new Date(gridStart.getFullYear(), gridStart.getMonth(), gridStart.getDate() + index) }
+
     function pick(d) {
         if (!inBounds(d))
             return
@@ -80,7 +88,8 @@ Popup {
         border.color: FFTheme.background30
     }
 
-    contentItem: Column {
+    Column {
+        width: parent ? parent.width : 0
         spacing: 12
         FFText {
             width: parent.width
@@ -118,13 +127,17 @@ Popup {
                 FFIcon { anchors.centerIn: parent; name: "ri-arrow-right-s-line"; size: 22; color: "white" }
             }
         }
-        DayOfWeekRow {
+        Row {
             width: parent.width
-            locale: Qt.locale("en_US")
-            delegate: FFText {
-                horizontalAlignment: Text.AlignHCenter
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
-                text: model.shortName
+            Repeater {
+                model: ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
+                delegate: FFText {
+                    required property string modelData
+                    width: parent ? parent.width / 7 : 0
+                    horizontalAlignment: Text.AlignHCenter
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
+                    text: modelData
+                }
             }
         }
         // The days take the keyboard as one stop; the marked day is the cursor.
@@ -155,34 +168,34 @@ Popup {
                 event.accepted = true
             }
             FFFocusRing { control: days; controlRadius: 12 }
-            MonthGrid {
+            // Six weeks of 36-pixel days, whatever the month.
+            Grid {
                 id: grid
                 width: parent.width
-                // Six weeks of 36-pixel days, whatever the month.
-                height: 6 * 36 + 5 * spacing
-                month: root.shownMonth
-                year: root.shownYear
-                locale: Qt.locale("en_US")
-                delegate: Rectangle {
-                    id: cell
-                    // The month grid hands its days over as context values.
-                    readonly property date date: model.date
-                    readonly property int day: model.day
-                    readonly property int month: model.month
-                    readonly property bool selectable: cell.month === grid.month && root.inBounds(cell.date)
-                    readonly property bool marked: root.dayKey(cell.date) === root.dayKey(root.markedDay)
-                    objectName: "datePickerDay_" + root.dayKey(cell.date)
-                    implicitHeight: 36
-                    radius: 18
-                    color: cell.marked && cell.month === grid.month ? FFTheme.darkerPrimary : "transparent"
-                    opacity: cell.selectable ? 1 : 0.3
-                    FFText { anchors.centerIn: parent; text: cell.day; color: "white" }
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: cell.selectable
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.mark(cell.date)
-                        onDoubleClicked: root.pick(cell.date)
+                columns: 7
+                Repeater {
+                    model: 42
+                    delegate: Rectangle {
+                        id: cell
+                        required property int index
+                        readonly property date date: root.gridDay(cell.index)
+                        readonly property bool inMonth: cell.date.getMonth() === root.shownMonth
+                        readonly property bool selectable: cell.inMonth && root.inBounds(cell.date)
+                        readonly property bool marked: root.dayKey(cell.date) === root.dayKey(root.markedDay)
+                        objectName: "datePickerDay_" + root.dayKey(cell.date)
+                        width: grid.width / 7
+                        height: 36
+                        radius: 18
+                        color: cell.marked && cell.inMonth ? FFTheme.darkerPrimary : "transparent"
+                        opacity: cell.selectable ? 1 : 0.3
+                        FFText { anchors.centerIn: parent; text: cell.date.getDate(); color: "white" }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: cell.selectable
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.mark(cell.date)
+                            onDoubleClicked: root.pick(cell.date)
+                        }
                     }
                 }
             }

@@ -26,8 +26,8 @@ Popup {
 
     function pick() {
         // A typed value not yet taken by its box counts as typed.
-        hourBox.value = hourBox.valueFromText((hourBox.contentItem as TextInput).text, hourBox.locale)
-        minuteBox.value = minuteBox.valueFromText((minuteBox.contentItem as TextInput).text, minuteBox.locale)
+        hourBox.value = hourBox.valueFromText((hourBox.contentItem as TextInput).text, Qt.locale())
+        minuteBox.value = minuteBox.valueFromText((minuteBox.contentItem as TextInput).text, Qt.locale())
         _pickedNow = true
         const h = hourBox.value
         const m = minuteBox.value
@@ -81,7 +81,8 @@ Popup {
         FFFocusRing { control: box.contentItem; controlRadius: 6 }
     }
 
-    contentItem: Column {
+    Column {
+        width: parent ? parent.width : 0
         spacing: 14
         FFText {
             width: parent.width
