@@ -5,7 +5,8 @@
 // picture and shows it. A long take held by storage shows its share sent
 // and is cancelled from its row. On her own page a single goes up from the
 // "Upload Singles" pill and shows among the singles; a track goes up into an
-// album from its head and shows in it, and the album takes a new cover.
+// album from its head and shows in it, and the album takes a new cover; her
+// page's "Artist Agreement" link opens the agreement sheet.
 // Each file is picked in the program's own file dialog, its path typed and
 // accepted as a user does.
 #include "support/test_registry.h"
@@ -13,6 +14,7 @@
 #include "demo/demo_audio.h"
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
+#include "support/quick_items.h"
 
 #include <QFile>
 #include <QImage>
@@ -397,6 +399,29 @@ private Q_SLOTS:
                            QStringLiteral("the album's new cover")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("profile-album-cover-shown")), qPrintable(f.error()));
+    }
+
+    void theAgreementOpensFromTheOwnPage()
+    {
+        // Still on the own page: its "Artist Agreement" link opens the sheet,
+        // which asks for consent while no address is on file.
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
+                                       [&] { return f.shown(QStringLiteral("profileArtistAgreementLink")) != nullptr; },
+                                       QStringLiteral("the Artist Agreement link")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileArtistAgreementLink")), qPrintable(f.error()));
+        QQuickItem *read = f.waitForShown(QStringLiteral("readAgreementLink"));
+        QVERIFY2(read, qPrintable(f.error()));
+        QQuickItem *sheet = journeys::settledSheetAround(f, read);
+        QVERIFY2(sheet, qPrintable(f.error()));
+        // The consent and the button may sit below the sheet's fold.
+        QQuickItem *consent = testsupport::findLastItem(sheet, QStringLiteral("agreementConsent"));
+        QVERIFY(consent && consent->isVisible());
+        QQuickItem *save = testsupport::findLastItem(sheet, QStringLiteral("agreementSaveButton"));
+        QVERIFY(save);
+        QCOMPARE(save->property("text").toString(), QStringLiteral("I Agree"));
+        QVERIFY2(f.shoot(QStringLiteral("profile-artist-agreement")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("readAgreementLink")), qPrintable(f.error()));
     }
 
     void longTakeShowsItsShareAndIsCancelled()

@@ -839,14 +839,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("city");
         const QJsonObject address{{"p_city", "Lagos"}, {"p_country", "Nigeria"}, {"p_address1", "1 Marina"}};
         QTest::newRow("address on file, not signed") << QJsonObject{{"signed_agreement", false}, {"entity", address}} << true << "Lagos";
-        QTest::newRow("signed, no address") << QJsonObject{{"signed_agreement", true}} << false << "";
+        QTest::newRow("signed, no address") << QJsonObject{{"signed_agreement", true}} << true << "";
         QTest::newRow("signed, address on file") << QJsonObject{{"signed_agreement", true}, {"entity", address}} << false << "Lagos";
         // The session's profile is flat and may say it is signed itself.
         QTest::newRow("flat, signed within")
             << QJsonObject{{"signed_agreement", true}, {"p_city", "Accra"}, {"p_country", "Ghana"}} << false << "Accra";
+        QTest::newRow("city without a country") << QJsonObject{{"signed_agreement", true}, {"entity", QJsonObject{{"p_city", "Lagos"}}}}
+                                                << true << "Lagos";
         QTest::newRow("nothing") << QJsonObject{} << true << "";
     }
-    // The consent is asked for until the agreement is signed, whatever address is on file.
+    // An address on file (city and country) makes the sheet an address
+    // editor, once the agreement is signed; otherwise it asks for consent.
     void agreementAsksConsent()
     {
         QFETCH(QJsonObject, profile);
