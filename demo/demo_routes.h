@@ -22,3 +22,7 @@ public:
 // Registers every area, in the order of their names.
 void registerAllDemoRoutes(FakePlatform &platform, DemoData &data);
 QStringList demoRouteAreas();
+
+// A song stored by an upload joins its artist's music on the profile: first
+// among the singles, or last in the album it was sent for.
+void demoAddUploadedSong(DemoData &data, const QString &keyword, qint64 songId, const QString &albumId);

@@ -782,6 +782,43 @@ const DemoRouteArea profilePagesArea("profile_pages", registerProfilePageRoutes)
 
 } // namespace
 
+void demoAddUploadedSong(DemoData &data, const QString &keyword, qint64 songId, const QString &albumId)
+{
+    LibraryCatalogue &c = *demoLibraryCatalogue();
+    bool albumOk = false;
+    const qint64 album = albumId.toLongLong(&albumOk);
+    const bool toAlbum = albumOk && c.albums.contains(album) && c.albums.value(album).value("artistKeyword").toString() == keyword;
+    if (toAlbum) {
+        QJsonArray ids = c.albums.value(album).value("song_ids").toArray();
+        ids.append(songId);
+        c.albums[album].insert(QStringLiteral("song_ids"), ids);
+    }
+    // The order made once per profile: the song goes into it where it belongs.
+    QJsonObject order = orderOf(data, keyword);
+    QJsonArray singles = order.value("singles").toArray();
+    QJsonObject albums = order.value("albums").toObject();
+    const auto holds = [songId](const QJsonArray &ids) {
+        return std::any_of(ids.begin(), ids.end(), [songId](const QJsonValue &v) { return v.toInteger() == songId; });
+    };
+    for (qsizetype i = singles.size() - 1; i >= 0; --i) {
+        if (toAlbum && singles.at(i).toInteger() == songId)
+            singles.removeAt(i);
+    }
+    if (toAlbum) {
+        QJsonArray ids = albums.value(QString::number(album)).toArray();
+        if (!holds(ids))
+            ids.append(songId);
+        albums.insert(QString::number(album), ids);
+    } else if (!holds(singles)) {
+        singles.prepend(songId);
+    }
+    order.insert("singles", singles);
+    order.insert("albums", albums);
+    QJsonObject all = data.object(kOrder);
+    all.insert(keyword, order);
+    data.setValue(kOrder, all);
+}
+
 // What the profile map of a keyword carries from its page.
 QJsonObject demoProfilePageExtras(DemoData &data, const QString &keyword, const QString &viewer)
 {

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 
 // The image type of an uploaded cover, told by its first bytes; empty for anything else.
 static QByteArray coverImageType(const MultipartPart &part)
@@ -71,7 +72,7 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
         pending.insert(objectName, PendingSong{song, keyword});
         return song;
     });
-    storage->setStoredHook([](const StorageRoutes::StoredObject &object) {
+    storage->setStoredHook([&data](const StorageRoutes::StoredObject &object) {
         const auto it = pending.constFind(object.name);
         if (it == pending.cend())
             return;
@@ -84,6 +85,7 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
         catalogue.songs.insert(id, added.song);
         QJsonArray &songs = catalogue.libraries[added.artistKeyword][QStringLiteral("songs")];
         songs.prepend(id);
+        demoAddUploadedSong(data, added.artistKeyword, id, added.song.value("album").toString());
     });
     // Storage answers whoever holds the signed address; the platform's own
     // routes want the signed-in user. Gallery photos are kept by the profile pages.
@@ -103,31 +105,40 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
     platform.on("GET", QStringLiteral("/api/v1/s3/s3-signed-request-for-song-upload"),
                 withBearerUser(data, [presignSong](const QJsonObject &, const RecordedRequest &r) { return presignSong(r); }));
 
-    // A song's cover image: kept for the run and served back, so the song's
-    // rows show it at once.
+    // Cover images of songs and albums: kept for the run and served back, so
+    // the rows and album heads show them once read again.
     static QHash<QString, QPair<QByteArray, QByteArray>> covers; // path -> content type, bytes
     static int nextCover = 1;
     covers.clear();
+    // Checks a cover sent for one of the user's own songs or albums (`records`)
+    // and keeps it under `folder`; the refusal when it cannot be kept.
+    const auto keepCover = [](const QJsonObject &user, const RecordedRequest &request, const QString &idField,
+                              const QHash<qint64, QJsonObject> &records, const QString &noun, const QString &folder,
+                              qint64 *id, QString *path) -> std::optional<ScriptedReply> {
+        const MultipartPart cover = request.part(QStringLiteral("cover_file"));
+        if (!cover.isFile() || cover.data.isEmpty())
+            return DemoReply::fail(QStringLiteral("Missing cover_file"));
+        const QByteArray type = coverImageType(cover);
+        if (type.isEmpty())
+            return DemoReply::fail(QStringLiteral("The cover must be a PNG, JPEG, GIF or WebP image."));
+        bool idOk = false;
+        *id = request.field(idField).toLongLong(&idOk);
+        if (!idOk || !records.contains(*id))
+            return DemoReply::fail(noun + QStringLiteral(" not found."), 404);
+        if (records.value(*id).value("artistKeyword").toString() != keywordOf(user))
+            return DemoReply::fail(QStringLiteral("You can only change the cover of your own %1s.").arg(noun.toLower()), 403);
+        *path = QStringLiteral("/media/uploads/%1/%2-%3.%4").arg(folder).arg(*id).arg(nextCover++).arg(QString::fromLatin1(type.mid(6)));
+        covers.insert(*path, qMakePair(type, cover.data));
+        return std::nullopt;
+    };
     platform.on("POST", "/api/v1/dashboard/music/song-cover-image",
-                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &request) {
-                    const MultipartPart cover = request.part(QStringLiteral("cover_file"));
-                    if (!cover.isFile() || cover.data.isEmpty())
-                        return DemoReply::fail(QStringLiteral("Missing cover_file"));
-                    const QByteArray type = coverImageType(cover);
-                    if (type.isEmpty())
-                        return DemoReply::fail(QStringLiteral("The cover must be a PNG, JPEG, GIF or WebP image."));
+                withBearerUser(data, [&data, keepCover](const QJsonObject &user, const RecordedRequest &request) {
                     LibraryCatalogue &catalogue = *demoLibraryCatalogue();
-                    bool idOk = false;
-                    const qint64 id = request.field(QStringLiteral("songid")).toLongLong(&idOk);
-                    if (!idOk || !catalogue.songs.contains(id))
-                        return DemoReply::fail(QStringLiteral("Song not found."), 404);
-                    if (catalogue.songs.value(id).value("artistKeyword").toString() != keywordOf(user))
-                        return DemoReply::fail(QStringLiteral("You can only change the cover of your own songs."), 403);
-                    const QString path = QStringLiteral("/media/uploads/song-covers/%1-%2.%3")
-                                             .arg(id)
-                                             .arg(nextCover++)
-                                             .arg(QString::fromLatin1(type.mid(6)));
-                    covers.insert(path, qMakePair(type, cover.data));
+                    qint64 id = 0;
+                    QString path;
+                    if (const std::optional<ScriptedReply> refused = keepCover(user, request, QStringLiteral("songid"), catalogue.songs,
+                                                                              QStringLiteral("Song"), QStringLiteral("song-covers"), &id, &path))
+                        return *refused;
                     catalogue.songs[id].insert(QStringLiteral("artwork"), path);
                     // The player and the song pages read the demo's own song records.
                     QJsonArray songs = data.array("songs");
@@ -141,13 +152,25 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
                     data.setValue(QStringLiteral("songs"), songs);
                     return DemoReply::ok({{"message", QStringLiteral("Cover image uploaded")}});
                 }));
-    platform.onPrefix("GET", QStringLiteral("/media/uploads/song-covers/"), [](const RecordedRequest &request) {
-        const auto it = covers.constFind(request.path);
-        if (it == covers.cend())
-            return ScriptedReply::text("Not found", 404, "text/plain");
-        return ScriptedReply::text(it->second, 200, it->first);
-    });
-    platform.on("POST", "/api/v1/dashboard/music/album-cover-image", withUser("Cover image uploaded", {"cover_file", "albumid"}));
+    platform.on("POST", "/api/v1/dashboard/music/album-cover-image",
+                withBearerUser(data, [keepCover](const QJsonObject &user, const RecordedRequest &request) {
+                    LibraryCatalogue &catalogue = *demoLibraryCatalogue();
+                    qint64 id = 0;
+                    QString path;
+                    if (const std::optional<ScriptedReply> refused = keepCover(user, request, QStringLiteral("albumid"), catalogue.albums,
+                                                                              QStringLiteral("Album"), QStringLiteral("album-covers"), &id, &path))
+                        return *refused;
+                    catalogue.albums[id].insert(QStringLiteral("full_cover"), path);
+                    return DemoReply::ok({{"message", QStringLiteral("Album cover uploaded")}});
+                }));
+    for (const QString &folder : {QStringLiteral("/media/uploads/song-covers/"), QStringLiteral("/media/uploads/album-covers/")}) {
+        platform.onPrefix("GET", folder, [](const RecordedRequest &request) {
+            const auto it = covers.constFind(request.path);
+            if (it == covers.cend())
+                return ScriptedReply::text("Not found", 404, "text/plain");
+            return ScriptedReply::text(it->second, 200, it->first);
+        });
+    }
     platform.on("POST", "/api/v1/dashboard/music/song-cover-video", withUser("Cover video added", {"video_url", "songid"}));
     platform.on("POST", "/api/v1/dashboard/music/album-cover-video", withUser("Cover video added", {"video_url", "albumid"}));
     platform.on("POST", "/api/v1/song/song-proof-of-rights",

@@ -58,6 +58,7 @@ constexpr Entry kEntries[] = {
     {"ri-star-fill", Icons::kRemixFamily, 0xF186},
     {"ri-checkbox-circle-fill", Icons::kRemixFamily, 0xEB80},
     {"ri-edit-line", Icons::kRemixFamily, 0xEC86},
+    {"ri-calendar-line", Icons::kRemixFamily, 0xEB27},
     {"ion-ios-arrow-back", Icons::kIoniconsFamily, 0xF3CF},
     {"ion-ios-arrow-forward", Icons::kIoniconsFamily, 0xF3D1},
     {"ion-ios-arrow-down", Icons::kIoniconsFamily, 0xF3D0},

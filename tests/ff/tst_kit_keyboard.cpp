@@ -3,7 +3,8 @@
 // the focused one shows its ring only while the keyboard leads, Enter and
 // Space press it, an open focus trap keeps Tab inside it, a field taking the
 // focus below the fold scrolls into view, and Escape reaches the open target
-// shown on top; a drop-down opens, moves its mark, chooses and closes by keys.
+// shown on top; a drop-down opens, moves its mark, chooses and closes by keys;
+// the date and time pickers move, pick and dismiss by keys.
 
 #include "support/test_registry.h"
 #include "ff/ff_keyboard.h"
@@ -412,6 +413,70 @@ Item {
             QTRY_VERIFY(!dropDown->property("menuOpen").toBool());
             QCOMPARE(root->property("value").toString(), value);
         }
+        delete root.data();
+    }
+
+    // The date picker moves its marked day by keys within its bounds and picks
+    // it; the time picker steps its hour and minute; Escape dismisses either.
+    void thePickersAreUsedByKeys_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("dismissals");
+        QTest::newRow("the initial day") << "date" << QList<int>{Qt::Key_Return} << "2024-5-15" << 0;
+        QTest::newRow("a day and a week back") << "date" << QList<int>{Qt::Key_Left, Qt::Key_Up, Qt::Key_Space} << "2024-5-7" << 0;
+        QTest::newRow("a month on, held to the last day") << "date" << QList<int>{Qt::Key_PageDown, Qt::Key_Return} << "2024-6-10" << 0;
+        QTest::newRow("two months back, held to the first day")
+            << "date" << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Return} << "2024-4-1" << 0;
+        QTest::newRow("the month's end") << "date" << QList<int>{Qt::Key_End, Qt::Key_Return} << "2024-5-31" << 0;
+        QTest::newRow("a date dismissed") << "date" << QList<int>{Qt::Key_Down, Qt::Key_Escape} << "" << 1;
+        QTest::newRow("the initial time") << "time" << QList<int>{Qt::Key_Return} << "9:5" << 0;
+        QTest::newRow("two hours on") << "time" << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return} << "11:5" << 0;
+        QTest::newRow("a minute back") << "time" << QList<int>{Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return} << "9:4" << 0;
+        QTest::newRow("a time dismissed") << "time" << QList<int>{Qt::Key_Up, Qt::Key_Escape} << "" << 1;
+    }
+    void thePickersAreUsedByKeys()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, result);
+        QFETCH(int, dismissals);
+        QPointer<QQuickItem> root = m_h->createInWindow(R"(
+import QtQuick
+import Ondrix.Kit
+Item {
+    id: root
+    property string result: ""
+    property int dismissals: 0
+    FFDatePicker {
+        objectName: "date"
+        initialDate: new Date(2024, 4, 15)
+        firstDate: new Date(2024, 3, 1)
+        lastDate: new Date(2024, 5, 10)
+        onPicked: (day) => root.result = day.getFullYear() + "-" + (day.getMonth() + 1) + "-" + day.getDate()
+        onDismissed: root.dismissals += 1
+    }
+    FFTimePicker {
+        objectName: "time"
+        initialHour: 9
+        initialMinute: 5
+        onPicked: (hour, minute) => root.result = hour + ":" + minute
+        onDismissed: root.dismissals += 1
+    }
+}
+)", QSize(500, 600));
+        QVERIFY(root);
+        QObject *popup = root->findChild<QObject *>(picker);
+        QVERIFY(popup);
+        QMetaObject::invokeMethod(popup, "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(focused() != nullptr);
+        for (int key : keys)
+            QTest::keyClick(window(), Qt::Key(key));
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QCOMPARE(root->property("result").toString(), result);
+        QCOMPARE(root->property("dismissals").toInt(), dismissals);
         delete root.data();
     }
 

@@ -1,8 +1,9 @@
 // A song owner's management, from a playlist of the library: the song's actions open its
 // metadata, a field typed into is saved after the pause and reads back when
-// the screen opens again; the custom splits list their shares; the
+// the screen opens again, the release date is picked in the calendar and
+// the time picker by keys; the custom splits list their shares; the
 // first-stream option is switched twice; the listen history shows its first
-// page and the next as it is scrolled. The own profile's collaboration
+// page, the first again when pulled down, and the next as it is scrolled. The own profile's collaboration
 // requests are answered from its sheet. On every screen Tab reaches each
 // field in reading order, its focus ring shown and in view.
 #include "support/test_registry.h"
@@ -13,7 +14,9 @@
 
 #include "ff/nav/app_router.h"
 
+#include <QLocale>
 #include <QQuickItem>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <functional>
@@ -24,6 +27,7 @@ namespace {
 const QString kMetadata = QStringLiteral("/api/v1/dashboard/music/song-meta-data");
 const QString kChangeOption = QStringLiteral("/api/v1/dashboard/music/change-song-first-stream-options");
 const QString kCollaboration = QStringLiteral("/api/v1/dashboard/music/process-collabo-request");
+const QString kListens = QStringLiteral("/api/v1/dashboard/music/paged-song-listens");
 } // namespace
 
 class TestJourneySongManagement : public QObject {
@@ -229,6 +233,62 @@ private Q_SLOTS:
         QVERIFY2(back(QStringLiteral("personSearchField")), qPrintable(f.error()));
     }
 
+    void theReleaseDateIsPickedByKeyboard()
+    {
+        QVERIFY2(openOwnerScreen(QStringLiteral("metadata"), QStringLiteral("/SongMetadataScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("personSearchField")), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("releaseDateField"), 60), qPrintable(f.error()));
+        // Enter opens the calendar; a day back and Enter pick the day, then the time.
+        f.key(Qt::Key_Return);
+        QQuickItem *days = f.waitForShown(QStringLiteral("datePickerDays"));
+        QVERIFY2(days, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return days->hasActiveFocus(); }, QStringLiteral("the days taking the keys")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("song-release-date-picker")), qPrintable(f.error()));
+        f.key(Qt::Key_Left);
+        // The picker the days belong to, above them among their owners.
+        QObject *datePicker = days;
+        while (datePicker && datePicker->objectName() != QLatin1String("datePicker"))
+            datePicker = datePicker->parent();
+        const QDate day = datePicker ? datePicker->property("markedDay").toDateTime().date() : QDate();
+        QVERIFY(day.isValid());
+        f.key(Qt::Key_Return);
+        QQuickItem *hour = f.waitForShown(QStringLiteral("timePickerHour"));
+        QVERIFY2(hour, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return journeys::focusIsIn(f, QStringLiteral("timePickerHour")); },
+                           QStringLiteral("the hour taking the keys")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Down);
+        QVERIFY2(f.shoot(QStringLiteral("song-release-time-picker")), qPrintable(f.error()));
+        const int h = hour->property("value").toInt();
+        const int m = f.shown(QStringLiteral("timePickerMinute"))->property("value").toInt();
+        const int before = metadataSaves();
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return metadataSaves() > before; }, QStringLiteral("the release date saved")), qPrintable(f.error()));
+        const QDateTime picked(day, QTime(h, m), QTimeZone::systemTimeZone());
+        QCOMPARE(f.platform().lastRequest(kMetadata).field(QStringLiteral("releaseDate")),
+                 picked.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
+        QVERIFY2(f.waitForText(QLocale::c().toString(picked, QStringLiteral("ddd MMM d, yyyy HH:mm"))), qPrintable(f.error()));
+        QVERIFY2(journeys::focusIsIn(f, QStringLiteral("releaseDateField")), "the focus did not come back to the field");
+
+        // Space opens it again on that day; the time picker dismissed gives its midnight.
+        f.key(Qt::Key_Space);
+        QVERIFY2(f.waitFor([&] { return days->isVisible() && days->hasActiveFocus(); }, QStringLiteral("the calendar again")),
+                 qPrintable(f.error()));
+        QCOMPARE(datePicker->property("markedDay").toDateTime().date(), day);
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return journeys::focusIsIn(f, QStringLiteral("timePickerHour")); },
+                           QStringLiteral("the time picker again")),
+                 qPrintable(f.error()));
+        const int again = metadataSaves();
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitFor([&] { return metadataSaves() > again; }, QStringLiteral("the midnight saved")), qPrintable(f.error()));
+        const QDateTime midnight(day, QTime(0, 0), QTimeZone::systemTimeZone());
+        QCOMPARE(f.platform().lastRequest(kMetadata).field(QStringLiteral("releaseDate")),
+                 midnight.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
+        QVERIFY2(f.waitForText(QLocale::c().toString(midnight, QStringLiteral("ddd MMM d, yyyy HH:mm"))), qPrintable(f.error()));
+        QVERIFY2(back(QStringLiteral("releaseDateField")), qPrintable(f.error()));
+    }
+
     void theSplitsListTheirShares()
     {
         QVERIFY2(openOwnerScreen(QStringLiteral("splits"), QStringLiteral("/SongCustomSplitsScreen")), qPrintable(f.error()));
@@ -283,6 +343,17 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("listenRow")).size() >= 6; }, QStringLiteral("the first listens")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("song-listens")), qPrintable(f.error()));
+        // Pulled down at its top, the list asks for its first page again.
+        QQuickItem *list = f.shown(QStringLiteral("listensList"));
+        QVERIFY2(list, qPrintable(f.error()));
+        const int asked = f.platform().requestCount(kListens);
+        const QPoint top = list->mapToScene(QPointF(list->width() / 2, 30)).toPoint();
+        QVERIFY2(f.drag(top, top + QPoint(0, 300)), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.platform().requestCount(kListens) > asked; }, QStringLiteral("the pulled list asking again")),
+                 qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(kListens).queryValue(QStringLiteral("offset")), QStringLiteral("0"));
+        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("listenRow")).size() >= 6; }, QStringLiteral("the listens again")),
+                 qPrintable(f.error()));
         QVERIFY2(tabWalk(QStringLiteral("listensList"),
                          {QStringLiteral("listenProfile"), QStringLiteral("listenLink"), QStringLiteral("listenProfile"),
                           QStringLiteral("listenLink")},

@@ -3,7 +3,10 @@
 // row go through the demo's storage to "Success"; the library then lists the
 // new song. Her own song's row in one of her playlists takes a new cover
 // picture and shows it. A long take held by storage shows its share sent
-// and is cancelled from its row.
+// and is cancelled from its row. On her own page a single goes up from the
+// "Upload Singles" pill and shows among the singles; a track goes up into an
+// album from its head and shows in it, and the album takes a new cover; her
+// page's "Artist Agreement" link opens the agreement sheet.
 // Each file is picked in the program's own file dialog, its path typed and
 // accepted as a user does.
 #include "support/test_registry.h"
@@ -11,12 +14,15 @@
 #include "demo/demo_audio.h"
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
+#include "support/quick_items.h"
 
 #include <QFile>
 #include <QImage>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using journeys::JourneyFixture;
 
@@ -68,6 +74,121 @@ class TestJourneyUploads : public QObject {
         if (!sheet || !f.waitForText(QStringLiteral("Upload Singles"), sheet))
             return nullptr;
         return sheet;
+    }
+
+    // The user's own page, from the account menu.
+    bool openOwnProfile()
+    {
+        if (!f.clickShown(QStringLiteral("accountMenuButton")))
+            return false;
+        QQuickItem *item = f.waitForShown(QStringLiteral("menuItem_View profile"));
+        if (!item || !f.clickShown(QStringLiteral("menuItemTapArea"), item))
+            return false;
+        return f.waitFor([&] {
+            QQuickItem *title = f.shown(QStringLiteral("profileTitle"));
+            return title && title->property("text").toString() == QLatin1String("Nova Lumen")
+                && firstNamed(musicLists(), QStringLiteral("profileUploadSingles"));
+        }, QStringLiteral("the own page with its music"));
+    }
+
+    // The profile page's music lists, in the page whether in view or not.
+    QQuickItem *musicLists() { return firstNamed(f.root(), QStringLiteral("profileMusicLists")); }
+
+    // The first item shown under `under` whose name starts with `prefix`.
+    QQuickItem *firstNamed(QQuickItem *under, const QString &prefix)
+    {
+        if (!under || !under->isVisible())
+            return nullptr;
+        if (under->objectName().startsWith(prefix))
+            return under;
+        for (QQuickItem *c : under->childItems()) {
+            if (QQuickItem *found = firstNamed(c, prefix))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // A text shown under `under` that reads `text` exactly.
+    QQuickItem *textItem(QQuickItem *under, const QString &text)
+    {
+        if (!under || !under->isVisible())
+            return nullptr;
+        if (under->property("text").toString() == text)
+            return under;
+        for (QQuickItem *c : under->childItems()) {
+            if (QQuickItem *found = textItem(c, text))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // The music list of the profile page around `item`: the nearest block
+    // with a heading of its own, "singles" or the album's id ("" for none).
+    QString musicListAround(QQuickItem *item)
+    {
+        QQuickItem *lists = musicLists();
+        for (QQuickItem *up = item; up && up != lists; up = up->parentItem()) {
+            if (QQuickItem *album = firstNamed(up, QStringLiteral("profileAlbumPlay_")))
+                return album->objectName().mid(QStringLiteral("profileAlbumPlay_").size());
+            if (textItem(up, QStringLiteral("Singles")))
+                return QStringLiteral("singles");
+        }
+        return QString();
+    }
+
+    // The titles of uploaded songs the page lists in `list` ("singles" or an album's id).
+    QStringList uploadsIn(const QString &list)
+    {
+        QStringList out;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            const QString text = item->property("text").toString();
+            if (text.startsWith(QLatin1String("New upload ")) && musicListAround(item) == list)
+                out << text;
+            for (QQuickItem *c : item->childItems())
+                walk(c);
+        };
+        if (QQuickItem *lists = musicLists())
+            walk(lists);
+        return out;
+    }
+
+    // The song title the demo gives a stored upload, from the storage name its row shows.
+    QString uploadedTitle(QQuickItem *sheet)
+    {
+        const QList<QQuickItem *> names = f.allShown(QStringLiteral("uploadRowName"), sheet);
+        if (names.size() != 1)
+            return QString();
+        return QStringLiteral("New upload ") + names.first()->property("text").toString().section(QLatin1Char('.'), 0, 0).right(6);
+    }
+
+    // Ticks the disclaimer of the open song sheet, picks `path` and waits for its row's "Success".
+    bool uploadOneSong(QQuickItem *sheet, const QString &path)
+    {
+        if (!f.waitForShown(QStringLiteral("uploadDisclaimerGate"), sheet)
+            || !f.clickShown(QStringLiteral("disclaimerCheckboxTap"), sheet)
+            || !f.waitForGone(QStringLiteral("uploadDisclaimerGate"))
+            || !f.clickShown(QStringLiteral("chooseTracksButton"), sheet)
+            || !journeys::chooseInFileDialog(f, path))
+            return false;
+        return f.waitFor([&] { return rowStatuses(sheet) == QStringList{QStringLiteral("Success")}; },
+                         QStringLiteral("the song's row reaching Success"));
+    }
+
+    // Some image under `item` has loaded from an address whose path starts with `path`.
+    bool imageShowing(QQuickItem *item, const QString &path)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        const QVariant source = item->property("source");
+        if (source.isValid() && source.toUrl().path().startsWith(path) && item->property("status").toInt() == 1)
+            return true;
+        for (QQuickItem *c : item->childItems()) {
+            if (imageShowing(c, path))
+                return true;
+        }
+        return false;
     }
 
 private Q_SLOTS:
@@ -177,6 +298,130 @@ private Q_SLOTS:
         };
         QVERIFY2(f.waitFor(shownCover, QStringLiteral("First Light's row showing its new cover")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("song-cover-shown")), qPrintable(f.error()));
+    }
+
+    void aSingleGoesUpFromTheProfilePill()
+    {
+        DemoAudio::Tone tone;
+        tone.seconds = 3;
+        const QString song = write(QStringLiteral("Tidal single.wav"), DemoAudio::makeWav(tone));
+        QVERIFY(!song.isEmpty());
+        QVERIFY2(openOwnProfile(), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("profile-own-music")), qPrintable(f.error()));
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
+                                       [&] { return f.shown(QStringLiteral("profileUploadSingles")) != nullptr; },
+                                       QStringLiteral("the Upload Singles pill"), QStringLiteral("profileUploadSingles")),
+                 qPrintable(f.error()));
+        const qsizetype singlesBefore = uploadsIn(QStringLiteral("singles")).size();
+        QVERIFY2(f.clickShown(QStringLiteral("profileUploadSingles")), qPrintable(f.error()));
+        QQuickItem *title = f.waitForShown(QStringLiteral("uploadSheetTitle"));
+        QVERIFY2(title, qPrintable(f.error()));
+        QQuickItem *sheet = journeys::settledSheetAround(f, title);
+        QVERIFY2(sheet && f.waitForText(QStringLiteral("Upload Singles"), sheet), qPrintable(f.error()));
+        QVERIFY2(uploadOneSong(sheet, song), qPrintable(f.error()));
+        const QString uploaded = uploadedTitle(sheet);
+        QVERIFY(!uploaded.isEmpty());
+        QVERIFY2(f.shoot(QStringLiteral("profile-single-done")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
+        // The page reads its music again and lists the new song among the singles.
+        QVERIFY2(f.waitFor([&] {
+                     const QStringList singles = uploadsIn(QStringLiteral("singles"));
+                     return singles.size() == singlesBefore + 1 && singles.contains(uploaded);
+                 }, QStringLiteral("%1 among the singles").arg(uploaded)),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("profile-single-listed")), qPrintable(f.error()));
+    }
+
+    void tracksGoIntoAnAlbumAndItsCoverChanges()
+    {
+        DemoAudio::Tone tone;
+        tone.seconds = 3;
+        const QString song = write(QStringLiteral("Album track.wav"), DemoAudio::makeWav(tone));
+        QVERIFY(!song.isEmpty());
+        QImage picture(500, 500, QImage::Format_RGB32);
+        picture.fill(QColor(0xC8, 0x5A, 0x2E));
+        const QString cover = m_dir.filePath(QStringLiteral("Album front.png"));
+        QVERIFY(picture.save(cover, "PNG"));
+        // Still on the own page from the single's upload.
+        QQuickItem *upload = nullptr;
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"), [&] {
+                     upload = firstNamed(musicLists(), QStringLiteral("profileAlbumUploadTracks_"));
+                     return upload && f.shown(upload->objectName());
+                 }, QStringLiteral("an album's Upload tracks to album")),
+                 qPrintable(f.error()));
+        const QString albumId = upload->objectName().mid(QStringLiteral("profileAlbumUploadTracks_").size());
+        QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("profileScroller"), upload), qPrintable(f.error()));
+        const qsizetype tracksBefore = uploadsIn(albumId).size();
+        const qsizetype singlesBefore = uploadsIn(QStringLiteral("singles")).size();
+        QVERIFY2(f.click(upload), qPrintable(f.error()));
+        QQuickItem *title = f.waitForShown(QStringLiteral("uploadSheetTitle"));
+        QVERIFY2(title, qPrintable(f.error()));
+        QQuickItem *sheet = journeys::settledSheetAround(f, title);
+        QVERIFY2(sheet && f.waitForText(QStringLiteral("Upload Tracks to Album"), sheet), qPrintable(f.error()));
+        QVERIFY2(uploadOneSong(sheet, song), qPrintable(f.error()));
+        // The song went up for that album.
+        QCOMPARE(f.platform().lastRequest(QStringLiteral("/api/v1/s3/s3-signed-request-for-song-upload")).queryValue(QStringLiteral("albumid")),
+                 albumId);
+        const QString uploaded = uploadedTitle(sheet);
+        QVERIFY(!uploaded.isEmpty());
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     const QStringList tracks = uploadsIn(albumId);
+                     return tracks.size() == tracksBefore + 1 && tracks.contains(uploaded);
+                 }, QStringLiteral("%1 in album %2 (its uploads: %3)").arg(uploaded, albumId, uploadsIn(albumId).join(", "))),
+                 qPrintable(f.error()));
+        QCOMPARE(uploadsIn(QStringLiteral("singles")).size(), singlesBefore);
+        QVERIFY2(f.shoot(QStringLiteral("profile-album-track-listed")), qPrintable(f.error()));
+
+        // Its cover, from the album's head.
+        QQuickItem *change = nullptr;
+        QVERIFY2(f.waitFor([&] {
+                     return (change = firstNamed(musicLists(), QStringLiteral("profileAlbumChangeCover_") + albumId)) != nullptr;
+                 }, QStringLiteral("the album's Change Cover")),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("profileScroller"), change), qPrintable(f.error()));
+        QVERIFY2(f.click(change), qPrintable(f.error()));
+        title = f.waitForText(QStringLiteral("Upload Album Cover"));
+        QVERIFY2(title, qPrintable(f.error()));
+        sheet = journeys::settledSheetAround(f, title);
+        QVERIFY2(sheet && f.waitForText(QStringLiteral("Select album cover image"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("selectCoverImageButton"), sheet), qPrintable(f.error()));
+        QString filter;
+        QVERIFY2(journeys::chooseInFileDialog(f, cover, &filter), qPrintable(f.error()));
+        QVERIFY2(filter.contains(QStringLiteral("*.png")), qPrintable(filter));
+        QVERIFY2(f.waitForText(QStringLiteral("Album cover uploaded")), qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(QStringLiteral("/api/v1/dashboard/music/album-cover-image")).field(QStringLiteral("albumid")),
+                 albumId);
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
+        // The page reads its music again and the album's head shows the new picture.
+        const QString path = QStringLiteral("/media/uploads/album-covers/%1-").arg(albumId);
+        QVERIFY2(f.waitFor([&] { return imageShowing(firstNamed(musicLists(), QStringLiteral("profileAlbumPlay_") + albumId), path); },
+                           QStringLiteral("the album's new cover")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("profile-album-cover-shown")), qPrintable(f.error()));
+    }
+
+    void theAgreementOpensFromTheOwnPage()
+    {
+        // Still on the own page: its "Artist Agreement" link opens the sheet,
+        // which asks for consent while no address is on file.
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
+                                       [&] { return f.shown(QStringLiteral("profileArtistAgreementLink")) != nullptr; },
+                                       QStringLiteral("the Artist Agreement link")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileArtistAgreementLink")), qPrintable(f.error()));
+        QQuickItem *read = f.waitForShown(QStringLiteral("readAgreementLink"));
+        QVERIFY2(read, qPrintable(f.error()));
+        QQuickItem *sheet = journeys::settledSheetAround(f, read);
+        QVERIFY2(sheet, qPrintable(f.error()));
+        // The consent and the button may sit below the sheet's fold.
+        QQuickItem *consent = testsupport::findLastItem(sheet, QStringLiteral("agreementConsent"));
+        QVERIFY(consent && consent->isVisible());
+        QQuickItem *save = testsupport::findLastItem(sheet, QStringLiteral("agreementSaveButton"));
+        QVERIFY(save);
+        QCOMPARE(save->property("text").toString(), QStringLiteral("I Agree"));
+        QVERIFY2(f.shoot(QStringLiteral("profile-artist-agreement")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("readAgreementLink")), qPrintable(f.error()));
     }
 
     void longTakeShowsItsShareAndIsCancelled()

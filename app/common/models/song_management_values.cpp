@@ -34,10 +34,9 @@ SplitCheck checkSplitPercentage(const QString &trimmed)
     const std::optional<Money> value = Money::parse(trimmed, 6);
     if (!value || trimmed.contains(QLatin1Char('e'), Qt::CaseInsensitive))
         return SplitCheck::NotANumber;
+    // No upper bound here: the platform holds the total to its own rules.
     if (value->isNegative())
         return SplitCheck::BelowZero;
-    if (value->compare(Money(100, 0)) > 0)
-        return SplitCheck::AboveHundred;
     return SplitCheck::Ok;
 }
 

@@ -24,7 +24,7 @@ namespace SongManagementValues {
 QString keepDecimalPrefix(const QString &text);
 
 // A revenue split as typed, before it is sent.
-enum class SplitCheck { Ok, Empty, NotANumber, BelowZero, AboveHundred };
+enum class SplitCheck { Ok, Empty, NotANumber, BelowZero };
 SplitCheck checkSplitPercentage(const QString &trimmed);
 
 // The genre names an autocomplete reply offers, each once, in order.

@@ -199,7 +199,14 @@ QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource sou
     const QStringList paths = co_await dialog->choose(requester, request);
     if (paths.isEmpty())
         co_return {};
-    co_return describeAll(multiImage ? paths : paths.mid(0, 1), multiImage);
+    QList<SelectedFile> files = describeAll(multiImage ? paths : paths.mid(0, 1), multiImage);
+    if (video) {
+        for (SelectedFile &file : files) {
+            file.storageName = storageName(nextStorageTime(), QStringLiteral("mp4"), std::nullopt);
+            file.pickedAsVideo = true;
+        }
+    }
+    co_return files;
 }
 
 QCoro::Task<QList<SelectedFile>> selectMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor)
@@ -228,7 +235,7 @@ bool isAcceptedMediaType(const QString &mimeType)
 
 bool validateFileFormat(const SelectedFile &file)
 {
-    if (isAcceptedMediaType(file.mimeType))
+    if (file.pickedAsVideo || isAcceptedMediaType(file.mimeType))
         return true;
     SnackBarHelper::clearSnackbars();
     Utils::showBottomSnackbar(QStringLiteral("Invalid file format: ")

@@ -30,6 +30,9 @@ struct SelectedFile {
     QString mimeType;
     // Width and height of a picked image, when they could be read.
     std::optional<QSize> imageSize;
+    // Picked as a video: stored as "mp4" whatever its own extension, which
+    // the platform's video processing takes as it comes.
+    bool pickedAsVideo = false;
 };
 
 enum class MediaSource { photoGallery, videoGallery, camera };
@@ -79,7 +82,8 @@ std::optional<SelectedFile> describe(const QString &path, std::optional<int> pos
 QCoro::Task<QList<SelectedFile>> selectFiles(QObject *requester, bool allowMultiple,
                                              QStringList allowedExtensions = {});
 QCoro::Task<std::optional<SelectedFile>> selectFile(QObject *requester, QStringList allowedExtensions = {});
-// Images (several when `multiImage`) or one video, picked through the same dialog.
+// Images (several when `multiImage`) or one video, picked through the same
+// dialog; a video's storage name always ends in ".mp4".
 QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource source, bool isVideo = false,
                                              bool multiImage = false);
 
@@ -88,7 +92,8 @@ QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource sou
 // nothing when the sheet is dismissed.
 QCoro::Task<QList<SelectedFile>> selectMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor);
 
-// One of PNG, JPEG, GIF or MP4 by the file's content; otherwise shows
+// One of PNG, JPEG, GIF or MP4 by the file's content (a file picked as a
+// video passes as the MP4 it is stored as); otherwise shows
 // "Invalid file format: <type>" at the bottom of the window and says false.
 bool validateFileFormat(const SelectedFile &file);
 bool isAcceptedMediaType(const QString &mimeType);

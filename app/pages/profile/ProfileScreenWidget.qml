@@ -724,6 +724,20 @@ CustomPageScaffold {
                 }
             }
             FFTapArea {
+                objectName: "profileArtistAgreementLink"
+                visible: screenModel.showArtistAgreementLink
+                x: page.side
+                width: body.width - 2 * page.side
+                height: 44
+                onActivated: screenModel.showArtistAgreementDropup(page)
+                FFText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Artist Agreement"
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18.5, "fontWeight": 300, "color": "white" })
+                }
+                FFIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; name: "ri-arrow-right-s-line"; size: 20 }
+            }
+            FFTapArea {
                 objectName: "profileGalleryLink"
                 visible: screenModel.showGallery
                 x: page.side

@@ -55,6 +55,8 @@ class ProfileScreenModel : public FFModel {
     // The section's title and its key.
     Q_PROPERTY(QList<ProfileLinkRow> tabLinks READ tabLinks NOTIFY changed)
     Q_PROPERTY(bool showGallery READ showGallery NOTIFY changed)
+    // The own page's "Artist Agreement" link, with the about details.
+    Q_PROPERTY(bool showArtistAgreementLink READ showArtistAgreementLink NOTIFY changed)
     Q_PROPERTY(QString galleryLinkTitle READ galleryLinkTitle NOTIFY changed)
     Q_PROPERTY(bool ownsCollectibles READ ownsCollectibles NOTIFY changed)
     // The profile map as the platform gave it, for the sections it is handed to.
@@ -98,6 +100,7 @@ public:
     QList<ProfileAboutEntry> aboutEntries() const;
     QList<ProfileLinkRow> socialLinks() const;
     QList<ProfileLinkRow> tabLinks() const;
+    bool showArtistAgreementLink() const { return m_about && m_profile.isOwn(); }
     bool showGallery() const;
     QString galleryLinkTitle() const;
     bool ownsCollectibles() const { return m_ownsCollectibles; }

@@ -1,6 +1,7 @@
 // The upload sheets against the fake platform's storage: every sheet in both
 // layouts, the gate, the song rows (running, done, failed, cancelled), the
-// documents list that survives its sheet, and gallery refusals.
+// documents list that survives its sheet, gallery refusals, and a QuickTime
+// clip stored as MP4.
 #include "ff/window_metrics.h"
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -207,6 +209,31 @@ private Q_SLOTS:
         }
         QCOMPARE(done, 1);
         QCOMPARE(failed, 1);
+    }
+
+    // A clip picked as a video is stored and registered as the MP4 the
+    // platform takes, whatever the type of the file picked.
+    void aQuickTimeClipGoesUpAsMp4()
+    {
+        const QString add = QStringLiteral("/api/v1/dashboard/profile/add-video-url-to-gallery");
+        m_platform.on("POST", add, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Video added"}}));
+        QQuickItem *root = sheet("GalleryVideosUploadDropupWidget");
+        auto *model = modelOf<GalleryVideosUploadDropupModel>(root);
+        QVERIFY(model);
+        model->setDisclaimerAccepted(true);
+        const QByteArray quickTime("\0\0\0\x14" "ftypqt  \0\0\0\0qt  ", 20);
+        const QString clip = file(QStringLiteral("Harbour clip.MOV"), 300'000, quickTime);
+        QVERIFY(UploadData::contentMimeType(clip) != QLatin1String("video/mp4"));
+        m_dialog->answers = {{clip}};
+        (void)model->selectVideo();
+        QTRY_COMPARE(m_platform.requestCount(add), 1);
+        QVERIFY(m_dialog->asked.first().extensions.contains(QStringLiteral("mov")));
+        QCOMPARE(m_storage->stored().size(), 1);
+        const QString name = m_storage->stored().first().name;
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.mp4$")).match(name).hasMatch(), qPrintable(name));
+        QCOMPARE(m_storage->stored().first().bucket, QStringLiteral("gallery-visuals"));
+        QCOMPARE(m_platform.lastRequest(add).field("video_title"), name.chopped(4));
+        QCOMPARE(m_storage->faults(), QStringList());
     }
 
     void documentsAreRecordedAfterTheSheetClosesAndSavedInTurn()

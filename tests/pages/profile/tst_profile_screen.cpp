@@ -538,6 +538,7 @@ private Q_SLOTS:
         QCOMPARE(page.socialLinks().first().target, "https://a.example");
         QCOMPARE(page.socialLinks().first().title, "Site");
         QCOMPARE(page.galleryLinkTitle(), own ? "Manage gallery" : "Gallery");
+        QCOMPARE(page.showArtistAgreementLink(), own);
     }
 
     // The queue control adds unless every one of the profile's songs is queued;

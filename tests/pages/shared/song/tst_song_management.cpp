@@ -32,7 +32,9 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QQmlEngine>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -373,6 +375,37 @@ private Q_SLOTS:
         QCOMPARE(m_toasts.count(), 0);
     }
 
+    // A picked day and time show at once and go out without a pause as UTC
+    // text with milliseconds; a day without a time is its local midnight.
+    void aPickedReleaseDateIsSavedAsUtc_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::newRow("day and time") << 14 << 30;
+        QTest::newRow("time picker dismissed") << 0 << 0;
+    }
+    void aPickedReleaseDateIsSavedAsUtc()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        SongMetadataScreenModel *model = showMetadata();
+        QVERIFY(model);
+        QQuickItem *shown = testsupport::findItem(m_page, "releaseDateShown");
+        QVERIFY(shown);
+        model->pickReleaseDate(2024, 5, 1, hour, minute);
+        const QDateTime local(QDate(2024, 5, 1), QTime(hour, minute), QTimeZone::systemTimeZone());
+        const QString expected = local.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+        QCOMPARE(shown->property("text").toString(), QLocale::c().toString(local, QStringLiteral("ddd MMM d, yyyy HH:mm")));
+        QTRY_COMPARE(saves().size(), 1);
+        QCOMPARE(saves().at(0).field("releaseDate"), expected);
+        QVERIFY(expected.endsWith(QLatin1String(".000Z")));
+        QTRY_COMPARE(model->pendingSaves(), 0);
+        // The platform's stored text reads back as the same moment.
+        QCOMPARE(model->releaseDate(), local);
+        QCOMPARE(model->releaseDatePickerStart(), local);
+        QCOMPARE(m_toasts.count(), 0);
+    }
+
     void addCredit_data()
     {
         QTest::addColumn<bool>("accepted");
@@ -556,7 +589,8 @@ private Q_SLOTS:
         QTest::newRow("letters cut") << "7a1" << "7" << "Split saved" << true;
         QTest::newRow("zero") << "0" << "0" << "Split saved" << true;
         QTest::newRow("all of it") << "20" << "20" << "Split saved" << true;
-        QTest::newRow("over a hundred") << "100.5" << "100.5" << "Percentage cannot be more than 100" << false;
+        // The client sets no upper bound: the platform answers for the total.
+        QTest::newRow("over a hundred") << "100.5" << "100.5" << "Enter a percentage from 0 to 100" << true;
         QTest::newRow("platform refuses the total") << "90" << "90" << "The splits would exceed 100%" << true;
     }
     // What a row's field keeps of the typed text, and what a save then does.
@@ -583,7 +617,7 @@ private Q_SLOTS:
     }
 
     // A reload refreshes every row but the one being typed into; a removal
-    // asks first and goes by the profile id.
+    // goes at once, by the profile id.
     void splitRowsGoByProfileId()
     {
         auto *model = show<SongCustomSplitsScreenModel>(QStringLiteral("SongCustomSplitsScreen"));
@@ -597,16 +631,10 @@ private Q_SLOTS:
         QCOMPARE(model->rowText("102"), QStringLiteral("33"));
         QCOMPARE(model->rowText("105"), QStringLiteral("10"));
 
-        auto removal = model->removeUser("102");
-        QVERIFY(m_sheets->waitForSheets(1));
-        QCOMPARE(m_sheets->item("confirmationTitle")->property("text").toString(), QStringLiteral("Remove split?"));
-        m_sheets->click(m_sheets->item("notNowButton"));
-        QVERIFY(!await(std::move(removal)));
-        QCOMPARE(m_platform.requestCount(kSplitUser + "/701/102"), 0);
-        removal = model->removeUser("102");
-        QVERIFY(m_sheets->waitForSheets(1));
-        m_sheets->click(m_sheets->item("confirmButton"));
-        QVERIFY(await(std::move(removal)));
+        // The cross removes at once, without a question.
+        QVERIFY(await(model->removeUser("102")));
+        QCOMPARE(m_sheets->openCount(), 0);
+        QCOMPARE(m_platform.requestCount(kSplitUser + "/701/102"), 1);
         QCOMPARE(m_platform.lastRequest(kSplitUser + "/701/102").method, QByteArray("DELETE"));
         QTRY_VERIFY(!model->loading() && model->splitUsers().size() == 2);
         QCOMPARE(model->splitUsers().at(1).profileId, QStringLiteral("105"));
@@ -747,6 +775,18 @@ private Q_SLOTS:
         const int asked = m_platform.requestCount(kListens);
         model->loadMoreData();
         QCOMPARE(m_platform.requestCount(kListens), asked);
+
+        // A pull asks for the first page and keeps the rows in view, without
+        // the placeholders, until that page replaces them.
+        holdNext = true;
+        (void)model->handlePullToRefresh();
+        QVERIFY(m_platform.waitForHeld(1));
+        QCOMPARE(m_platform.lastRequest(kListens).queryValue("offset"), QStringLiteral("0"));
+        QVERIFY(!model->loading());
+        QCOMPARE(model->listens().size(), 40);
+        m_platform.releaseHeld();
+        QTRY_COMPARE(model->listens().size(), 12);
+        QVERIFY(!model->loading());
     }
 
     void listenRow_data()
@@ -799,14 +839,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("city");
         const QJsonObject address{{"p_city", "Lagos"}, {"p_country", "Nigeria"}, {"p_address1", "1 Marina"}};
         QTest::newRow("address on file, not signed") << QJsonObject{{"signed_agreement", false}, {"entity", address}} << true << "Lagos";
-        QTest::newRow("signed, no address") << QJsonObject{{"signed_agreement", true}} << false << "";
+        QTest::newRow("signed, no address") << QJsonObject{{"signed_agreement", true}} << true << "";
         QTest::newRow("signed, address on file") << QJsonObject{{"signed_agreement", true}, {"entity", address}} << false << "Lagos";
         // The session's profile is flat and may say it is signed itself.
         QTest::newRow("flat, signed within")
             << QJsonObject{{"signed_agreement", true}, {"p_city", "Accra"}, {"p_country", "Ghana"}} << false << "Accra";
+        QTest::newRow("city without a country") << QJsonObject{{"signed_agreement", true}, {"entity", QJsonObject{{"p_city", "Lagos"}}}}
+                                                << true << "Lagos";
         QTest::newRow("nothing") << QJsonObject{} << true << "";
     }
-    // The consent is asked for until the agreement is signed, whatever address is on file.
+    // An address on file (city and country) makes the sheet an address
+    // editor, once the agreement is signed; otherwise it asks for consent.
     void agreementAsksConsent()
     {
         QFETCH(QJsonObject, profile);

@@ -80,7 +80,7 @@ Item {
                     "Ondrix will receive a 10% commision on all PLIM payments processed"]
             delegate: FFText {
                 required property string modelData
-                width: parent.width
+                width: parent ? parent.width : 0
                 wrapMode: Text.WordWrap
                 style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.secondaryText })
                 text: "• " + modelData

@@ -31,7 +31,14 @@ void ArtistAgreementDropupModel::setProfile(const QVariant &profile)
     Q_EMIT profileChanged();
 }
 
-bool ArtistAgreementDropupModel::asksConsent() const { return !m_read.signedAgreement; }
+// The address on file (a city and a country) makes the sheet an address
+// editor. A profile that has an address but has not signed is still asked:
+// the save records the acceptance, which needs the user's consent.
+bool ArtistAgreementDropupModel::asksConsent() const
+{
+    const bool addressOnFile = !m_read.city.isEmpty() && !m_read.country.isEmpty();
+    return !addressOnFile || !m_read.signedAgreement;
+}
 
 QStringList ArtistAgreementDropupModel::countries() const
 {

@@ -4,8 +4,8 @@
 // an address on file the sheet corrects the address only. Saving sends the
 // address, then awaits the opener's callback, then closes.
 //
-// Whether consent is asked follows the profile's signed agreement, not
-// whether an address happens to be on file.
+// Consent is asked unless an address is on file (a city and a country) for a
+// signed agreement.
 
 #include "common/utils/sheet_presenter.h"
 #include "common/models/profile_values.h"

@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // One collaboration request: the song and the requestor, and for a pending
@@ -16,23 +17,14 @@ Rectangle {
     property var reload: null
     property var greyStyle: null
     objectName: "collaborationRow_" + row.collaboration.key
-    component RoundImage: Image {
-        id: image
+    // The default artwork without an image address or when the image fails;
+    // the loading placeholder while it comes.
+    component RoundImage: MarketAvatar {
         property string url
-        readonly property string fallback: "qrc:/ondrix/images/default_music_listing.svg"
         width: 30
         height: 30
-        fillMode: Image.PreserveAspectCrop
-        source: url !== "" ? url : fallback
-        sourceSize.width: 60
-        sourceSize.height: 60
-        onStatusChanged: if (status === Image.Error) image.source = image.fallback
-        Rectangle {
-            anchors.fill: parent
-            radius: 15
-            visible: image.status === Image.Loading
-            color: FFTheme.inputFieldBackground
-        }
+        source: url
+        isImage: Utils.isImageUrlExtensionCheck(url)
     }
 
     width: parent ? parent.width : 0

@@ -5,10 +5,7 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
-#include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
-#include "components/shared/dropups/confirmation_dropup_model.h"
-#include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
 #include <QJsonArray>
@@ -207,9 +204,6 @@ QCoro::Task<bool> SongCustomSplitsScreenModel::saveSplit(QString profileId)
     case SplitCheck::BelowZero:
         infoToast(QStringLiteral("Error"), QStringLiteral("Percentage cannot be less than 0"), 3000);
         co_return false;
-    case SplitCheck::AboveHundred:
-        infoToast(QStringLiteral("Error"), QStringLiteral("Percentage cannot be more than 100"), 3000);
-        co_return false;
     case SplitCheck::Ok:
         break;
     }
@@ -256,24 +250,8 @@ QCoro::Task<bool> SongCustomSplitsScreenModel::sendDelete(QString profileId)
 
 QCoro::Task<bool> SongCustomSplitsScreenModel::removeUser(QString profileId)
 {
-    auto removed = std::make_shared<bool>(false);
-    QPointer<SongCustomSplitsScreenModel> self(this);
-    QString name;
-    for (const CustomSplitUser &u : m_users) {
-        if (u.profileId == profileId)
-            name = u.name;
-    }
-    const QVariant confirm = DropupCallback::wrap(
-        [self, profileId, removed]() -> QCoro::Task<void> {
-            if (self && !self->isDisposed())
-                *removed = co_await self->sendDelete(profileId);
-        },
-        this);
-    const QString message = name + QStringLiteral(" will no longer share this song's revenue.");
-    const DropupWidget sheet = ConfirmationDropupModel::widget(QStringLiteral("Remove split?"), message,
-                                                               QStringLiteral("Remove split"), confirm);
-    co_await DropupUtils::showDropup(sheet, FFModel::view(), 0.5 * windowHeight());
-    co_return *removed;
+    // The row's cross removes at once: a removed user is added again from the search.
+    co_return co_await sendDelete(std::move(profileId));
 }
 
 QCoro::QmlTask SongCustomSplitsScreenModel::removeUserTask(const QString &profileId)

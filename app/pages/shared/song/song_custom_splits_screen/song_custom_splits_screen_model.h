@@ -6,7 +6,8 @@
 //
 // Rows are the users' profile ids, never positions: a reload keeps the text a
 // user is typing into a row and refreshes the others. A percentage goes out
-// only when it reads as a number from 0 to 100, and a removal asks first.
+// only when it reads as a number not below 0 (the platform holds the total),
+// and a removal goes at once.
 // A load answered after a newer one started is dropped, and so is a search
 // for text that has changed since.
 

@@ -342,32 +342,71 @@ CustomPageScaffold {
                                 }
                                 Component {
                                     id: releaseDateField
-                                    Column {
-                                        id: dateColumn
-                                        readonly property SongMetadataFieldLoader loader: dateColumn.parent as SongMetadataFieldLoader
-                                        readonly property SongMetadataScreenModel screen: dateColumn.loader?.screen ?? null
-                                        width: dateColumn.loader ? dateColumn.loader.width : 0
-                                        spacing: 6
-                                        MetadataTextField {
-                                            id: dateInput
-                                            objectName: "releaseDateField"
-                                            width: parent.width
-                                            label: "Release date"
-                                            hint: "yyyy-mm-dd hh:mm"
-                                            trailing: FFIcon { name: "ri-edit-line"; size: 18; color: FFTheme.secondaryText }
-                                            value: dateColumn.screen?.releaseDateInput ?? ""
-                                            // A text that is no date in the past goes back to the stored one.
-                                            onEditingFinished: {
-                                                const screen = dateColumn.screen
-                                                if (screen && dateInput.text !== screen.releaseDateInput
-                                                        && !screen.setReleaseDate(dateInput.text))
-                                                    dateInput.setText(screen.releaseDateInput)
-                                            }
+                                    // One tap target: the date picker, then the time
+                                    // picker (midnight when that one is dismissed).
+                                    FFTapArea {
+                                        id: dateBox
+                                        objectName: "releaseDateField"
+                                        readonly property SongMetadataFieldLoader loader: dateBox.parent as SongMetadataFieldLoader
+                                        readonly property SongMetadataScreenModel screen: dateBox.loader?.screen ?? null
+                                        property date pickedDay: new Date()
+                                        width: dateBox.loader ? dateBox.loader.width : 0
+                                        height: 56
+                                        ringRadius: 14
+                                        onActivated: {
+                                            if (!dateBox.screen)
+                                                return
+                                            datePicker.initialDate = dateBox.screen.releaseDatePickerStart
+                                            datePicker.lastDate = new Date()
+                                            datePicker.open()
+                                        }
+                                        Rectangle {
+                                            anchors.fill: parent
+                                            radius: 14
+                                            color: FFTheme.inputFieldBackground
                                         }
                                         FFText {
                                             objectName: "releaseDateShown"
-                                            style: dateColumn.loader ? dateColumn.loader.labelStyle : FFTheme.bodyMedium()
-                                            text: (dateColumn.screen?.releaseDateText.length ?? 0) > 0 ? dateColumn.screen.releaseDateText : "Release date"
+                                            x: 16
+                                            width: parent.width - 60
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            elide: Text.ElideRight
+                                            style: dateBox.loader ? dateBox.loader.labelStyle : FFTheme.bodyMedium()
+                                            text: (dateBox.screen?.releaseDateText.length ?? 0) > 0 ? dateBox.screen.releaseDateText : "Release date"
+                                        }
+                                        FFIcon {
+                                            anchors.right: parent.right
+                                            anchors.rightMargin: 16
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            name: "ri-calendar-line"
+                                            size: 20
+                                            color: FFTheme.tertiary
+                                        }
+                                        FFDatePicker {
+                                            id: datePicker
+                                            title: "Release date"
+                                            firstDate: new Date(1900, 0, 1)
+                                            onPicked: (day) => {
+                                                dateBox.pickedDay = day
+                                                timePicker.initialHour = new Date().getHours()
+                                                timePicker.initialMinute = new Date().getMinutes()
+                                                timePicker.open()
+                                            }
+                                            onDismissed: dateBox.forceActiveFocus()
+                                        }
+                                        FFTimePicker {
+                                            id: timePicker
+                                            title: "Release time"
+                                            onPicked: (hour, minute) => {
+                                                dateBox.screen?.pickReleaseDate(dateBox.pickedDay.getFullYear(), dateBox.pickedDay.getMonth() + 1,
+                                                                                dateBox.pickedDay.getDate(), hour, minute)
+                                                dateBox.forceActiveFocus()
+                                            }
+                                            onDismissed: {
+                                                dateBox.screen?.pickReleaseDate(dateBox.pickedDay.getFullYear(), dateBox.pickedDay.getMonth() + 1,
+                                                                                dateBox.pickedDay.getDate(), 0, 0)
+                                                dateBox.forceActiveFocus()
+                                            }
                                         }
                                     }
                                 }

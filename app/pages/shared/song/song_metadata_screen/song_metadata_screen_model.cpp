@@ -417,43 +417,42 @@ void SongMetadataScreenModel::takeMetadata()
             Q_EMIT genresChanged();
         }
     }
+    // The field follows the stored date when that text changes: an empty one
+    // keeps what is shown, one that is no date clears it.
+    const QString stored = m_saves->metadata.properties.value(QStringLiteral("release_date"));
+    if (stored != m_storedReleaseDate) {
+        m_storedReleaseDate = stored;
+        if (!stored.isEmpty()) {
+            QDateTime parsed = QDateTime::fromString(stored, Qt::ISODateWithMs);
+            m_releaseDate = parsed.isValid() ? parsed.toLocalTime() : QDateTime();
+            Q_EMIT releaseDateChanged();
+        }
+    }
     Q_EMIT metadataChanged();
     Q_EMIT fieldsChanged();
 }
 
 QString SongMetadataScreenModel::releaseDateText() const
 {
-    const QString stored = fieldText(QStringLiteral("releaseDate"));
-    if (stored.isEmpty())
+    if (!m_releaseDate.isValid())
         return {};
-    const QDateTime utc = QDateTime::fromString(stored, Qt::ISODateWithMs);
-    if (!utc.isValid())
-        return {};
-    return QLocale::c().toString(utc.toLocalTime(), QStringLiteral("ddd MMM d, yyyy HH:mm"));
+    return QLocale::c().toString(m_releaseDate.toLocalTime(), QStringLiteral("ddd MMM d, yyyy HH:mm"));
 }
 
-QString SongMetadataScreenModel::releaseDateInput() const
+QDateTime SongMetadataScreenModel::releaseDatePickerStart() const
 {
-    const QDateTime utc = QDateTime::fromString(fieldText(QStringLiteral("releaseDate")), Qt::ISODateWithMs);
-    return utc.isValid() ? QLocale::c().toString(utc.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+    return m_releaseDate.isValid() ? m_releaseDate.toLocalTime() : QDateTime::currentDateTime();
 }
 
-bool SongMetadataScreenModel::setReleaseDate(const QString &localText)
+void SongMetadataScreenModel::pickReleaseDate(int year, int month, int day, int hour, int minute)
 {
-    const QString text = localText.trimmed();
-    QDateTime local = QLocale::c().toDateTime(text, QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (!local.isValid()) {
-        const QDate day = QLocale::c().toDate(text, QStringLiteral("yyyy-MM-dd"));
-        if (!day.isValid())
-            return false;
-        local = day.startOfDay();
-    }
-    local.setTimeZone(QTimeZone::systemTimeZone());
-    if (local > QDateTime::currentDateTime() || local.date().year() < 1900)
-        return false;
-    const QString iso = local.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
-    save(QStringLiteral("releaseDate"), iso, false);
-    return true;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute);
+    if (!date.isValid() || !time.isValid())
+        return;
+    m_releaseDate = QDateTime(date, time, QTimeZone::systemTimeZone());
+    Q_EMIT releaseDateChanged();
+    save(QStringLiteral("releaseDate"), m_releaseDate.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")), false);
 }
 
 void SongMetadataScreenModel::searchPeople(const QString &text)

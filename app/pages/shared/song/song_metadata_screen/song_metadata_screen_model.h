@@ -98,9 +98,10 @@ class SongMetadataScreenModel : public FFModel {
     Q_PROPERTY(QList<SongPersonRow> people READ people NOTIFY peopleChanged)
     // The search found nobody for a text that is not blank: a typed name may be added.
     Q_PROPERTY(bool offerTypedArtist READ offerTypedArtist NOTIFY peopleChanged)
-    Q_PROPERTY(QString releaseDateText READ releaseDateText NOTIFY metadataChanged)
-    // The stored release date as it is typed: "yyyy-MM-dd HH:mm", local time.
-    Q_PROPERTY(QString releaseDateInput READ releaseDateInput NOTIFY metadataChanged)
+    // The chosen release date as the field shows it, "" while there is none.
+    Q_PROPERTY(QString releaseDateText READ releaseDateText NOTIFY releaseDateChanged)
+    // The day the date picker opens on: the chosen release date, else now.
+    Q_PROPERTY(QDateTime releaseDatePickerStart READ releaseDatePickerStart NOTIFY releaseDateChanged)
     Q_PROPERTY(QStringList propertyFieldKeys READ propertyKeys CONSTANT)
     Q_PROPERTY(QStringList creditFieldKeys READ creditKeys CONSTANT)
     // Saves sent or waiting.
@@ -133,7 +134,9 @@ public:
     QList<SongPersonRow> people() const { return m_people; }
     bool offerTypedArtist() const;
     QString releaseDateText() const;
-    QString releaseDateInput() const;
+    QDateTime releaseDatePickerStart() const;
+    // The chosen release date (local time); invalid while there is none.
+    QDateTime releaseDate() const { return m_releaseDate; }
     int pendingSaves() const;
 
     // The keys a property or credit field saves, in the order they show.
@@ -154,9 +157,10 @@ public:
     // Sends every field change still waiting for its pause.
     Q_INVOKABLE void flush();
 
-    // A release date typed as "yyyy-MM-dd HH:mm" (or a date alone, for
-    // midnight) in local time; saved at once in UTC. False for other text.
-    Q_INVOKABLE bool setReleaseDate(const QString &localText);
+    // A release date picked as a local day and time (midnight when the time
+    // picker was dismissed): shown at once and saved, without a pause, as UTC
+    // ISO-8601 text with milliseconds.
+    Q_INVOKABLE void pickReleaseDate(int year, int month, int day, int hour, int minute);
 
     // The person search; blank text asks nothing.
     Q_INVOKABLE void searchPeople(const QString &text);
@@ -188,6 +192,7 @@ public:
     struct SaveState;
 
 Q_SIGNALS:
+    void releaseDateChanged();
     void songChanged();
     void loadingChanged();
     void metadataChanged();
@@ -225,6 +230,9 @@ private:
     // Typed text not yet answered by its own save.
     QHash<QString, QString> m_typed;
     QStringList m_genres;
+    // The release date the field shows, and the stored text it was last taken from.
+    QDateTime m_releaseDate;
+    QString m_storedReleaseDate;
     QStringList m_genreNames;
     bool m_searching = false;
     QString m_searchText;

@@ -48,21 +48,33 @@ CustomPageScaffold {
         active: true
     }
 
+    AsyncActionRunner {
+        id: refreshRunner
+        onFinished: pull.finishRefresh()
+    }
+
+    // Pulled past the top: the first page again, the rows kept until it comes.
+    LiquidPullToRefresh {
+        id: pull
+        objectName: "listensPullToRefresh"
+        anchors.fill: parent
+        flickable: scroller
+        refreshHeight: 70
+        onRefresh: refreshRunner.run(() => screenModel.handlePullToRefresh())
+
     Flickable {
         id: scroller
         objectName: "listensList"
         anchors.fill: parent
         clip: true
         contentWidth: width
+        // Always scrollable, so that a short list can be pulled too.
         contentHeight: Math.max(height + 1, body.implicitHeight + 40)
-        boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         onContentYChanged: {
             if (ScrollUtils.isReadyForInfiniteScroll(scroller))
                 screenModel.loadMoreData()
         }
-        // Pulled past the top: the first page again.
-        onVerticalOvershootChanged: if (verticalOvershoot < -60 && !screenModel.loading) screenModel.refresh()
 
         SongListensColumn {
             id: body
@@ -194,28 +206,35 @@ CustomPageScaffold {
                     }
                 }
             }
-            Item {
+            EmptyListingsWidget {
                 objectName: "listensEmpty"
                 visible: screenModel.showEmpty
                 width: body.width
-                height: page.height / 2
-                FFText {
-                    anchors.centerIn: parent
-                    style: page.greyStyle
-                    text: "No transactions for song"
-                }
+                height: WindowMetrics.windowSize.height / 2
+                message: "No transactions for song"
+                pullToRefresh: true
+                scrollable: true
             }
-            Repeater {
-                model: screenModel.loading ? 8 : 0
-                delegate: Rectangle {
-                    objectName: "listenPlaceholder"
-                    width: parent ? parent.width : 0
-                    height: 72
-                    radius: 20
-                    color: FFTheme.background19
-                    opacity: 0.6
+            // Under the rows already shown, so a further page loads below them.
+            Item {
+                objectName: "listensLoading"
+                visible: screenModel.loading
+                width: body.width
+                height: visible ? WindowMetrics.windowSize.height : 0
+                clip: true
+                Column {
+                    width: parent.width
+                    spacing: 10
+                    Repeater {
+                        model: screenModel.loading ? 8 : 0
+                        delegate: TransactionItemPlaceholderWidget {
+                            objectName: "listenPlaceholder"
+                            width: parent ? parent.width : 0
+                        }
+                    }
                 }
             }
         }
+    }
     }
 }

@@ -114,10 +114,11 @@ QCoro::Task<void> SongTransactionsHistoryScreenModel::start()
     refresh();
 }
 
-QCoro::Task<void> SongTransactionsHistoryScreenModel::loadPage(Pager::Page page)
+QCoro::Task<void> SongTransactionsHistoryScreenModel::loadPage(Pager::Page page, bool showLoader)
 {
     QPointer<SongTransactionsHistoryScreenModel> self(this);
-    setLoading(true);
+    if (showLoader)
+        setLoading(true);
     ApiMap query;
     query.set(QStringLiteral("songid"), songId());
     query.set(QStringLiteral("count"), page.pageSize);
@@ -129,13 +130,15 @@ QCoro::Task<void> SongTransactionsHistoryScreenModel::loadPage(Pager::Page page)
         // A refresh has taken over: its own reply speaks.
         if (!m_list.fail(page))
             co_return;
-        setLoading(false);
+        if (showLoader)
+            setLoading(false);
         reply.showErrorToast(5000);
         co_return;
     }
     if (!m_list.land(page, SongListensPage::fromJson(reply.map()).listens))
         co_return;
-    setLoading(false);
+    if (showLoader)
+        setLoading(false);
     Q_EMIT rowsChanged();
 }
 
@@ -151,6 +154,13 @@ void SongTransactionsHistoryScreenModel::refresh()
 {
     m_list.restart();
     loadPage(*m_list.pager().next());
+}
+
+QCoro::QmlTask SongTransactionsHistoryScreenModel::handlePullToRefresh()
+{
+    HapticFeedback::instance().lightImpact();
+    m_list.restart();
+    return loadPage(*m_list.pager().next(), false);
 }
 
 bool SongTransactionsHistoryScreenModel::openTransaction(const QString &address)

@@ -11,6 +11,7 @@
 #include "common/utils/paged_json_list.h"
 #include "ff/ff_model.h"
 
+#include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QList>
 #include <QVariant>
@@ -96,6 +97,9 @@ public:
     // The scroll reached the end: the next page, unless one is loading.
     Q_INVOKABLE void loadMoreData();
     Q_INVOKABLE void refresh();
+    // The pull to refresh: the first page again, the rows kept in view (no
+    // placeholders) until its reply replaces them; ends with that reply.
+    Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
     // Opens the k-th transfer of a listen; false for a link that is not https.
     Q_INVOKABLE bool openTransaction(const QString &address);
     Q_INVOKABLE void openProfile(const QString &keyword);
@@ -110,7 +114,7 @@ protected:
 
 private:
     QCoro::Task<void> start();
-    QCoro::Task<void> loadPage(Pager::Page page);
+    QCoro::Task<void> loadPage(Pager::Page page, bool showLoader = true);
     void setLoading(bool loading);
     QString songId() const;
 
