@@ -238,11 +238,18 @@ const PlatformContract::Row *PlatformContract::rowFor(const QByteArray &method, 
 {
     // HEAD asks what GET would give.
     const QByteArray asked = method == "HEAD" ? QByteArray("GET") : method;
+    // A path of its own wins over a pattern that also takes it
+    // ("/api/v1/playlist/toggle-playlist-private" is not a playlist's id).
+    const Row *pattern = nullptr;
     for (const Row &row : m_rows) {
-        if (row.method == asked && pathMatches(row.path, path))
+        if (row.method != asked || !pathMatches(row.path, path))
+            continue;
+        if (!row.path.contains(QLatin1Char('{')))
             return &row;
+        if (!pattern)
+            pattern = &row;
     }
-    return nullptr;
+    return pattern;
 }
 
 QString PlatformContract::mismatch(const RecordedRequest &request) const
