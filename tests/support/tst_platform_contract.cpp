@@ -6,8 +6,28 @@
 // WebSocket frame no row of its socket allows, are recorded too.
 
 #include "support/test_registry.h"
+#include "support/artist_page_routes.h"
+#include "support/collectible_market_platform.h"
+#include "support/collectible_market_routes.h"
+#include "support/discover_routes.h"
+#include "support/drop_platform.h"
+#include "support/drop_routes.h"
 #include "support/fake_platform.h"
+#include "support/fake_player_socket.h"
+#include "support/fan_mail_platform.h"
+#include "support/home_routes.h"
+#include "support/library_platform.h"
+#include "support/library_routes.h"
+#include "support/map_routes.h"
+#include "support/media_platform.h"
+#include "support/media_routes.h"
+#include "support/minting_routes.h"
 #include "support/platform_contract.h"
+#include "support/player_test_platform.h"
+#include "support/resale_routes.h"
+#include "support/settings_routes.h"
+#include "support/song_management_routes.h"
+#include "support/storage_routes.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -26,6 +46,15 @@ struct Sent {
     int status = 0;
     QByteArray body;
 };
+
+// Names and values in turn, as pairs.
+QList<QPair<QString, QString>> pairs(const QStringList &flat)
+{
+    QList<QPair<QString, QString>> out;
+    for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
+        out.append({flat.at(i), flat.at(i + 1)});
+    return out;
+}
 
 } // namespace
 
@@ -143,12 +172,6 @@ private Q_SLOTS:
         QFETCH(QByteArray, header);
         QFETCH(int, status);
         QFETCH(QString, named);
-        auto pairs = [](const QStringList &flat) {
-            QList<QPair<QString, QString>> out;
-            for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
-                out.append({flat.at(i), flat.at(i + 1)});
-            return out;
-        };
         QList<QPair<QByteArray, QByteArray>> headers;
         if (header == "Authorization")
             headers.append({header, "Bearer abc"});
@@ -260,12 +283,6 @@ private Q_SLOTS:
                                "drop_available_to", "b", "drop_is_private", "false", "drop_password", "",
                                "form-MIN_NUM_FORMS", "0", "form-MAX_NUM_FORMS", "1000", "form-INITIAL_FORMS", "0",
                                "form-TOTAL_FORMS", "2"};
-        auto pairs = [](const QStringList &flat) {
-            QList<QPair<QString, QString>> out;
-            for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
-                out.append({flat.at(i), flat.at(i + 1)});
-            return out;
-        };
         const QStringList tiers{"form-0-nft_name", "Gold", "form-11-nft_name", "Silver",
                                 "form-0-unlockable-3-internal_conditionals", "1"};
         QCOMPARE(send("POST", "/api/v1/nft/create-nft-drop", {}, pairs(drop + tiers)).status, 200);
@@ -339,6 +356,64 @@ private Q_SLOTS:
         bare.open(QUrl(m_platform.wsOrigin() + "/ws/player/"));
         QVERIFY(closed.wait(10000));
         QCOMPARE(PlatformContract::recorded().size(), 1);
+    }
+
+    // Every route the tests' platform areas serve is a row of the table.
+    void everyRouteOfTheTestAreasIsARow()
+    {
+        FakePlatform areas;
+        ArtistPageRoutes::install(areas, std::make_shared<ArtistPageState>());
+        CollectibleMarketPlatform market;
+        market.install(areas);
+        CollectibleMarketRoutes::installAll(areas, CollectibleMarketCatalogue{});
+        installDiscoverRoutes(areas, std::make_shared<DiscoverCatalogue>());
+        DropPlatform drops;
+        drops.install(areas);
+        DropRoutes::installAll(areas, DropCatalogue{});
+        FakePlayerSocket playerSocket(areas);
+        FanMailPlatform fanMail(areas);
+        installHomeRoutes(areas, std::make_shared<HomeCatalogue>());
+        installSessionBootstrapRoutes(areas, std::make_shared<HomeCatalogue>());
+        LibraryPlatform library;
+        library.install(areas);
+        installLibraryRoutes(areas, std::make_shared<LibraryCatalogue>());
+        installMapRoutes(areas, std::make_shared<MapCatalogue>());
+        installMapCoordinatesRoute(areas, std::make_shared<MapCatalogue>());
+        MediaPlatform media;
+        media.install(areas);
+        MediaRoutes::installAll(areas, MediaCatalogue{});
+        MintingRoutes::installAll(areas, DropCatalogue{}, [](const QString &) { return QJsonArray(); });
+        PlayerTestPlatform player(areas);
+        player.install();
+        ResaleRoutes::installAll(areas, DropCatalogue{});
+        SettingsRoutes::install(areas, [](const RecordedRequest &) -> SettingsRoutes::Account * { return nullptr; });
+        SongManagementRoutes songs(areas, QJsonObject(), [](qint64, const QString &) { return QJsonObject(); });
+        StorageRoutes storage(areas);
+
+        const PlatformContract &contract = PlatformContract::instance();
+        const QList<QByteArray> methods{"GET", "POST", "PUT", "DELETE"};
+        QStringList strays;
+        for (const FakePlatform::RouteInfo &route : areas.routes()) {
+            const QList<QByteArray> asked = route.method == "*" ? methods : QList<QByteArray>{route.method};
+            bool found = false;
+            if (!route.prefix) {
+                if (!contract.covers(route.path))
+                    continue;
+                for (const QByteArray &method : asked)
+                    found = found || contract.rowFor(method, route.path);
+            } else {
+                if (!contract.covers(route.path + QStringLiteral("7")))
+                    continue;
+                for (const PlatformContract::Row &row : contract.rows())
+                    found = found || (asked.contains(row.method) && PlatformContract::samplePath(row.path).startsWith(route.path));
+            }
+            if (!found)
+                strays.append(QString::fromLatin1(route.method) + QLatin1Char(' ') + route.path + (route.prefix ? "*" : ""));
+        }
+        QVERIFY2(strays.isEmpty(), qPrintable(QStringLiteral("served, not in the table: ") + strays.join(QStringLiteral(", "))));
+        for (const QString &socket : areas.webSocketRoutes())
+            QVERIFY2(contract.covers(socket.endsWith(QLatin1Char('/')) && socket != QLatin1String("/ws/player/") ? socket + "7" : socket),
+                     qPrintable(socket));
     }
 };
 
