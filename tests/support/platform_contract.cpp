@@ -454,6 +454,60 @@ QString PlatformContract::samplePath(const QString &pattern)
     return parts.join(QLatin1Char('/'));
 }
 
+QStringList PlatformContract::unlistedRoutes(const FakePlatform &platform) const
+{
+    static const QList<QByteArray> methods{"GET", "POST", "PUT", "DELETE"};
+    QStringList strays;
+    for (const FakePlatform::RouteInfo &route : platform.routes()) {
+        const QList<QByteArray> asked = route.method == "*" ? methods : QList<QByteArray>{route.method};
+        bool found = false;
+        if (!route.prefix) {
+            if (!covers(route.path))
+                continue;
+            for (const QByteArray &method : asked)
+                found = found || rowFor(method, route.path);
+        } else {
+            // A prefix route serves the rows whose paths begin with it.
+            if (!covers(route.path + QStringLiteral("7")))
+                continue;
+            for (const Row &row : m_rows)
+                found = found || (asked.contains(row.method) && samplePath(row.path).startsWith(route.path));
+        }
+        if (!found)
+            strays.append(QString::fromLatin1(route.method) + QLatin1Char(' ') + route.path
+                          + (route.prefix ? QStringLiteral("*") : QString()));
+    }
+    for (const QString &socket : platform.webSocketRoutes()) {
+        bool found = false;
+        for (const Row &row : m_rows)
+            found = found || (row.method == "WS" && (row.path == socket || (socket.endsWith(QLatin1Char('/')) && samplePath(row.path).startsWith(socket))));
+        if (!found)
+            strays.append(QStringLiteral("WS ") + socket);
+    }
+    return strays;
+}
+
+QStringList PlatformContract::unservedRows(const FakePlatform &platform) const
+{
+    static const QList<QByteArray> methods{"GET", "POST", "PUT", "DELETE"};
+    QStringList unserved;
+    const QStringList sockets = platform.webSocketRoutes();
+    for (const Row &row : m_rows) {
+        const QString path = samplePath(row.path);
+        bool served = false;
+        if (methods.contains(row.method)) {
+            served = bool(platform.handlerReaching(row.method, path));
+        } else {
+            // A socket's upgrade and its frames are served by its socket route.
+            for (const QString &socket : sockets)
+                served = served || socket == path || (socket.endsWith(QLatin1Char('/')) && path.startsWith(socket));
+        }
+        if (!served)
+            unserved.append(QString::fromLatin1(row.method) + QLatin1Char(' ') + row.path);
+    }
+    return unserved;
+}
+
 void PlatformContract::record(const QString &mismatch)
 {
     QMutexLocker locker(&recordedLock());

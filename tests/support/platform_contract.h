@@ -19,6 +19,7 @@
 #include <optional>
 
 struct RecordedRequest;
+class FakePlatform;
 
 class PlatformContract {
 public:
@@ -87,6 +88,11 @@ public:
     QString frameMismatch(const QString &path, const QString &text, bool fromClient) const;
     // A path that a row's pattern matches, its placeholders filled in.
     static QString samplePath(const QString &pattern);
+    // The routes of `platform` under the platform's addresses that no row
+    // names ("METHOD path", a prefix route with a "*" after it).
+    QStringList unlistedRoutes(const FakePlatform &platform) const;
+    // The rows (WebSocket frames included) that reach no route of `platform`.
+    QStringList unservedRows(const FakePlatform &platform) const;
 
     // Whether `value` is of the field's kind.
     static bool kindOf(const ReplyField &field, const QJsonValue &value);

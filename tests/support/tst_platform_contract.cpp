@@ -390,30 +390,8 @@ private Q_SLOTS:
         SongManagementRoutes songs(areas, QJsonObject(), [](qint64, const QString &) { return QJsonObject(); });
         StorageRoutes storage(areas);
 
-        const PlatformContract &contract = PlatformContract::instance();
-        const QList<QByteArray> methods{"GET", "POST", "PUT", "DELETE"};
-        QStringList strays;
-        for (const FakePlatform::RouteInfo &route : areas.routes()) {
-            const QList<QByteArray> asked = route.method == "*" ? methods : QList<QByteArray>{route.method};
-            bool found = false;
-            if (!route.prefix) {
-                if (!contract.covers(route.path))
-                    continue;
-                for (const QByteArray &method : asked)
-                    found = found || contract.rowFor(method, route.path);
-            } else {
-                if (!contract.covers(route.path + QStringLiteral("7")))
-                    continue;
-                for (const PlatformContract::Row &row : contract.rows())
-                    found = found || (asked.contains(row.method) && PlatformContract::samplePath(row.path).startsWith(route.path));
-            }
-            if (!found)
-                strays.append(QString::fromLatin1(route.method) + QLatin1Char(' ') + route.path + (route.prefix ? "*" : ""));
-        }
+        const QStringList strays = PlatformContract::instance().unlistedRoutes(areas);
         QVERIFY2(strays.isEmpty(), qPrintable(QStringLiteral("served, not in the table: ") + strays.join(QStringLiteral(", "))));
-        for (const QString &socket : areas.webSocketRoutes())
-            QVERIFY2(contract.covers(socket.endsWith(QLatin1Char('/')) && socket != QLatin1String("/ws/player/") ? socket + "7" : socket),
-                     qPrintable(socket));
     }
 };
 
