@@ -31,18 +31,22 @@ QByteArray randomId()
 }
 
 // A granted login: the session values and the browser session cookie.
-ScriptedReply grantSession(DemoData &data, const QJsonObject &user, const QString &message)
+// `login`: the login's own answer, which also says that no code is awaited
+// (a code's answer says only what follows it).
+ScriptedReply grantSession(DemoData &data, const QJsonObject &user, const QString &message, bool login)
 {
-    const QJsonObject body{
+    QJsonObject body{
         {"message", message},
-        {"two_factor_required", false},
-        {"email_verification_required", false},
         {"change_password_required", user.value("change_password_required").toBool(false)},
         {"profile_id", user.value("profile_id")},
         {"profile_keyword", user.value("keyword")},
         {"access_token", data.tokens().issue(user, "access")},
         {"refresh_token", data.tokens().issue(user, "refresh")},
     };
+    if (login) {
+        body.insert(QStringLiteral("two_factor_required"), false);
+        body.insert(QStringLiteral("email_verification_required"), false);
+    }
     return DemoReply::ok(body).withCookie(
         "sessionid", data.openSession(user.value("profile_id").toInteger()), "Path=/; HttpOnly; SameSite=Lax");
 }
@@ -73,7 +77,7 @@ ScriptedReply login(DemoData &data, PendingLogins &pending, const RecordedReques
                              })
             .withCookie("pending_login", id, "Path=/; HttpOnly; SameSite=Lax");
     }
-    return grantSession(data, *user, QStringLiteral("Login successful."));
+    return grantSession(data, *user, QStringLiteral("Login successful."), true);
 }
 
 // The code alone: the login it completes is the one named by the cookie.
@@ -89,7 +93,7 @@ ScriptedReply verifyTwoFactor(DemoData &data, PendingLogins &pending, const Reco
     if (request.field("token").trimmed() != expected)
         return DemoReply::fail(QStringLiteral("Invalid authentication code."));
     pending.remove(id);
-    return grantSession(data, *user, QStringLiteral("Login successful."))
+    return grantSession(data, *user, QStringLiteral("Login successful."), false)
         .withCookie("pending_login", "", "Max-Age=0; Path=/");
 }
 

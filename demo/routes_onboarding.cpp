@@ -40,16 +40,20 @@ void replaceUser(DemoData &data, const QJsonObject &user)
     data.setValue(QStringLiteral("users"), users);
 }
 
-ScriptedReply session(DemoData &data, const QJsonObject &user, const QString &message)
+// The session values of a new account (which says whether its address still
+// waits for a code) or of a reset password.
+ScriptedReply session(DemoData &data, const QJsonObject &user, const QString &message, bool registration)
 {
-    return DemoReply::ok(QJsonObject{
-                             {"message", message},
-                             {"email_verification_required", false},
-                             {"profile_id", user.value("profile_id")},
-                             {"profile_keyword", user.value("keyword")},
-                             {"access_token", data.tokens().issue(user, "access")},
-                             {"refresh_token", data.tokens().issue(user, "refresh")},
-                         })
+    QJsonObject body{
+        {"message", message},
+        {"profile_id", user.value("profile_id")},
+        {"profile_keyword", user.value("keyword")},
+        {"access_token", data.tokens().issue(user, "access")},
+        {"refresh_token", data.tokens().issue(user, "refresh")},
+    };
+    if (registration)
+        body.insert(QStringLiteral("email_verification_required"), false);
+    return DemoReply::ok(body)
         .withCookie("sessionid", data.openSession(user.value("profile_id").toInteger()),
                     "Path=/; HttpOnly; SameSite=Lax");
 }
@@ -128,7 +132,7 @@ ScriptedReply registerUser(DemoData &data, QHash<QString, bool> &codesSent, cons
     };
     codesSent.remove(user.value("email").toString().toLower());
     replaceUser(data, user);
-    return session(data, user, QStringLiteral("Welcome to Ondrix."));
+    return session(data, user, QStringLiteral("Welcome to Ondrix."), true);
 }
 
 ScriptedReply sendRegistrationCode(DemoData &data, QHash<QString, bool> &codesSent, const RecordedRequest &r)
@@ -189,7 +193,7 @@ ScriptedReply resetPassword(DemoData &data, QHash<QString, bool> &recoveries, co
     user->insert("password_hash", QString::fromLatin1(DemoData::hashPassword(password)));
     user->insert("change_password_required", false);
     replaceUser(data, *user);
-    return session(data, *user, QStringLiteral("Password reset successfully."));
+    return session(data, *user, QStringLiteral("Password reset successfully."), false);
 }
 
 ScriptedReply locationSearch(const DemoData &data, const RecordedRequest &r)

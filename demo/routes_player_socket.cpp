@@ -72,7 +72,7 @@ void registerPlayerSocketRoutes(FakePlatform &platform, DemoData &data)
             const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
             if (frame.value("get_last_player_state").toBool()) {
                 if (guard)
-                    guard->sendTextMessage(compactPlayerFrame(demoLastPlayerState(data, keyword)));
+                    FakePlatform::sendFrameTo(guard, compactPlayerFrame(demoLastPlayerState(data, keyword)));
             } else if (frame.contains("listen_id")) {
                 recordPlayerProgress(data, keyword, frame);
             }

@@ -637,7 +637,7 @@ ScriptedReply createAlbum(DemoData &data, const QString &viewer)
     QJsonObject all = data.object(kOrder);
     all.insert(viewer, order);
     data.setValue(kOrder, all);
-    return DemoReply::ok({{"message", "Album created"}, {"album_id", id}});
+    return DemoReply::ok({{"message", "Album created"}});
 }
 
 // The owner's delete of an album's cover image ("full_cover") or cover video

@@ -113,9 +113,12 @@ ScriptedReply order(const FakePlatform &platform, const DemoData &data, const QJ
     if (!value || !value->isPositive())
         return DemoReply::fail(QStringLiteral("Enter an amount above zero."));
     const qint64 id = nextOrder();
-    return DemoReply::ok({{"link", platform.origin() + QStringLiteral("/demo-checkout/%1?order=%2&kind=%3")
-                                       .arg(provider).arg(id).arg(sale ? QStringLiteral("sale") : QStringLiteral("buy"))},
-                          {"order_id", id}});
+    QJsonObject body{{"link", platform.origin() + QStringLiteral("/demo-checkout/%1?order=%2&kind=%3")
+                                  .arg(provider).arg(id).arg(sale ? QStringLiteral("sale") : QStringLiteral("buy"))}};
+    // A sale's answer names its order too; a purchase's names only its checkout.
+    if (sale)
+        body.insert(QStringLiteral("order_id"), id);
+    return DemoReply::ok(body);
 }
 
 // Adds or takes `amount` of `tokenId` in `wallet`; a token not yet held is added. False when short.

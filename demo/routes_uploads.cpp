@@ -171,6 +171,33 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
             return ScriptedReply::text(it->second, 200, it->first);
         });
     }
+    // Removing a song's cover image or video: the song shows its default look again.
+    for (const bool video : {false, true}) {
+        const QString prefix = video ? QStringLiteral("/api/v1/dashboard/music/song-cover-video/")
+                                     : QStringLiteral("/api/v1/dashboard/music/song-cover-image/");
+        platform.onPrefix("DELETE", prefix, withBearerUser(data, [&data, prefix, video](const QJsonObject &user, const RecordedRequest &request) {
+                              LibraryCatalogue &catalogue = *demoLibraryCatalogue();
+                              bool idOk = false;
+                              const qint64 id = request.path.mid(prefix.size()).toLongLong(&idOk);
+                              if (!idOk || !catalogue.songs.contains(id))
+                                  return DemoReply::fail(QStringLiteral("Song not found."), 404);
+                              if (catalogue.songs.value(id).value("artistKeyword").toString() != keywordOf(user))
+                                  return DemoReply::fail(QStringLiteral("You can only change the cover of your own songs."), 403);
+                              const QString key = video ? QStringLiteral("video_artwork") : QStringLiteral("artwork");
+                              catalogue.songs[id].insert(key, QString());
+                              QJsonArray songs = data.array("songs");
+                              for (qsizetype i = 0; i < songs.size(); ++i) {
+                                  QJsonObject song = songs.at(i).toObject();
+                                  if (song.value("id").toInteger(-1) == id) {
+                                      song.insert(key, QString());
+                                      songs.replace(i, song);
+                                  }
+                              }
+                              data.setValue(QStringLiteral("songs"), songs);
+                              return DemoReply::ok({{"message", video ? QStringLiteral("Cover video deleted")
+                                                                      : QStringLiteral("Cover image deleted")}});
+                          }));
+    }
     platform.on("POST", "/api/v1/dashboard/music/song-cover-video", withUser("Cover video added", {"video_url", "songid"}));
     platform.on("POST", "/api/v1/dashboard/music/album-cover-video", withUser("Cover video added", {"video_url", "albumid"}));
     platform.on("POST", "/api/v1/song/song-proof-of-rights",

@@ -119,8 +119,16 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, amount);
         QFETCH(bool, taken);
-        ApiMap form{{"fiat_currency", "USD"}, {"billingDetails", "{}"}, {field, amount}, {"paymentMethodId", "1"},
-                    {"crypto_currency", "PLIM"}, {"source", "PLIM"}, {"target", "USD"}, {"tokenId", kPlim}};
+        // Each order carries its own route's fields.
+        ApiMap form;
+        if (path.contains("sell-token")) {
+            form = ApiMap{{field, amount}, {"source", "PLIM"}, {"target", "USD"}, {"tokenId", kPlim}};
+        } else if (path.contains("banxa")) {
+            form = ApiMap{{"fiat_currency", "USD"}, {"billingDetails", "{}"}, {field, amount}, {"paymentMethodId", "1"},
+                          {"crypto_currency", "PLIM"}};
+        } else {
+            form = ApiMap{{"fiat_currency", "USD"}, {"billingDetails", "{}"}, {field, amount}};
+        }
         const QJsonObject reply = post(path, std::move(form));
         QCOMPARE(reply.value("success").toBool(), taken);
         if (taken)
@@ -143,8 +151,10 @@ private Q_SLOTS:
         const std::optional<Money> quoted = Money::parse(quote, 6);
         QVERIFY(quoted);
         const QJsonObject reply = post("/api/v1/trade-plim/swap-tokens",
-                                       ApiMap{{"fromTokenId", kPlim}, {"toTokenId", kUsdc}, {"fromTokenAmount", "100"},
-                                              {"toTokenAmount", quote}});
+                                       ApiMap{{"fromTokenId", kPlim}, {"toTokenId", kUsdc}, {"fromTokenSymbol", "PLIM"},
+                                              {"toTokenSymbol", "USDC"}, {"fromTokenAmount", "100"},
+                                              {"toTokenAmount", quote}, {"swapName", "saucerswap"},
+                                              {"swapVersion", route.value("swap_version").toString()}});
         QVERIFY2(reply.value("success").toBool(), qPrintable(reply.value("message").toString()));
         QCOMPARE(held("nova-lumen", kPlim).compare(*plim.minus(*Money::parse(u"100", 8))), 0);
         // At least the minimum the client sent: the exchange gives its own quote.

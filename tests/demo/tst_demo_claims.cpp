@@ -132,8 +132,14 @@ private slots:
         const QJsonObject visual{{"url", "/media/uploads/a.png"}, {"is_default", true}};
         const QList<QPair<QByteArray, QByteArray>> fields{
             {"drop_name", "Night Set"},
+            {"drop_description", "One night, one set."},
             {"drop_available_from", from.toString(Qt::ISODateWithMs).toUtf8()},
             {"drop_available_to", to.toString(Qt::ISODateWithMs).toUtf8()},
+            {"drop_is_private", "false"},
+            {"drop_password", ""},
+            {"form-MIN_NUM_FORMS", "0"},
+            {"form-MAX_NUM_FORMS", "1000"},
+            {"form-INITIAL_FORMS", "0"},
             {"form-TOTAL_FORMS", "1"},
             {"form-0-nft_type", "FIXED_PRICE"},
             {"form-0-nft_name", "Night Set"},

@@ -81,7 +81,11 @@ private Q_SLOTS:
         const QString key = section == "saved_playlists" ? "playlists" : "listings";
         int total = 0;
         for (int offset = 0;; offset += 12) {
-            const ApiReply reply = get(url, ApiMap{{"keyword", "nova-lumen"}, {"section", section}, {"offset", offset}, {"count", 12}});
+            ApiMap query{{"keyword", "nova-lumen"}, {"offset", offset}, {"count", 12}};
+            // The saved playlists' read names no section.
+            if (section != "saved_playlists")
+                query = ApiMap{{"keyword", "nova-lumen"}, {"section", section}, {"offset", offset}, {"count", 12}};
+            const ApiReply reply = get(url, query);
             QVERIFY(reply.success());
             const int n = int(reply.value(key).toArray().size());
             if (n == 0)

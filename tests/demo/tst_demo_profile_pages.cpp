@@ -66,7 +66,10 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, key);
         signIn("nova@ondrix.test", "LumenDemo#1", "nova-lumen");
-        ApiMap query{{key, QStringLiteral("ivy-marsh")}, {"gallery_type", "photos"}, {"offset", 0}, {"count", 12}};
+        // Each read asks with its own fields only.
+        ApiMap query{{key, QStringLiteral("ivy-marsh")}};
+        if (path == ProfileEndpoints::getProfileGallery())
+            query = ApiMap{{key, QStringLiteral("ivy-marsh")}, {"gallery_type", "photos"}, {"offset", 0}, {"count", 12}};
         QVERIFY(!get(path, query).success());
         const ApiReply slug = get(ProfileEndpoints::getUserBySlug(), ApiMap{{"slug", "ivy-marsh"}});
         QCOMPARE(slug.value(QLatin1String("profile_is_private")), QJsonValue(true));

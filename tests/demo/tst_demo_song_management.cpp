@@ -54,7 +54,8 @@ private Q_SLOTS:
     {
         signIn("harbor@ondrix.test", "HarborDemo#1", "the-harbor-lights");
         QCOMPARE(ownProfile().value("signed_agreement"), QJsonValue(false));
-        QVERIFY(!post(MusicEndpoints::saveArtistAgreement(), ApiMap{{"address1", ""}, {"city", "Lagos"}, {"country", "Nigeria"}}).success());
+        QVERIFY(!post(MusicEndpoints::saveArtistAgreement(), ApiMap{{"address1", ""}, {"address2", ""}, {"city", "Lagos"},
+                                                                     {"state", ""}, {"zip", ""}, {"country", "Nigeria"}}).success());
         QCOMPARE(ownProfile().value("signed_agreement"), QJsonValue(false));
         const ApiReply saved = post(MusicEndpoints::saveArtistAgreement(),
                                     ApiMap{{"address1", "1 Marina"}, {"address2", ""}, {"city", "Lagos"},

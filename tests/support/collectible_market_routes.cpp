@@ -128,7 +128,7 @@ ScriptedReply marketPage(const QJsonArray &items, const RecordedRequest &request
     QJsonArray results;
     for (qsizetype i = qsizetype(page - 1) * kMarketPageSize; i < items.size() && results.size() < kMarketPageSize; ++i)
         results.append(items.at(i));
-    return ScriptedReply::json(QJsonObject{{"count", items.size()}, {"total_pages", total}, {"results", results}});
+    return ScriptedReply::json(QJsonObject{{"total_pages", total}, {"results", results}});
 }
 
 bool marketEnded(const QJsonObject &auction)

@@ -397,7 +397,7 @@ void installAll(FakePlatform &platform, const DropCatalogue &catalogue)
                                            : QJsonValue(QJsonValue::Null)}}},
             });
         }
-        return ScriptedReply::json(QJsonObject{{"count", results.size()}, {"results", results}});
+        return ScriptedReply::json(QJsonObject{{"results", results}});
     }));
 
     onShaped(platform, catalogue, "POST", kSignUp, signedIn(catalogue, [catalogue](const QString &viewer, const RecordedRequest &r) {

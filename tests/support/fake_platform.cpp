@@ -316,6 +316,12 @@ ScriptedReply &ScriptedReply::dropped() &
     return *this;
 }
 
+ScriptedReply &ScriptedReply::offTheContract() &
+{
+    offContract = true;
+    return *this;
+}
+
 // ---------------------------------------------------------------- FakePlatform
 
 struct FakePlatform::State
@@ -599,10 +605,41 @@ void FakePlatform::clearFrames()
     d->frames.clear();
 }
 
-void FakePlatform::sendFrame(const QString &pathPrefix, const QString &text)
+void FakePlatform::sendFrame(const QString &pathPrefix, const QString &text, Frame kind)
 {
     for (QWebSocket *socket : sockets(pathPrefix))
-        socket->sendTextMessage(text);
+        sendFrameTo(socket, text, d->contractChecked ? kind : Frame::OffContract);
+}
+
+void FakePlatform::sendFrameTo(QWebSocket *socket, const QString &text, Frame kind)
+{
+    if (!socket)
+        return;
+    if (kind == Frame::OnContract) {
+        const QUrl url = socket->request().url().isValid() ? socket->request().url() : socket->requestUrl();
+        const QString mismatch = PlatformContract::instance().frameMismatch(url.path(), text, false);
+        if (!mismatch.isEmpty()) {
+            PlatformContract::record(mismatch);
+            qWarning("The platform would not send this frame: %s", qPrintable(mismatch));
+        }
+    }
+    socket->sendTextMessage(text);
+}
+
+QList<FakePlatform::RouteInfo> FakePlatform::routes() const
+{
+    QList<RouteInfo> list;
+    for (const State::Route &route : d->routes)
+        list.append({route.method, route.path, route.prefix});
+    return list;
+}
+
+QStringList FakePlatform::webSocketRoutes() const
+{
+    QStringList list;
+    for (const auto &route : d->socketRoutes)
+        list.append(route.first);
+    return list;
 }
 
 void FakePlatform::closeSockets(const QString &pathPrefix, QWebSocketProtocol::CloseCode code)
@@ -645,11 +682,10 @@ void FakePlatform::handle(const QHttpServerRequest &request, QTcpSocket *socket)
         ? ScriptedReply::json(QJsonObject{{"detail", mismatch}}, 400)
         : handler ? handler(record) : notFound();
     // A reply may carry only what the platform sends.
-    if (d->contractChecked && handler && reply.status >= 200 && reply.status < 300
-        && reply.contentType.startsWith("application/json")) {
-        const QJsonDocument body = QJsonDocument::fromJson(reply.body);
-        for (const QString &problem : PlatformContract::instance().replyMismatches(
-                 record.method, record.path, body.isObject() ? QJsonValue(body.object()) : QJsonValue())) {
+    if (d->contractChecked && handler && reply.status >= 200 && reply.status < 300 && !reply.dropConnection
+        && !reply.offContract && PlatformContract::instance().covers(record.path)) {
+        for (const QString &problem : PlatformContract::instance().replyBodyMismatches(
+                 record.method, record.path, reply.contentType, reply.body)) {
             PlatformContract::record(problem);
             qWarning("The platform would not send this reply: %s", qPrintable(problem));
         }
@@ -716,7 +752,14 @@ void FakePlatform::acceptWebSockets()
         fillFromUrl(record, upgrade.url().isValid() ? upgrade.url() : socket->requestUrl());
         for (const QByteArray &name : upgrade.rawHeaderList())
             record.headers.append({name, upgrade.rawHeader(name)});
-        const SocketHandler handler = d->socketHandler(record.path);
+        // An upgrade is a request like any other: its path and fields are
+        // the contract's.
+        const QString mismatch = d->contractChecked ? PlatformContract::instance().mismatch(record) : QString();
+        if (!mismatch.isEmpty()) {
+            PlatformContract::record(mismatch);
+            qWarning("The platform refuses a request: %s", qPrintable(mismatch));
+        }
+        const SocketHandler handler = mismatch.isEmpty() ? d->socketHandler(record.path) : SocketHandler();
         record.status = handler ? 101 : 404;
         record.routed = bool(handler);
         d->log.append(record);
@@ -732,6 +775,14 @@ void FakePlatform::acceptWebSockets()
         const QString path = record.path;
         d->sockets.append({socket, path});
         connect(socket, &QWebSocket::textMessageReceived, this, [this, path](const QString &text) {
+            // A frame the client writes is held to the contract's frames of
+            // its socket.
+            const QString mismatch = d->contractChecked ? PlatformContract::instance().frameMismatch(path, text, true)
+                                                        : QString();
+            if (!mismatch.isEmpty()) {
+                PlatformContract::record(mismatch);
+                qWarning("The platform refuses a frame: %s", qPrintable(mismatch));
+            }
             d->frames.append({path, text});
             emit frameReceived(path, text);
         });

@@ -67,6 +67,10 @@ struct ScriptedReply
     // a request once when a reused connection closes before any reply, so the
     // route may see it twice.
     bool dropConnection = false;
+    // A reply the platform would never send (another body kind, a field of
+    // its own), scripted on purpose to show that the client survives it; the
+    // contract's reply check lets it through.
+    bool offContract = false;
 
     static ScriptedReply json(const QJsonValue &value, int status = 200);
     static ScriptedReply text(const QByteArray &body, int status = 200,
@@ -79,6 +83,7 @@ struct ScriptedReply
     ScriptedReply &withDelay(int ms) &;
     ScriptedReply &held() &;
     ScriptedReply &dropped() &;
+    ScriptedReply &offTheContract() &;
     ScriptedReply &&withHeader(const QByteArray &name, const QByteArray &value) &&
     {
         return std::move(withHeader(name, value));
@@ -91,6 +96,7 @@ struct ScriptedReply
     ScriptedReply &&withDelay(int ms) && { return std::move(withDelay(ms)); }
     ScriptedReply &&held() && { return std::move(held()); }
     ScriptedReply &&dropped() && { return std::move(dropped()); }
+    ScriptedReply &&offTheContract() && { return std::move(offTheContract()); }
 };
 Q_DECLARE_METATYPE(ScriptedReply)
 
@@ -126,6 +132,16 @@ public:
     void on(const QByteArray &method, const QString &path, ScriptedReply reply);
     void on(const QByteArray &method, const QString &path, Handler handler);
     void onPrefix(const QByteArray &method, const QString &pathPrefix, Handler handler);
+    // Every HTTP route registered now, in registration order.
+    struct RouteInfo
+    {
+        QByteArray method;
+        QString path;
+        bool prefix = false;
+    };
+    QList<RouteInfo> routes() const;
+    // Every WebSocket path or prefix registered now.
+    QStringList webSocketRoutes() const;
     // The handler of exactly this route, or none: a later area can hand on
     // what it does not serve to the area that registered the route before it.
     Handler handler(const QByteArray &method, const QString &path) const;
@@ -160,7 +176,14 @@ public:
     QList<QWebSocket *> sockets(const QString &pathPrefix) const; // open sockets
     QStringList receivedFrames(const QString &pathPrefix) const;  // text frames, in order
     void clearFrames();
-    void sendFrame(const QString &pathPrefix, const QString &text); // to every open socket there
+    // Frames the platform writes are held to the contract's frames of that
+    // socket; a test that shows the client surviving a frame the platform
+    // never sends says so with OffContract.
+    enum class Frame { OnContract, OffContract };
+    void sendFrame(const QString &pathPrefix, const QString &text, Frame kind = Frame::OnContract); // to every open socket there
+    // Writes one frame to a socket of a fake platform, checked as above (the
+    // socket's own upgrade path names its row).
+    static void sendFrameTo(QWebSocket *socket, const QString &text, Frame kind = Frame::OnContract);
     void closeSockets(const QString &pathPrefix,
                       QWebSocketProtocol::CloseCode code = QWebSocketProtocol::CloseCodeNormal);
     bool waitForSocket(const QString &pathPrefix, int count = 1, int timeoutMs = testsupport::kWaitTimeoutMs);

@@ -24,7 +24,7 @@ FakePlayerSocket::FakePlayerSocket(FakePlatform &platform, QObject *parent) : QO
                 const QJsonObject reply = m_lastState.value_or(
                     QJsonObject{{"is_player_state_message", true}, {"success", false}, {"message", "No player state."}});
                 if (guard)
-                    guard->sendTextMessage(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+                    FakePlatform::sendFrameTo(guard, QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
                 Q_EMIT lastStateRequested();
             } else if (frame.contains(QStringLiteral("listen_id"))) {
                 m_progress.append(frame);

@@ -161,6 +161,21 @@ FanMailPlatform::FanMailPlatform(FakePlatform &platform, QObject *parent) : QObj
         block(own.value("keyword").toString(), other, request.field("action") == "block");
         return ok({});
     }));
+    // A message written outside a conversation (a notification's reply):
+    // delivered as if written on the channel.
+    platform.on("POST", kApi + "/chat-message", route([this](const QJsonObject &own, const R &request) {
+        const QString me = own.value("keyword").toString();
+        const QString to = request.field("keyword");
+        const QString body = request.field("message");
+        if (!m_profiles.contains(to))
+            return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "No such profile."}});
+        if (body.trimmed().isEmpty())
+            return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Please enter a message."}});
+        if (m_blocks.value(me).contains(to) || m_blocks.value(to).contains(me))
+            return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "You cannot message this profile."}});
+        deliver(me, to, body);
+        return ok({{"message", "Message sent."}});
+    }));
     platform.onPrefix("DELETE", kApi + "/chat-message/", route([this](const QJsonObject &own, const R &request) {
         const qint64 id = request.path.mid((kApi + "/chat-message/").size()).toLongLong();
         const QString me = own.value("keyword").toString();
@@ -378,7 +393,7 @@ void FanMailPlatform::pushToRoom(const QString &room, const QJsonObject &frame)
     const QString text = compact(frame);
     Q_EMIT roomFrameWriting(room);
     for (const QPointer<QWebSocket> &socket : list)
-        socket->sendTextMessage(text);
+        FakePlatform::sendFrameTo(socket, text);
 }
 
 void FanMailPlatform::onClientFrame(const QString &keyword, const QString &room, const QString &text)

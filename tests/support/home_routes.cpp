@@ -104,9 +104,9 @@ void installSessionBootstrapRoutes(FakePlatform &platform, std::shared_ptr<HomeC
                 homeRoutesOk({{"plim_price", 0.05}, {"plim_per_minute", 0.5}, {"hbar_price", 0.07}}));
     platform.on("GET", QStringLiteral("/api/v1/trade-plim/saucerswap-tokens"), homeRoutesOk({{"tokens", QJsonArray()}}));
     platform.on("GET", QStringLiteral("/api/v1/wallet/wallet"),
-                homeRoutesOk({{"hedera_account_id", "0.0.7001"}, {"tokens", QJsonArray()}}));
+                homeRoutesOk({{"hedera_account_id", "0.0.7001"}, {"assets", QJsonArray()}}));
     platform.on("GET", QStringLiteral("/api/v1/playlist/get-users-playlists"), homeRoutesOk({{"playlists", QJsonArray()}}));
-    platform.on("GET", QStringLiteral("/api/v1/nft/nft-constants"), homeRoutesOk({{"max_tiers", 5}}));
+    platform.on("GET", QStringLiteral("/api/v1/nft/nft-constants"), homeRoutesOk({{"mintDisclaimer", "Minting is final."}}));
     platform.on("GET", QStringLiteral("/api/v1/playlist/queue/playlist-queue"), homeRoutesOk({{"queue", QJsonArray()}}));
     platform.on("POST", QStringLiteral("/api/v1/wallet/wallet-transactions"), homeRoutesOk({{"transactions", QJsonArray()}}));
     platform.on("GET", QStringLiteral("/api/v1/nft/hedera-account-nft-details"), homeRoutesOk({{"nfts", QJsonArray()}}));

@@ -3,9 +3,11 @@
 #include "support/fake_platform.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -23,6 +25,8 @@ QString whereName(PlatformContract::Where where)
         return QStringLiteral("path");
     case PlatformContract::Where::Header:
         return QStringLiteral("header");
+    case PlatformContract::Where::Frame:
+        return QStringLiteral("frame");
     }
     return QString();
 }
@@ -37,6 +41,8 @@ std::optional<PlatformContract::Where> whereOf(const QString &text)
         return PlatformContract::Where::Path;
     if (text == QLatin1String("header"))
         return PlatformContract::Where::Header;
+    if (text == QLatin1String("frame"))
+        return PlatformContract::Where::Frame;
     return std::nullopt;
 }
 
@@ -90,6 +96,27 @@ bool kindMatches(QString kind, const QJsonValue &value)
     if (kind == QLatin1String("id"))
         return value.isDouble() || value.isString();
     return false;
+}
+
+// A field name with "{...}" parts (a form set's "form-{i}-nft_name") stands
+// for every name with a number in each of them.
+bool nameMatches(const QString &pattern, const QString &name)
+{
+    if (!pattern.contains(QLatin1Char('{')))
+        return false;
+    QString expression;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const qsizetype open = pattern.indexOf(QLatin1Char('{'), i);
+        const qsizetype close = open < 0 ? -1 : pattern.indexOf(QLatin1Char('}'), open);
+        if (open < 0 || close < 0) {
+            expression += QRegularExpression::escape(pattern.mid(i));
+            break;
+        }
+        expression += QRegularExpression::escape(pattern.mid(i, open - i)) + QStringLiteral("[0-9]+");
+        i = close + 1;
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression)).match(name).hasMatch();
 }
 
 QMutex &recordedLock()
@@ -162,6 +189,14 @@ bool PlatformContract::load(const QByteArray &text, QString *error)
         row.replyChecked = cells.at(4) != QLatin1String("*");
         if (row.replyChecked && cells.at(4) != QLatin1String("-")) {
             for (const QString &spec : cells.at(4).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (spec.startsWith(QLatin1Char('='))) {
+                    static const QStringList kinds{QStringLiteral("object"), QStringLiteral("list"), QStringLiteral("text"),
+                                                   QStringLiteral("bytes"), QStringLiteral("empty")};
+                    if (!kinds.contains(spec.mid(1)))
+                        return fail(QStringLiteral("reply kind %1 is none of object, list, text, bytes, empty").arg(spec));
+                    row.replyKind = spec.mid(1);
+                    continue;
+                }
                 const qsizetype at = spec.indexOf(QLatin1Char(':'));
                 if (at <= 0)
                     return fail(QStringLiteral("reply field %1 has no kind").arg(spec));
@@ -203,11 +238,18 @@ const PlatformContract::Row *PlatformContract::rowFor(const QByteArray &method, 
 {
     // HEAD asks what GET would give.
     const QByteArray asked = method == "HEAD" ? QByteArray("GET") : method;
+    // A path of its own wins over a pattern that also takes it
+    // ("/api/v1/playlist/toggle-playlist-private" is not a playlist's id).
+    const Row *pattern = nullptr;
     for (const Row &row : m_rows) {
-        if (row.method == asked && pathMatches(row.path, path))
+        if (row.method != asked || !pathMatches(row.path, path))
+            continue;
+        if (!row.path.contains(QLatin1Char('{')))
             return &row;
+        if (!pattern)
+            pattern = &row;
     }
-    return nullptr;
+    return pattern;
 }
 
 QString PlatformContract::mismatch(const RecordedRequest &request) const
@@ -235,7 +277,7 @@ QString PlatformContract::mismatch(const RecordedRequest &request) const
 
     auto listed = [row](const QString &name) -> const Field * {
         for (const Field &field : row->fields) {
-            if (field.name == name)
+            if (field.name == name || nameMatches(field.name, name))
                 return &field;
         }
         return nullptr;
@@ -322,6 +364,148 @@ QStringList PlatformContract::replyMismatches(const QByteArray &method, const QS
                                 .arg(QString::fromLatin1(method), path, it.key()));
     }
     return problems;
+}
+
+QStringList PlatformContract::replyBodyMismatches(const QByteArray &method, const QString &path,
+                                                  const QByteArray &contentType, const QByteArray &body) const
+{
+    const Row *row = rowFor(method == "HEAD" ? QByteArray("GET") : method, path);
+    if (!row || !row->replyChecked || method == "HEAD")
+        return {};
+    const QString said = QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    const bool json = contentType.startsWith("application/json");
+    QJsonParseError error{};
+    const QJsonDocument document = json ? QJsonDocument::fromJson(body, &error) : QJsonDocument();
+    const QString &kind = row->replyKind;
+    if (kind == QLatin1String("object")) {
+        if (!json || !document.isObject())
+            return {said + QStringLiteral(": the platform answers a JSON map here, not this body")};
+        return replyMismatches(method, path, document.object());
+    }
+    if (kind == QLatin1String("list")) {
+        if (!json || !document.isArray())
+            return {said + QStringLiteral(": the platform answers a JSON list here, not this body")};
+        return {};
+    }
+    if (kind == QLatin1String("empty")) {
+        if (!body.trimmed().isEmpty())
+            return {said + QStringLiteral(": the platform answers an empty body here")};
+        return {};
+    }
+    if (kind == QLatin1String("text") && json && document.isObject())
+        return {said + QStringLiteral(": the platform answers plain text here, not a JSON map")};
+    if (kind == QLatin1String("bytes") && json && document.isObject())
+        return {said + QStringLiteral(": the platform answers opaque bytes here, not a JSON map")};
+    return {};
+}
+
+QString PlatformContract::frameMismatch(const QString &path, const QString &text, bool fromClient) const
+{
+    const QByteArray method = fromClient ? QByteArrayLiteral("WS>") : QByteArrayLiteral("WS<");
+    QList<const Row *> candidates;
+    for (const Row &row : m_rows) {
+        if (row.method == method && pathMatches(row.path, path))
+            candidates.append(&row);
+    }
+    if (candidates.isEmpty())
+        return QString();
+    const QString said = (fromClient ? QStringLiteral("frame to ") : QStringLiteral("frame from ")) + path;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return said + QStringLiteral(": not a JSON map");
+    const QJsonObject frame = document.object();
+    // The frame row nearest to this frame shares the most keys with it.
+    QString nearest;
+    qsizetype nearestShared = -1;
+    qsizetype nearestProblems = 0;
+    for (const Row *row : candidates) {
+        QStringList problems;
+        qsizetype shared = 0;
+        for (auto it = frame.constBegin(); it != frame.constEnd(); ++it) {
+            bool listed = false;
+            for (const Field &field : row->fields)
+                listed = listed || field.name == it.key();
+            shared += listed ? 1 : 0;
+            if (!listed)
+                problems.append(QStringLiteral("key \"%1\" is not one of this frame").arg(it.key()));
+        }
+        for (const Field &field : row->fields) {
+            if (field.required && !frame.contains(field.name))
+                problems.append(QStringLiteral("required key \"%1\" is missing").arg(field.name));
+        }
+        if (problems.isEmpty())
+            return QString();
+        if (shared > nearestShared || (shared == nearestShared && problems.size() < nearestProblems)) {
+            nearest = row->name + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
+            nearestShared = shared;
+            nearestProblems = problems.size();
+        }
+    }
+    return said + QStringLiteral(": no frame of this socket fits (nearest, ") + nearest + QLatin1Char(')');
+}
+
+QString PlatformContract::samplePath(const QString &pattern)
+{
+    QStringList parts = segments(pattern);
+    for (QString &part : parts) {
+        if (placeholder(part))
+            part = QStringLiteral("7");
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QStringList PlatformContract::unlistedRoutes(const FakePlatform &platform) const
+{
+    static const QList<QByteArray> methods{"GET", "POST", "PUT", "DELETE"};
+    QStringList strays;
+    for (const FakePlatform::RouteInfo &route : platform.routes()) {
+        const QList<QByteArray> asked = route.method == "*" ? methods : QList<QByteArray>{route.method};
+        bool found = false;
+        if (!route.prefix) {
+            if (!covers(route.path))
+                continue;
+            for (const QByteArray &method : asked)
+                found = found || rowFor(method, route.path);
+        } else {
+            // A prefix route serves the rows whose paths begin with it.
+            if (!covers(route.path + QStringLiteral("7")))
+                continue;
+            for (const Row &row : m_rows)
+                found = found || (asked.contains(row.method) && samplePath(row.path).startsWith(route.path));
+        }
+        if (!found)
+            strays.append(QString::fromLatin1(route.method) + QLatin1Char(' ') + route.path
+                          + (route.prefix ? QStringLiteral("*") : QString()));
+    }
+    for (const QString &socket : platform.webSocketRoutes()) {
+        bool found = false;
+        for (const Row &row : m_rows)
+            found = found || (row.method == "WS" && (row.path == socket || (socket.endsWith(QLatin1Char('/')) && samplePath(row.path).startsWith(socket))));
+        if (!found)
+            strays.append(QStringLiteral("WS ") + socket);
+    }
+    return strays;
+}
+
+QStringList PlatformContract::unservedRows(const FakePlatform &platform) const
+{
+    static const QList<QByteArray> methods{"GET", "POST", "PUT", "DELETE"};
+    QStringList unserved;
+    const QStringList sockets = platform.webSocketRoutes();
+    for (const Row &row : m_rows) {
+        const QString path = samplePath(row.path);
+        bool served = false;
+        if (methods.contains(row.method)) {
+            served = bool(platform.handlerReaching(row.method, path));
+        } else {
+            // A socket's upgrade and its frames are served by its socket route.
+            for (const QString &socket : sockets)
+                served = served || socket == path || (socket.endsWith(QLatin1Char('/')) && path.startsWith(socket));
+        }
+        if (!served)
+            unserved.append(QString::fromLatin1(row.method) + QLatin1Char(' ') + row.path);
+    }
+    return unserved;
 }
 
 void PlatformContract::record(const QString &mismatch)

@@ -19,10 +19,14 @@
 #include <optional>
 
 struct RecordedRequest;
+class FakePlatform;
 
 class PlatformContract {
 public:
-    enum class Where { Query, Form, Path, Header };
+    // Frame: a key of a WebSocket frame (a JSON map sent as text); rows of
+    // the method "WS>" are the frames the client writes, "WS<" those the
+    // platform writes, each on the socket of its path.
+    enum class Where { Query, Form, Path, Header, Frame };
 
     struct Field {
         QString name;
@@ -44,6 +48,10 @@ public:
         bool fieldsChecked = false;
         QList<Field> fields;
         bool replyChecked = false;
+        // What the body of a success is: "object" (a JSON map, the fields
+        // below at its top level), "list" (a JSON array), "text", "bytes"
+        // (opaque, such as an archive) or "empty".
+        QString replyKind = QStringLiteral("object");
         QList<ReplyField> reply;
         QString name;              // the endpoint's name in the client's vocabulary
     };
@@ -66,9 +74,25 @@ public:
     // contract or lies outside it.
     QString mismatch(const RecordedRequest &request) const;
     // The reply fields of `body` (a map, read at its top level) that the row
-    // of this route does not list, or whose kind differs; empty when fine or
-    // the reply is not checked.
+    // of this route does not list; empty when fine or the reply is not
+    // checked.
     QStringList replyMismatches(const QByteArray &method, const QString &path, const QJsonValue &body) const;
+    // What is wrong with a success reply's raw body for this route: a body of
+    // another kind than the row's, or (for a map) a field it does not list.
+    QStringList replyBodyMismatches(const QByteArray &method, const QString &path, const QByteArray &contentType,
+                                    const QByteArray &body) const;
+
+    // What is wrong with a frame written on the socket of `path` (by the
+    // client when `fromClient`): not a JSON map, or a map that no frame row of
+    // that socket allows (a key it does not list, a key it requires missing).
+    QString frameMismatch(const QString &path, const QString &text, bool fromClient) const;
+    // A path that a row's pattern matches, its placeholders filled in.
+    static QString samplePath(const QString &pattern);
+    // The routes of `platform` under the platform's addresses that no row
+    // names ("METHOD path", a prefix route with a "*" after it).
+    QStringList unlistedRoutes(const FakePlatform &platform) const;
+    // The rows (WebSocket frames included) that reach no route of `platform`.
+    QStringList unservedRows(const FakePlatform &platform) const;
 
     // Whether `value` is of the field's kind.
     static bool kindOf(const ReplyField &field, const QJsonValue &value);

@@ -2,11 +2,32 @@
 // answers 400 naming the mismatch for an unknown route, another method, a
 // field the table does not list, a required field missing, a field in the
 // wrong place, an invented header or the token on a request that takes none;
-// a reply field the table does not list is recorded too.
+// a reply of another kind or with a field the table does not list, and a
+// WebSocket frame no row of its socket allows, are recorded too.
 
 #include "support/test_registry.h"
+#include "support/artist_page_routes.h"
+#include "support/collectible_market_platform.h"
+#include "support/collectible_market_routes.h"
+#include "support/discover_routes.h"
+#include "support/drop_platform.h"
+#include "support/drop_routes.h"
 #include "support/fake_platform.h"
+#include "support/fake_player_socket.h"
+#include "support/fan_mail_platform.h"
+#include "support/home_routes.h"
+#include "support/library_platform.h"
+#include "support/library_routes.h"
+#include "support/map_routes.h"
+#include "support/media_platform.h"
+#include "support/media_routes.h"
+#include "support/minting_routes.h"
 #include "support/platform_contract.h"
+#include "support/player_test_platform.h"
+#include "support/resale_routes.h"
+#include "support/settings_routes.h"
+#include "support/song_management_routes.h"
+#include "support/storage_routes.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -25,6 +46,15 @@ struct Sent {
     int status = 0;
     QByteArray body;
 };
+
+// Names and values in turn, as pairs.
+QList<QPair<QString, QString>> pairs(const QStringList &flat)
+{
+    QList<QPair<QString, QString>> out;
+    for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
+        out.append({flat.at(i), flat.at(i + 1)});
+    return out;
+}
 
 } // namespace
 
@@ -142,12 +172,6 @@ private Q_SLOTS:
         QFETCH(QByteArray, header);
         QFETCH(int, status);
         QFETCH(QString, named);
-        auto pairs = [](const QStringList &flat) {
-            QList<QPair<QString, QString>> out;
-            for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
-                out.append({flat.at(i), flat.at(i + 1)});
-            return out;
-        };
         QList<QPair<QByteArray, QByteArray>> headers;
         if (header == "Authorization")
             headers.append({header, "Bearer abc"});
@@ -193,6 +217,181 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The platform would not send this reply: .*total.*"));
         QCOMPARE(send("GET", "/api/v1/fanmail/search-profiles", {{"query", "a"}}, {}).status, 200);
         QCOMPARE(PlatformContract::recorded().size(), 1);
+    }
+
+    void replyBodiesFollowTheirKind_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a map where a map is sent") << QByteArray("GET") << "/api/v1/wallet/wallet"
+                                                   << QByteArray("application/json")
+                                                   << QByteArray("{\"success\":true,\"assets\":[]}") << "";
+        QTest::newRow("a page where a map is sent") << QByteArray("GET") << "/api/v1/wallet/wallet"
+                                                    << QByteArray("text/html") << QByteArray("<html></html>")
+                                                    << "JSON map";
+        QTest::newRow("a map's own field") << QByteArray("POST") << "/api/v1/wallet/associate-token"
+                                           << QByteArray("application/json")
+                                           << QByteArray("{\"success\":true,\"associated\":true}") << "associated";
+        QTest::newRow("a list where a list is sent") << QByteArray("GET") << "/api/v1/bids"
+                                                     << QByteArray("application/json") << QByteArray("[]") << "";
+        QTest::newRow("a map where a list is sent") << QByteArray("GET") << "/api/v1/home/home-sections"
+                                                    << QByteArray("application/json")
+                                                    << QByteArray("{\"sections\":[]}") << "JSON list";
+        QTest::newRow("an archive where one is sent") << QByteArray("GET") << "/api/v1/wallet/download-wallet-keys"
+                                                      << QByteArray("application/zip") << QByteArray("PK\x03\x04")
+                                                      << "";
+        QTest::newRow("a map where an archive is sent")
+            << QByteArray("GET") << "/api/v1/wallet/download-wallet-keys" << QByteArray("application/json")
+            << QByteArray("{\"success\":true}") << "opaque bytes";
+        QTest::newRow("a reply not yet checked") << QByteArray("POST") << "/api/v1/bids"
+                                                 << QByteArray("text/plain") << QByteArray("") << "";
+    }
+    void replyBodiesFollowTheirKind()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, named);
+        const QStringList problems = PlatformContract::instance().replyBodyMismatches(method, path, type, body);
+        if (named.isEmpty()) {
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        } else {
+            QCOMPARE(problems.size(), 1);
+            QVERIFY2(problems.first().contains(named), qPrintable(problems.first()));
+        }
+    }
+
+    void aReplyOffTheContractOnPurposeIsLetThrough()
+    {
+        m_platform.on("GET", "/api/v1/wallet/wallet", ScriptedReply::text("<html></html>", 200, "text/html").offTheContract());
+        QCOMPARE(send("GET", "/api/v1/wallet/wallet", {}, {}).status, 200);
+        QVERIFY(PlatformContract::recorded().isEmpty());
+        m_platform.on("GET", "/api/v1/wallet/wallet", ScriptedReply::text("<html></html>", 200, "text/html"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The platform would not send this reply: .*JSON map.*"));
+        QCOMPARE(send("GET", "/api/v1/wallet/wallet", {}, {}).status, 200);
+        QCOMPARE(PlatformContract::recorded().size(), 1);
+    }
+
+    void formSetFieldsStandForEveryIndex()
+    {
+        m_platform.on("POST", "/api/v1/nft/create-nft-drop", ScriptedReply::json(QJsonObject{{"success", true}}));
+        const QStringList drop{"drop_name", "n", "drop_description", "d", "drop_available_from", "a",
+                               "drop_available_to", "b", "drop_is_private", "false", "drop_password", "",
+                               "form-MIN_NUM_FORMS", "0", "form-MAX_NUM_FORMS", "1000", "form-INITIAL_FORMS", "0",
+                               "form-TOTAL_FORMS", "2"};
+        const QStringList tiers{"form-0-nft_name", "Gold", "form-11-nft_name", "Silver",
+                                "form-0-unlockable-3-internal_conditionals", "1"};
+        QCOMPARE(send("POST", "/api/v1/nft/create-nft-drop", {}, pairs(drop + tiers)).status, 200);
+        QVERIFY(PlatformContract::recorded().isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The platform refuses a request: .*form-x-nft_name.*"));
+        QCOMPARE(send("POST", "/api/v1/nft/create-nft-drop", {}, pairs(drop + QStringList{"form-x-nft_name", "Gold"})).status,
+                 400);
+    }
+
+    void framesAreChecked_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fromClient");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("last-state request") << "/ws/player/" << true << QByteArray("{\"get_last_player_state\":true}") << "";
+        QTest::newRow("progress") << "/ws/player/" << true
+                                  << QByteArray("{\"listen_id\":4,\"current_play_seconds\":12}") << "";
+        QTest::newRow("progress without its seconds") << "/ws/player/" << true << QByteArray("{\"listen_id\":4}")
+                                                      << "current_play_seconds";
+        QTest::newRow("a message") << "/ws/fanmail/amy_zed" << true
+                                   << QByteArray("{\"to_profile\":\"amy\",\"subject\":\"s\",\"body\":\"hi\"}") << "";
+        QTest::newRow("typing") << "/ws/fanmail/amy_zed" << true << QByteArray("{\"is_typing\":\"zed\"}") << "";
+        QTest::newRow("a key of the client's own") << "/ws/fanmail/amy_zed" << true
+                                                   << QByteArray("{\"is_typing\":\"zed\",\"at\":3}") << "\"at\"";
+        QTest::newRow("not a map") << "/ws/fanmail/amy_zed" << true << QByteArray("hello") << "not a JSON map";
+        QTest::newRow("the last state") << "/ws/player/" << false
+                                        << QByteArray("{\"is_player_state_message\":true,\"success\":true,"
+                                                      "\"listen_data\":{},\"player_state_data\":{}}")
+                                        << "";
+        QTest::newRow("a state without its marker") << "/ws/player/" << false << QByteArray("{\"listen_data\":{}}")
+                                                    << "is_player_state_message";
+        QTest::newRow("someone types") << "/ws/fanmail/amy_zed" << false << QByteArray("{\"user_typing\":\"amy\"}") << "";
+        QTest::newRow("a frame the platform never sends") << "/ws/fanmail/amy_zed" << false
+                                                          << QByteArray("{\"typing\":true}") << "typing";
+    }
+    void framesAreChecked()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, fromClient);
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, named);
+        const QString mismatch = PlatformContract::instance().frameMismatch(path, QString::fromUtf8(frame), fromClient);
+        if (named.isEmpty())
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        else
+            QVERIFY2(mismatch.contains(named), qPrintable(mismatch));
+    }
+
+    void socketsAreCheckedOnTheWire()
+    {
+        m_platform.onWebSocket("/ws/player/", [](QWebSocket *socket, const RecordedRequest &) {
+            FakePlatform::sendFrameTo(socket, QStringLiteral("{\"is_player_state_message\":true,\"state\":1}"));
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The platform would not send this frame: .*\"state\".*"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The platform refuses a frame: .*\"seconds\".*"));
+        QWebSocket client;
+        QSignalSpy received(&client, &QWebSocket::textMessageReceived);
+        client.open(QUrl(m_platform.wsOrigin() + "/ws/player/?access_token=abc"));
+        QVERIFY(received.wait(10000));
+        client.sendTextMessage("{\"listen_id\":4,\"seconds\":12}");
+        QVERIFY(m_platform.waitForFrame("/ws/player/", 1));
+        QCOMPARE(PlatformContract::recorded().size(), 2);
+        client.close();
+
+        // An upgrade without its token is refused like any request.
+        PlatformContract::clearRecorded();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The platform refuses a request: .*access_token.*"));
+        QWebSocket bare;
+        QSignalSpy closed(&bare, &QWebSocket::disconnected);
+        bare.open(QUrl(m_platform.wsOrigin() + "/ws/player/"));
+        QVERIFY(closed.wait(10000));
+        QCOMPARE(PlatformContract::recorded().size(), 1);
+    }
+
+    // Every route the tests' platform areas serve is a row of the table.
+    void everyRouteOfTheTestAreasIsARow()
+    {
+        FakePlatform areas;
+        ArtistPageRoutes::install(areas, std::make_shared<ArtistPageState>());
+        CollectibleMarketPlatform market;
+        market.install(areas);
+        CollectibleMarketRoutes::installAll(areas, CollectibleMarketCatalogue{});
+        installDiscoverRoutes(areas, std::make_shared<DiscoverCatalogue>());
+        DropPlatform drops;
+        drops.install(areas);
+        DropRoutes::installAll(areas, DropCatalogue{});
+        FakePlayerSocket playerSocket(areas);
+        FanMailPlatform fanMail(areas);
+        installHomeRoutes(areas, std::make_shared<HomeCatalogue>());
+        installSessionBootstrapRoutes(areas, std::make_shared<HomeCatalogue>());
+        LibraryPlatform library;
+        library.install(areas);
+        installLibraryRoutes(areas, std::make_shared<LibraryCatalogue>());
+        installMapRoutes(areas, std::make_shared<MapCatalogue>());
+        installMapCoordinatesRoute(areas, std::make_shared<MapCatalogue>());
+        MediaPlatform media;
+        media.install(areas);
+        MediaRoutes::installAll(areas, MediaCatalogue{});
+        MintingRoutes::installAll(areas, DropCatalogue{}, [](const QString &) { return QJsonArray(); });
+        PlayerTestPlatform player(areas);
+        player.install();
+        ResaleRoutes::installAll(areas, DropCatalogue{});
+        SettingsRoutes::install(areas, [](const RecordedRequest &) -> SettingsRoutes::Account * { return nullptr; });
+        SongManagementRoutes songs(areas, QJsonObject(), [](qint64, const QString &) { return QJsonObject(); });
+        StorageRoutes storage(areas);
+
+        const QStringList strays = PlatformContract::instance().unlistedRoutes(areas);
+        QVERIFY2(strays.isEmpty(), qPrintable(QStringLiteral("served, not in the table: ") + strays.join(QStringLiteral(", "))));
     }
 };
 

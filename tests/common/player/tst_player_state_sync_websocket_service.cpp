@@ -181,10 +181,11 @@ private Q_SLOTS:
     {
         QVERIFY(openAndRestore(false)); // no state
         QSignalSpy handled(&service(), &PlayerStateSyncWebSocketService::lastPlayerStateHandled);
-        m_fx.platform.sendFrame(FakePlayerSocket::kPath, "not json");
+        m_fx.platform.sendFrame(FakePlayerSocket::kPath, "not json", FakePlatform::Frame::OffContract);
         m_fx.platform.sendFrame(FakePlayerSocket::kPath,
-                                "{\"listen_data\":{\"entity_type\":\"song\",\"entity_id\":703}}");
-        m_fx.platform.sendFrame(FakePlayerSocket::kPath, "[1,2]");
+                                "{\"listen_data\":{\"entity_type\":\"song\",\"entity_id\":703}}",
+                                FakePlatform::Frame::OffContract);
+        m_fx.platform.sendFrame(FakePlayerSocket::kPath, "[1,2]", FakePlatform::Frame::OffContract);
         // A player-state message sent after them is the first one dealt with.
         m_fx.platform.sendFrame(FakePlayerSocket::kPath,
                                 QJsonDocument(FakePlayerSocket::lastStateReply(703, QJsonValue::Null)).toJson());

@@ -29,6 +29,7 @@
 #include "pages/nfts/view_drop_screen/view_drop_screen_model.h"
 #include "pages/nfts/view_minted_nft_screen/view_minted_nft_screen_model.h"
 
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -483,8 +484,13 @@ private slots:
         QFETCH(bool, done);
         QFETCH(QString, message);
         m_drops.setShape([body, type](const RecordedRequest &r, ScriptedReply reply) {
-            if (r.path == DropRoutes::kBuy || r.path == DropRoutes::kClaimAll)
-                return ScriptedReply::text(body, 200, type);
+            if (r.path == DropRoutes::kBuy || r.path == DropRoutes::kClaimAll) {
+                ScriptedReply shaped = ScriptedReply::text(body, 200, type);
+                // The platform answers a map; an empty body or a page is the client's to survive.
+                if (!QJsonDocument::fromJson(body).isObject())
+                    shaped.offTheContract();
+                return shaped;
+            }
             return reply;
         });
         auto model = openLoaded(QStringLiteral("harbor-nights"));

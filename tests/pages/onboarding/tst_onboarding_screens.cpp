@@ -298,7 +298,7 @@ void TestOnboardingScreens::forgotPasswordReset_data()
                                << "success" << "Password reset successfully";
     QTest::newRow("wrong code") << failReply("Invalid recovery code.") << "/ForgotPasswordScreen" << "error"
                                 << "Invalid recovery code.";
-    QTest::newRow("not a map") << ScriptedReply::text("done") << "/ForgotPasswordScreen" << "error"
+    QTest::newRow("not a map") << ScriptedReply::text("done").offTheContract() << "/ForgotPasswordScreen" << "error"
                                << "An error occurred. Please try again";
     QTest::newRow("no session values") << okReply({{"message", "Password changed."}}) << "/ForgotPasswordScreen"
                                        << "error" << "An error occurred, please try again";
@@ -464,7 +464,7 @@ void TestOnboardingScreens::accountTypesLoad_data()
     QTest::newRow("refused") << failReply("Not available.") << 0 << "Not available.";
     QTest::newRow("server error") << ScriptedReply::json(QJsonObject{{"detail", "boom"}}, 500) << 0
                                   << "An error occurred, please try again";
-    QTest::newRow("map without message") << ScriptedReply::json(QJsonObject{{"detail", "boom"}}) << 0
+    QTest::newRow("map without message") << ScriptedReply::json(QJsonObject{{"detail", "boom"}}).offTheContract() << 0
                                          << "An error occurred";
 }
 
@@ -503,10 +503,10 @@ void TestOnboardingScreens::specializationsLoad_data()
     QTest::newRow("list") << ScriptedReply::json(QJsonArray{QJsonObject{{"value", "is_dj"}, {"title", "DJ"}}}) << 1
                           << "";
     QTest::newRow("message") << failReply("Not available.") << 0 << "Not available.";
-    QTest::newRow("null message") << ScriptedReply::json(QJsonObject{{"message", QJsonValue::Null}}) << 0
+    QTest::newRow("null message") << ScriptedReply::json(QJsonObject{{"message", QJsonValue::Null}}).offTheContract() << 0
                                   << "An error occurred";
     // A map without "message" is ignored (the client adds none to a 200 reply).
-    QTest::newRow("other map") << ScriptedReply::json(QJsonObject{{"items", 1}}) << 0 << "";
+    QTest::newRow("other map") << ScriptedReply::json(QJsonObject{{"items", 1}}).offTheContract() << 0 << "";
 }
 
 void TestOnboardingScreens::specializationsLoad()

@@ -238,11 +238,11 @@ void TestGlobalAPIActions::loaders_data()
 
     const QJsonObject rate = obj(R"({"plim_price": 0.0125, "plim_per_minute": 2000000, "hbar_price": 0.071})");
     const QJsonObject balance = obj(R"({"success": true, "plim_balance": 1250000000, "unpaid_tokens": 3000000})");
-    const QJsonObject wallet = obj(R"({"success": true, "hedera_account_id": "0.0.4801", "tokens": []})");
+    const QJsonObject wallet = obj(R"({"success": true, "hedera_account_id": "0.0.4801", "assets": []})");
     const QJsonObject tokens = obj(R"({"success": true, "tokens": [{"symbol": "PLIM"}, {"symbol": "HBAR"}]})");
-    const QJsonObject settings = obj(R"({"success": true, "email_notifications": true})");
+    const QJsonObject settings = obj(R"({"success": true, "user_settings": {"email_notifications": true}})");
     const QJsonObject kyc = obj(R"({"success": true, "kyc_approved": false, "kyc_level": 1})");
-    const QJsonObject constants = obj(R"({"max_tiers": 5, "resellDisclaimer": "Fees stay paid."})");
+    const QJsonObject constants = obj(R"({"mintDisclaimer": "Minting is final.", "resellDisclaimer": "Fees stay paid."})");
     const QJsonObject playlists = obj(R"({"success": true, "playlists": ["Night drives", "Focus"]})");
     const QJsonObject appSettings = obj(R"({"success": true, "firebase_app_check_enabled": true,
                                             "recaptcha_enabled": false, "recaptcha_site_key": ""})");
@@ -250,7 +250,8 @@ void TestGlobalAPIActions::loaders_data()
     const ScriptedReply failed = ScriptedReply::json(obj(R"({"success": false, "message": "No."})"), 400);
     const ScriptedReply serverError = ScriptedReply::text("<html><body>502</body></html>", 502, "text/html");
     const ScriptedReply notFound = ScriptedReply::json(obj(R"({"detail": "Not found."})"), 404);
-    const ScriptedReply emptyOk = ScriptedReply::text("", 200);
+    // The platform answers a map; the client survives an empty body all the same.
+    const ScriptedReply emptyOk = ScriptedReply::text("", 200).offTheContract();
     const QJsonValue none(QJsonValue::Null);
 
     QTest::newRow("rate") << "rate" << ScriptedReply::json(rate) << rate.value("plim_price");
@@ -266,7 +267,7 @@ void TestGlobalAPIActions::loaders_data()
     QTest::newRow("tokens") << "tokens" << ScriptedReply::json(tokens) << QJsonValue(QJsonArray{"PLIM", "HBAR"});
     QTest::newRow("tokens refused") << "tokens" << failed << none;
     QTest::newRow("settings") << "settings" << ScriptedReply::json(settings) << QJsonValue(settings);
-    QTest::newRow("settings without success") << "settings" << ScriptedReply::json(obj(R"({"a": 1})")) << none;
+    QTest::newRow("settings without success") << "settings" << ScriptedReply::json(obj(R"({"user_settings": {}})")) << none;
     QTest::newRow("kyc") << "kyc" << ScriptedReply::json(kyc) << QJsonValue(kyc);
     QTest::newRow("kyc not found") << "kyc" << notFound << none;
     QTest::newRow("nft constants without success") << "nft constants" << ScriptedReply::json(constants)
@@ -277,7 +278,7 @@ void TestGlobalAPIActions::loaders_data()
     QTest::newRow("nft constants, error body") << "nft constants" << notFound << none;
     QTest::newRow("nft constants, empty success body") << "nft constants" << emptyOk << none;
     QTest::newRow("nft constants, success false")
-        << "nft constants" << ScriptedReply::json(obj(R"({"success": false, "max_tiers": 1})")) << none;
+        << "nft constants" << ScriptedReply::json(obj(R"({"success": false, "mintDisclaimer": "x"})")) << none;
     QTest::newRow("playlists") << "playlists" << ScriptedReply::json(playlists) << playlists.value("playlists");
     QTest::newRow("playlists holding non-texts")
         << "playlists" << ScriptedReply::json(obj(R"({"success": true, "playlists": ["A", 7]})")) << none;
@@ -595,7 +596,7 @@ void TestGlobalAPIActions::entityFlags()
 
     const QString likePath = pathOf(MusicEndpoints::likeItem());
     const QString queuePath = pathOf(PlaylistEndpoints::addItemToPlayQueue());
-    const QJsonObject reply = obj(R"({"success": true, "message": "Liked", "likes": 8})");
+    const QJsonObject reply = obj(R"({"success": true, "message": "Liked", "isLiked": true})");
     m_platform.on("POST", likePath, ScriptedReply::json(reply));
     m_platform.on("POST", queuePath, ScriptedReply::json(QJsonObject{{"success", true}}));
 

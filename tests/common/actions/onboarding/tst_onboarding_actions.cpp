@@ -574,6 +574,8 @@ void TestOnboardingActions::tagSelection()
     QFETCH(QString, written);
     m_platform.on("POST", kRegister, failReply("Registration is closed."));
     ApiMap answers = signUpAnswers();
+    // The chain reaches the genres and instruments after the account type.
+    answers.set("account_type", "artist");
     answers.set("proceedToInstrumentSelection", toInstruments);
     const QString key = genre ? "genre" : "instruments";
     if (genre)
