@@ -8,6 +8,9 @@
 // sent by keys alone, its checkout opening in a window of its own.
 #include "support/test_registry.h"
 
+#include "common/platform/renderer_choice.h"
+#include "common/platform/web_view_module.h"
+
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 #include "support/quick_items.h"
@@ -112,6 +115,36 @@ class TestJourneyWallet : public QObject {
         return nullptr;
     }
 
+    // Turns the wheel over the History list, a notch at a time, until `shown`
+    // holds; the list asks for its next page as its end comes into view.
+    bool scrollHistoryUntil(QQuickItem *list, const std::function<bool()> &shown, const QString &what)
+    {
+        for (int i = 0; i < 400 && !shown(); ++i) {
+            const int rows = list->property("count").toInt();
+            if (!f.wheel(list, -1))
+                return false;
+            if (!f.waitFor([&] { return !list->property("moving").toBool(); }, QStringLiteral("the history coming to rest"), 5000))
+                return false;
+            // At the end the next page is on its way: its rows come before the wheel turns on.
+            if (list->property("atYEnd").toBool()
+                && !f.waitFor([&] { return list->property("count").toInt() > rows || !list->property("atYEnd").toBool(); },
+                              QStringLiteral("the next history page")))
+                break;
+        }
+        QStringList offsets;
+        for (const RecordedRequest &r : f.platform().requests(QStringLiteral("/api/v1/wallet/wallet-transactions")))
+            offsets << r.field(QStringLiteral("offset"));
+        QStringList indexes;
+        for (QQuickItem *row : f.allShown(QStringLiteral("transactionItem"), list))
+            indexes << row->property("index").toString();
+        return shown() || f.fail(QStringLiteral("scrolling the history did not bring %1 into view: %2 rows, at %3 of %4, rows %5 shown, "
+                                                "offsets asked %6")
+                                     .arg(what).arg(list->property("count").toInt()).arg(list->property("contentY").toReal())
+                                     .arg(list->property("contentHeight").toReal()).arg(indexes.join(QLatin1Char(' ')), offsets.join(QLatin1Char(' ')))
+                                 + QStringLiteral(" height %1 originY %2 atYEnd %3").arg(list->height()).arg(list->property("originY").toReal())
+                                       .arg(list->property("atYEnd").toBool()));
+    }
+
     // The visible window whose title starts with `prefix`.
     static QQuickWindow *windowTitledFrom(const QString &prefix)
     {
@@ -132,6 +165,15 @@ class TestJourneyWallet : public QObject {
                 return texts.join(QLatin1Char(' '));
         }
         return {};
+    }
+
+public:
+    // As the host prepares its process, before the application object: the
+    // checkout opens in a web-view window.
+    static void initMain()
+    {
+        RendererChoice::chooseForThisMachine();
+        WebViewModule::prepareApplication();
     }
 
 private Q_SLOTS:
@@ -171,32 +213,35 @@ private Q_SLOTS:
     void historyPagesToItsThirdPage()
     {
         QVERIFY2(f.clickShown(QStringLiteral("walletTabHistory")), qPrintable(f.error()));
+        // The journey goes on from the Credits tab, whatever happens here.
+        auto backToCredits = qScopeGuard([&] { f.clickShown(QStringLiteral("walletTabCredits")); });
         QQuickItem *list = f.waitForShown(QStringLiteral("walletHistoryList"));
         QVERIFY2(list, qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return historyRowInView(list, 0) != nullptr; }, QStringLiteral("the first history row")),
                  qPrintable(f.error()));
         // demo/data/wallets.json: row 41 sends 0.09 PLIM to 0.0.4806, row 60 brings a collectible.
-        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("walletHistoryList"), [&] { return historyRowInView(list, 40) != nullptr; },
-                                       QStringLiteral("row 41")),
+        QVERIFY2(scrollHistoryUntil(list, [&] { return historyRowInView(list, 40) != nullptr; }, QStringLiteral("row 41")),
                  qPrintable(f.error()));
         QQuickItem *row41 = historyRowInView(list, 40);
         QVERIFY2(row41->property("amountText").toString().contains(QStringLiteral("0.09")),
                  qPrintable(row41->property("amountText").toString()));
         QVERIFY(!row41->property("isNft").toBool());
-        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("walletHistoryList"), [&] { return historyRowInView(list, 59) != nullptr; },
-                                       QStringLiteral("row 60")),
+        QVERIFY2(scrollHistoryUntil(list, [&] { return historyRowInView(list, 59) != nullptr; }, QStringLiteral("row 60")),
                  qPrintable(f.error()));
         QVERIFY(historyRowInView(list, 59)->property("isNft").toBool());
         QVERIFY2(f.shoot(QStringLiteral("wallet-history-page-3")), qPrintable(f.error()));
         // The pages asked since the tab's first page: offsets 0, 20 and 40, twenty rows each.
         QStringList offsets;
         for (const RecordedRequest &r : f.platform().requests(QStringLiteral("/api/v1/wallet/wallet-transactions"))) {
+            if (!r.hasField(QStringLiteral("offset"))) // the side sheet's, by time alone
+                continue;
             if (r.field(QStringLiteral("offset")) == QLatin1String("0"))
                 offsets.clear();
             offsets << r.field(QStringLiteral("offset"));
             QCOMPARE(r.field(QStringLiteral("count")), QStringLiteral("20"));
         }
         QVERIFY2(offsets.mid(0, 3) == (QStringList{"0", "20", "40"}), qPrintable(offsets.join(QLatin1Char(' '))));
+        backToCredits.dismiss();
         QVERIFY2(f.clickShown(QStringLiteral("walletTabCredits")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("tokenRow")), qPrintable(f.error()));
     }
@@ -313,7 +358,7 @@ private Q_SLOTS:
                                         && fromPicker->property("currentLabel").toString() == QString::fromUtf8("PLIM \u00b7 PLIM"); },
                            QStringLiteral("PLIM chosen")),
                  qPrintable(f.error()));
-        QVERIFY2(f.waitForShown(QStringLiteral("swapFromChosen"), fromPicker), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("swapChosenToken"), fromPicker), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Balance: 1,248.25000000"), page), qPrintable(f.error()));
         QVERIFY2(tabAndType(QStringLiteral("swapFromField"), QStringLiteral("100")), qPrintable(f.error()));
         // The To menu by keys: PLIM, chosen on the other side, is not offered; a search
@@ -452,8 +497,8 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("buyLimits")), qPrintable(f.error()));
         // The address the platform holds is filled in already.
-        QQuickItem *city = f.waitForShown(QStringLiteral("buyCityField"));
-        QVERIFY2(city, qPrintable(f.error()));
+        QQuickItem *city = testsupport::findItem(f.shown(QStringLiteral("buyScroll")), QStringLiteral("buyCityField"));
+        QVERIFY(city);
         QCOMPARE(city->property("input").value<QQuickItem *>()->property("text").toString(), QStringLiteral("Lisbon"));
         QVERIFY2(journeys::tabTo(f, QStringLiteral("buyDisclaimerCheckTap"), 60), qPrintable(f.error()));
         QQuickItem *box = f.shown(QStringLiteral("buyDisclaimerCheck"));

@@ -50,28 +50,6 @@ CustomPageScaffold {
             spacing: 10
         }
     }
-    // A menu's token row: the option at `optionIndex` of `options`.
-    component MenuToken: SwapTokenItemWidget {
-        id: menuToken
-        property var options: []
-        property int optionIndex: -1
-        readonly property var option: menuToken.options[menuToken.optionIndex] ?? null
-        objectName: "swapMenuToken_" + (menuToken.option?.id ?? "")
-        tokenName: menuToken.option?.name ?? ""
-        tokenSymbol: menuToken.option?.symbol ?? ""
-        tokenImageUrl: menuToken.option?.icon ?? ""
-        showSymbol: true
-    }
-    component TokenPicker: FFDropDown {
-        height: 50
-        isSearchable: true
-        searchHintText: "Search token"
-        filterDelayMs: 1000
-        emptyText: "No tokens found"
-        maxMenuHeight: 350
-        rowSpacing: 20
-    }
-
     component Label: Text {
         color: FFTheme.primaryText
         font.family: FFTheme.fontFamily; font.pixelSize: 14
@@ -105,24 +83,18 @@ CustomPageScaffold {
                 Card {
                     objectName: "swapFromCard"
                     Label { text: "From" }
-                    TokenPicker {
+                    SwapTokenPicker {
                         id: fromPicker
                         objectName: "swapFromPicker"
                         width: parent.width
                         options: screenModel.fromOptionIds
                         optionLabels: screenModel.fromOptionLabels
                         searchTexts: screenModel.fromOptionSearchTexts
+                        tokens: screenModel.fromOptions
+                        chosen: page.fromChoice.isChosen ? page.fromChoice : null
                         hintText: "Select token to swap"
                         controller: FormFieldController { value: page.fromChoice.isChosen ? page.fromChoice.id : null }
                         onChanged: value => screenModel.selectFrom(value)
-                        rowDelegate: MenuToken { options: screenModel.fromOptions }
-                        currentDelegate: SwapTokenItemWidget {
-                            objectName: "swapFromChosen"
-                            tokenName: page.fromChoice.name
-                            tokenSymbol: page.fromChoice.symbol
-                            tokenImageUrl: page.fromChoice.icon
-                            showSymbol: page.fromChoice.name === ""
-                        }
                     }
                     Item {
                         width: parent.width
@@ -177,24 +149,18 @@ CustomPageScaffold {
                 Card {
                     objectName: "swapToCard"
                     Label { text: "To" }
-                    TokenPicker {
+                    SwapTokenPicker {
                         id: toPicker
                         objectName: "swapToPicker"
                         width: parent.width
                         options: screenModel.toOptionIds
                         optionLabels: screenModel.toOptionLabels
                         searchTexts: screenModel.toOptionSearchTexts
+                        tokens: screenModel.toOptions
+                        chosen: page.toChoice.isChosen ? page.toChoice : null
                         hintText: "Select token to swap to"
                         controller: FormFieldController { value: page.toChoice.isChosen ? page.toChoice.id : null }
                         onChanged: value => screenModel.selectTo(value)
-                        rowDelegate: MenuToken { options: screenModel.toOptions }
-                        currentDelegate: SwapTokenItemWidget {
-                            objectName: "swapToChosen"
-                            tokenName: page.toChoice.name
-                            tokenSymbol: page.toChoice.symbol
-                            tokenImageUrl: page.toChoice.icon
-                            showSymbol: page.toChoice.name === ""
-                        }
                     }
                     Label { text: "Amount" }
                     WalletTextField {
