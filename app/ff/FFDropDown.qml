@@ -51,12 +51,16 @@ Item {
     property var searchTexts: null
     // The menu is filtered this long after the search text last changed; 0: on every key.
     property int filterDelayMs: 0
-    // Draws each menu row instead of its label: an item with `optionIndex`
-    // (set here, an index into `options`); `rowSpacing` of space below each.
+    // Draws each menu row instead of its label: an item with the properties
+    // `optionIndex` (an index into `options`) and `rowData` (this `rowData`),
+    // both set here; `rowSpacing` of space below each.
     property Component rowDelegate: null
     property real rowSpacing: 0
-    // Draws the chosen option in the closed button instead of its label.
+    // Draws the chosen option in the closed button instead of its label, with
+    // `optionIndex` and `rowData` set as for the rows.
     property Component currentDelegate: null
+    // What the delegates draw from, by option index.
+    property var rowData: null
     // Shown in the menu when no option is left to list.
     property string emptyText
     property real maxMenuHeight: Infinity
@@ -146,6 +150,10 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             active: root.currentDelegate !== null && !root.showsHint
             sourceComponent: root.currentDelegate
+            onLoaded: {
+                item.optionIndex = Qt.binding(() => root.currentIndex)
+                item.rowData = Qt.binding(() => root.rowData)
+            }
         }
         FFText {
             visible: root.currentDelegate === null || root.showsHint
@@ -265,6 +273,7 @@ Item {
                 id: list
                 rowHeight: root.itemHeight
                 rowDelegate: root.rowDelegate
+                rowData: root.rowData
                 rowSpacing: root.rowSpacing
                 textStyle: root.textStyle
                 labels: logic.labels

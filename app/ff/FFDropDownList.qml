@@ -10,8 +10,9 @@ ListView {
     property real rowHeight: 48
     property var textStyle: FFTheme.bodyMedium()
     property var labels: []
-    // Draws a row instead of its label: an item with `optionIndex`.
+    // Draws a row instead of its label: an item with `optionIndex` and `rowData`.
     property Component rowDelegate: null
+    property var rowData: null
     property real rowSpacing: 0
 
     signal chosen(int index)
@@ -31,7 +32,10 @@ ListView {
             anchors.rightMargin: 16
             active: !!row.rows?.rowDelegate
             sourceComponent: row.rows?.rowDelegate ?? null
-            onLoaded: item.optionIndex = Qt.binding(() => row.modelData)
+            onLoaded: {
+                item.optionIndex = Qt.binding(() => row.modelData)
+                item.rowData = Qt.binding(() => row.rows?.rowData ?? null)
+            }
         }
         FFText {
             visible: !drawn.active

@@ -3,15 +3,11 @@ import Ondrix.Kit
 import Ondrix.Common
 
 // A token picker of the swap screen: the kit's searchable drop-down whose
-// menu rows are token rows (`tokens`, swapTokenOption values in the order of
-// `options`), filtered a second after the search text last changed; the
-// closed button draws `chosen`, by its name alone when it has one.
+// menu rows are token rows (`rowData`: swapTokenOption values in the order
+// of `options`), filtered a second after the search text last changed; the
+// closed button draws the chosen token, by its name alone when it has one.
 FFDropDown {
     id: picker
-
-    property var tokens: []
-    // A swapTokenOption, or null.
-    property var chosen: null
 
     height: 50
     isSearchable: true
@@ -23,7 +19,8 @@ FFDropDown {
     rowDelegate: SwapTokenItemWidget {
         id: row
         property int optionIndex: -1
-        readonly property var option: picker.tokens[row.optionIndex] ?? null
+        property var rowData: null
+        readonly property var option: row.rowData && row.optionIndex >= 0 ? row.rowData[row.optionIndex] ?? null : null
         objectName: "swapMenuToken_" + (row.option?.id ?? "")
         tokenName: row.option?.name ?? ""
         tokenSymbol: row.option?.symbol ?? ""
@@ -31,10 +28,14 @@ FFDropDown {
         showSymbol: true
     }
     currentDelegate: SwapTokenItemWidget {
+        id: current
+        property int optionIndex: -1
+        property var rowData: null
+        readonly property var option: current.rowData && current.optionIndex >= 0 ? current.rowData[current.optionIndex] ?? null : null
         objectName: "swapChosenToken"
-        tokenName: picker.chosen?.name ?? ""
-        tokenSymbol: picker.chosen?.symbol ?? ""
-        tokenImageUrl: picker.chosen?.icon ?? ""
-        showSymbol: (picker.chosen?.name ?? "") === ""
+        tokenName: current.option?.name ?? ""
+        tokenSymbol: current.option?.symbol ?? ""
+        tokenImageUrl: current.option?.icon ?? ""
+        showSymbol: (current.option?.name ?? "") === ""
     }
 }

@@ -90,8 +90,7 @@ CustomPageScaffold {
                         options: screenModel.fromOptionIds
                         optionLabels: screenModel.fromOptionLabels
                         searchTexts: screenModel.fromOptionSearchTexts
-                        tokens: screenModel.fromOptions
-                        chosen: page.fromChoice.isChosen ? page.fromChoice : null
+                        rowData: screenModel.fromOptions
                         hintText: "Select token to swap"
                         controller: FormFieldController { value: page.fromChoice.isChosen ? page.fromChoice.id : null }
                         onChanged: value => screenModel.selectFrom(value)
@@ -156,8 +155,7 @@ CustomPageScaffold {
                         options: screenModel.toOptionIds
                         optionLabels: screenModel.toOptionLabels
                         searchTexts: screenModel.toOptionSearchTexts
-                        tokens: screenModel.toOptions
-                        chosen: page.toChoice.isChosen ? page.toChoice : null
+                        rowData: screenModel.toOptions
                         hintText: "Select token to swap to"
                         controller: FormFieldController { value: page.toChoice.isChosen ? page.toChoice.id : null }
                         onChanged: value => screenModel.selectTo(value)
