@@ -154,6 +154,17 @@ class TestJourneyWallet : public QObject {
         return nullptr;
     }
 
+    // The buy form of `provider`, from the wallet's trading sheet.
+    bool openBuyForm(const QString &provider)
+    {
+        if (!journeys::goToBranch(f, QStringLiteral("Wallet"), QStringLiteral("/WalletScreen"))
+            || !f.clickShown(QStringLiteral("buyButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))))
+            return false;
+        QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
+        return options && f.clickShown(QStringLiteral("buySellTile_buy_") + provider, options)
+               && f.waitForGone(QStringLiteral("buySellOptionsDropup"));
+    }
+
     int walletReads() { return int(f.platform().requestCount(QStringLiteral("/api/v1/wallet/wallet"))); }
 
     // The credit row of `symbol` on the wallet page, with its texts.
@@ -425,12 +436,7 @@ private Q_SLOTS:
     // down to "Buy" scrolls whole into view as it takes the focus.
     void theBuyFormShowsEachControlTabReaches()
     {
-        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Wallet"), QStringLiteral("/WalletScreen")), qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("buyButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))), qPrintable(f.error()));
-        QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
-        QVERIFY2(options, qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("buySellTile_buy_c14"), options), qPrintable(f.error()));
-        QVERIFY2(f.waitForGone(QStringLiteral("buySellOptionsDropup")), qPrintable(f.error()));
+        QVERIFY2(openBuyForm(QStringLiteral("c14")), qPrintable(f.error()));
         QQuickItem *scroll = f.waitForShown(QStringLiteral("buyScroll"));
         QVERIFY2(scroll, qPrintable(f.error()));
         const QSize size = f.window()->size();
@@ -464,12 +470,7 @@ private Q_SLOTS:
     // Space and "Buy PLIM" with Enter; the checkout opens in its own window.
     void aBanxaOrderIsFilledInByKeys()
     {
-        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Wallet"), QStringLiteral("/WalletScreen")), qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("buyButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))), qPrintable(f.error()));
-        QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
-        QVERIFY2(options, qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("buySellTile_buy_banxa"), options), qPrintable(f.error()));
-        QVERIFY2(f.waitForGone(QStringLiteral("buySellOptionsDropup")), qPrintable(f.error()));
+        QVERIFY2(openBuyForm(QStringLiteral("banxa")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("buyScroll")), qPrintable(f.error()));
         QQuickItem *methods = f.waitForShown(QStringLiteral("buyPaymentMethodPicker"));
         QVERIFY2(methods, qPrintable(f.error()));
