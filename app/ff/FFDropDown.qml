@@ -47,6 +47,23 @@ Item {
     property bool hidesUnderline: true
     property bool disabled: false
     property bool isSearchable: false
+    // Each option's text for the search, or null: its label.
+    property var searchTexts: null
+    // The menu is filtered this long after the search text last changed; 0: on every key.
+    property int filterDelayMs: 0
+    // Draws each menu row instead of its label: an item with the properties
+    // `optionIndex` (an index into `options`) and `rowData` (this `rowData`),
+    // both set here; `rowSpacing` of space below each.
+    property Component rowDelegate: null
+    property real rowSpacing: 0
+    // Draws the chosen option in the closed button instead of its label, with
+    // `optionIndex` and `rowData` set as for the rows.
+    property Component currentDelegate: null
+    // What the delegates draw from, by option index.
+    property var rowData: null
+    // Shown in the menu when no option is left to list.
+    property string emptyText
+    property real maxMenuHeight: Infinity
 
     signal changed(var value)
 
@@ -89,6 +106,8 @@ Item {
         controller: root.controller
         options: root.options
         optionLabels: root.optionLabels
+        searchTexts: root.searchTexts
+        filterDelayMs: root.filterDelayMs
         disabled: root.disabled
         onChanged: (value) => root.changed(value)
     }
@@ -122,7 +141,22 @@ Item {
         anchors.topMargin: root.marginInsets.top
         anchors.bottomMargin: root.marginInsets.bottom
 
+        Loader {
+            objectName: "dropDownCurrent"
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.right: arrow.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            active: root.currentDelegate !== null && !root.showsHint
+            sourceComponent: root.currentDelegate
+            onLoaded: {
+                item.optionIndex = Qt.binding(() => root.currentIndex)
+                item.rowData = Qt.binding(() => root.rowData)
+            }
+        }
         FFText {
+            visible: root.currentDelegate === null || root.showsHint
             anchors.left: parent.left
             anchors.leftMargin: 16
             anchors.right: arrow.left
@@ -157,7 +191,8 @@ Item {
         width: Math.max(root.width, 120)
         padding: 0
         margins: 8
-        implicitHeight: (root.isSearchable ? root.searchBoxHeight : 0) + list.contentHeight
+        implicitHeight: Math.min(root.maxMenuHeight, (root.isSearchable ? root.searchBoxHeight : 0)
+                                 + (list.count === 0 && root.emptyText !== "" ? emptyLabel.height : list.contentHeight))
         // Opened from the focused button: the focus goes back to it on closing.
         property bool returnsFocus: false
         focus: true
@@ -202,8 +237,8 @@ Item {
                             list.currentIndex = 0
                             list.forceActiveFocus(Qt.TabFocusReason)
                         }
-                        Keys.onReturnPressed: list.chooseMarked(0)
-                        Keys.onEnterPressed: list.chooseMarked(0)
+                        Keys.onReturnPressed: { logic.applySearchNow(); list.chooseMarked(0) }
+                        Keys.onEnterPressed: { logic.applySearchNow(); list.chooseMarked(0) }
                         placeholderText: root.searchHintText
                         placeholderTextColor: root.searchHintTextStyle.color
                         font: root.searchTextStyle.font
@@ -222,14 +257,29 @@ Item {
                 }
             }
 
+            FFText {
+                id: emptyLabel
+                objectName: "dropDownEmpty"
+                visible: list.count === 0 && root.emptyText !== ""
+                width: menu.width
+                height: visible ? 48 : 0
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                style: FFTheme.overrideStyle(root.textStyle, FFTheme.fontFamily, { "color": FFTheme.primaryText })
+                text: root.emptyText
+            }
+
             FFDropDownList {
                 id: list
                 rowHeight: root.itemHeight
+                rowDelegate: root.rowDelegate
+                rowData: root.rowData
+                rowSpacing: root.rowSpacing
                 textStyle: root.textStyle
                 labels: logic.labels
                 onChosen: (index) => root.chooseAt(index)
                 width: menu.width
-                height: Math.max(0, menu.availableHeight - (root.isSearchable ? root.searchBoxHeight : 0))
+                height: Math.max(0, menu.availableHeight - (root.isSearchable ? root.searchBoxHeight : 0) - emptyLabel.height)
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: logic.filteredIndexes

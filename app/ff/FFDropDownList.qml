@@ -10,6 +10,10 @@ ListView {
     property real rowHeight: 48
     property var textStyle: FFTheme.bodyMedium()
     property var labels: []
+    // Draws a row instead of its label: an item with `optionIndex` and `rowData`.
+    property Component rowDelegate: null
+    property var rowData: null
+    property real rowSpacing: 0
 
     signal chosen(int index)
 
@@ -18,9 +22,23 @@ ListView {
         required property int modelData
         readonly property FFDropDownList rows: row.ListView.view as FFDropDownList
         width: row.rows ? row.rows.width : 0
-        height: row.rows ? row.rows.rowHeight : 0
+        height: !row.rows ? 0 : (row.rows.rowDelegate ? drawn.height + row.rows.rowSpacing : row.rows.rowHeight)
 
+        Loader {
+            id: drawn
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            active: !!row.rows?.rowDelegate
+            sourceComponent: row.rows?.rowDelegate ?? null
+            onLoaded: {
+                item.optionIndex = Qt.binding(() => row.modelData)
+                item.rowData = Qt.binding(() => row.rows?.rowData ?? null)
+            }
+        }
         FFText {
+            visible: !drawn.active
             anchors.left: parent.left
             anchors.leftMargin: 16
             anchors.right: parent.right

@@ -7,16 +7,51 @@
 #include <QJSValue>
 #include <QJsonValue>
 
-namespace {
-
-
-
-} // namespace
-
 FFDropDownController::FFDropDownController(QObject *parent)
-    : QObject(parent), m_search(new TextEditingController(this))
+    : QObject(parent), m_search(new TextEditingController(this)), m_filterTimer(new QTimer(this))
 {
-    connect(m_search, &TextEditingController::textChanged, this, &FFDropDownController::filterChanged);
+    m_filterTimer->setSingleShot(true);
+    connect(m_filterTimer, &QTimer::timeout, this, &FFDropDownController::applySearchNow);
+    connect(m_search, &TextEditingController::textChanged, this, &FFDropDownController::onSearchEdited);
+}
+
+void FFDropDownController::setSearchTexts(const QVariant &texts)
+{
+    const QVariant p = ScriptValue::plain(texts);
+    if (p == m_searchTexts)
+        return;
+    m_searchTexts = p;
+    m_searchList.clear();
+    if (p.isValid() && !p.isNull())
+        for (const QVariant &t : p.toList())
+            m_searchList.append(ScriptValue::plain(t).toString());
+    Q_EMIT filterChanged();
+}
+
+void FFDropDownController::setFilterDelayMs(int ms)
+{
+    if (m_filterDelayMs == ms)
+        return;
+    m_filterDelayMs = ms;
+    Q_EMIT filterDelayMsChanged();
+}
+
+void FFDropDownController::onSearchEdited()
+{
+    if (m_filterDelayMs <= 0) {
+        applySearchNow();
+        return;
+    }
+    m_filterTimer->start(m_filterDelayMs);
+}
+
+void FFDropDownController::applySearchNow()
+{
+    m_filterTimer->stop();
+    if (m_appliedSearch == m_search->text())
+        return;
+    m_appliedSearch = m_search->text();
+    Q_EMIT filterChanged();
 }
 
 void FFDropDownController::setController(FormFieldController *controller)
@@ -148,7 +183,12 @@ QString FFDropDownController::currentLabel() const
     return i >= 0 && i < m_labels.size() ? m_labels.at(i) : QString();
 }
 
-QList<int> FFDropDownController::filteredIndexes() const { return filter(m_labels, m_search->text()); }
+QList<int> FFDropDownController::filteredIndexes() const
+{
+    if (m_searchList.isEmpty() || m_searchList.size() != m_labels.size())
+        return filter(m_labels, m_appliedSearch);
+    return filter(m_searchList, m_appliedSearch);
+}
 
 void FFDropDownController::choose(int index)
 {
@@ -157,7 +197,11 @@ void FFDropDownController::choose(int index)
     m_controller->setValue(m_options.at(index));
 }
 
-void FFDropDownController::menuClosed() { m_search->clear(); }
+void FFDropDownController::menuClosed()
+{
+    m_search->clear();
+    applySearchNow();
+}
 
 void FFDropDownController::onControllerValueChanged()
 {

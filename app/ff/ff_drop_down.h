@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,6 +23,12 @@ class FFDropDownController : public QObject {
     Q_PROPERTY(QVariant optionLabels READ optionLabels WRITE setOptionLabels NOTIFY optionsChanged)
     Q_PROPERTY(bool disabled READ disabled WRITE setDisabled NOTIFY disabledChanged)
     Q_PROPERTY(TextEditingController *searchController READ searchController CONSTANT)
+    // A list of texts, or null: what the search matches for each option (its label when null).
+    Q_PROPERTY(QVariant searchTexts READ searchTexts WRITE setSearchTexts NOTIFY filterChanged)
+    // How long the search text rests before the menu is filtered by it; 0 filters on every key.
+    Q_PROPERTY(int filterDelayMs READ filterDelayMs WRITE setFilterDelayMs NOTIFY filterDelayMsChanged)
+    // The search text the menu is filtered by now.
+    Q_PROPERTY(QString appliedSearch READ appliedSearch NOTIFY filterChanged)
 
     Q_PROPERTY(QStringList labels READ labels NOTIFY optionsChanged)
     // Index of the controller's value among the options; -1 when it is none of them.
@@ -42,6 +49,11 @@ public:
     bool disabled() const { return m_disabled; }
     void setDisabled(bool disabled);
     TextEditingController *searchController() const { return m_search; }
+    QVariant searchTexts() const { return m_searchTexts; }
+    void setSearchTexts(const QVariant &texts);
+    int filterDelayMs() const { return m_filterDelayMs; }
+    void setFilterDelayMs(int ms);
+    QString appliedSearch() const { return m_appliedSearch; }
 
     QStringList labels() const { return m_labels; }
     int currentIndex() const;
@@ -61,11 +73,14 @@ public:
     Q_INVOKABLE bool canOpen() const { return !m_disabled; }
     // The menu closed: its search text goes.
     Q_INVOKABLE void menuClosed();
+    // Filters by the search text at once, without waiting for the delay.
+    Q_INVOKABLE void applySearchNow();
 
 Q_SIGNALS:
     void controllerChanged();
     void optionsChanged();
     void disabledChanged();
+    void filterDelayMsChanged();
     void currentChanged();
     void filterChanged();
     // Every change of the controller's value, whoever made it.
@@ -74,6 +89,7 @@ Q_SIGNALS:
 private:
     void relabel();
     void onControllerValueChanged();
+    void onSearchEdited();
 
     QPointer<FormFieldController> m_controller;
     QVariantList m_options;
@@ -81,5 +97,10 @@ private:
     QStringList m_labels;
     bool m_disabled = false;
     TextEditingController *m_search;
+    QVariant m_searchTexts;
+    QStringList m_searchList;
+    int m_filterDelayMs = 0;
+    QString m_appliedSearch;
+    QTimer *m_filterTimer;
     QMetaObject::Connection m_listener;
 };

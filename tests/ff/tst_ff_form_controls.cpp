@@ -121,6 +121,34 @@ private Q_SLOTS:
         QCOMPARE(d.filteredIndexes(), (QList<int>{0, 1, 2}));
     }
 
+    // A delayed filter waits for the typing to rest, matches its own texts
+    // rather than the labels, and a closed menu forgets the pending search.
+    void dropDownFiltersAfterTheTypingRests()
+    {
+        FFDropDownController d;
+        d.setOptions({QStringLiteral("0.0.1"), QStringLiteral("0.0.2"), QStringLiteral("0.0.3")});
+        d.setOptionLabels(QStringList{QStringLiteral("Plim"), QStringLiteral("Hbar"), QStringLiteral("Usdc")});
+        d.setSearchTexts(QStringList{QStringLiteral("Plim PLIM 0.0.1"), QStringLiteral("Hbar HBAR 0.0.2"),
+                                     QStringLiteral("USDC 0.0.3")});
+        d.setFilterDelayMs(200);
+        QSignalSpy filtered(&d, &FFDropDownController::filterChanged);
+        d.searchController()->setText(QStringLiteral("0.0.2"));
+        // Nothing is filtered while the text may still change.
+        QCOMPARE(d.filteredIndexes(), (QList<int>{0, 1, 2}));
+        d.searchController()->setText(QStringLiteral("0.0.3"));
+        QTRY_COMPARE(d.filteredIndexes(), (QList<int>{2}));
+        QCOMPARE(filtered.count(), 1); // once, for the last text
+        QCOMPARE(d.appliedSearch(), QStringLiteral("0.0.3"));
+        // Nothing matches: an empty menu.
+        d.searchController()->setText(QStringLiteral("doge"));
+        d.applySearchNow();
+        QVERIFY(d.filteredIndexes().isEmpty());
+        d.searchController()->setText(QStringLiteral("pl"));
+        d.menuClosed();
+        QCOMPARE(d.filteredIndexes(), (QList<int>{0, 1, 2}));
+        QCOMPARE(d.appliedSearch(), QString());
+    }
+
     void dropDownGoneHearsNothing()
     {
         FormFieldController c;

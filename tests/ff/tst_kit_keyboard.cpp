@@ -127,6 +127,7 @@ import Ondrix.Kit
 Column {
     property alias searchable: dropDown.isSearchable
     property alias value: choice.value
+    property alias filterDelay: dropDown.filterDelayMs
     FFButtonWidget { objectName: "before"; width: 120; height: 40; text: "Before" }
     FFDropDown {
         id: dropDown
@@ -361,15 +362,18 @@ Item {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("filterDelayMs");
         const int down = Qt::Key_Down;
-        QTest::newRow("Enter on the first") << false << QList<int>{Qt::Key_Return} << "" << "PLIM";
-        QTest::newRow("down twice, Space") << false << QList<int>{down, down, Qt::Key_Space} << "" << "USDC";
-        QTest::newRow("End, up, Enter") << false << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << "" << "USDC";
+        QTest::newRow("Enter on the first") << false << QList<int>{Qt::Key_Return} << "" << "PLIM" << 0;
+        QTest::newRow("down twice, Space") << false << QList<int>{down, down, Qt::Key_Space} << "" << "USDC" << 0;
+        QTest::newRow("End, up, Enter") << false << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << "" << "USDC" << 0;
         QTest::newRow("past the end stays on the last") << false << QList<int>{Qt::Key_PageDown, down, down, Qt::Key_Return}
-                                                      << "" << "SAUCE";
-        QTest::newRow("Escape chooses nothing") << false << QList<int>{down, Qt::Key_Escape} << "" << "";
-        QTest::newRow("typed, Enter takes the first left") << true << QList<int>{Qt::Key_Return} << "a" << "HBAR";
-        QTest::newRow("typed, down into the options") << true << QList<int>{down, down, Qt::Key_Return} << "u" << "SAUCE";
+                                                      << "" << "SAUCE" << 0;
+        QTest::newRow("Escape chooses nothing") << false << QList<int>{down, Qt::Key_Escape} << "" << "" << 0;
+        QTest::newRow("typed, Enter takes the first left") << true << QList<int>{Qt::Key_Return} << "a" << "HBAR" << 0;
+        QTest::newRow("typed, down into the options") << true << QList<int>{down, down, Qt::Key_Return} << "u" << "SAUCE" << 0;
+        // Enter in the search box before the typing has rested filters at once.
+        QTest::newRow("typed, Enter before the filter's delay") << true << QList<int>{Qt::Key_Return} << "u" << "USDC" << 600000;
     }
     void aDropDownIsUsedByKeys()
     {
@@ -377,9 +381,11 @@ Item {
         QFETCH(QList<int>, keys);
         QFETCH(QString, typed);
         QFETCH(QString, value);
+        QFETCH(int, filterDelayMs);
         QPointer<QQuickItem> root = m_h->createInWindow(kDropDown, QSize(300, 400));
         QVERIFY(root);
         root->setProperty("searchable", searchable);
+        root->setProperty("filterDelay", filterDelayMs);
         QQuickItem *dropDown = testsupport::findItem(root, "dropDown");
         QQuickItem *button = testsupport::findItem(dropDown, "dropDownButton");
         QVERIFY(button);

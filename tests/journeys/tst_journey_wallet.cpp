@@ -2,15 +2,23 @@
 // tab shows the demo wallet (credits, collectibles, history), PLIM goes to
 // the second demo account with the e-mailed code and the password, the
 // wallet keys are saved where the user types in the save dialog, the
-// receive sheet shows the account's code, and the trading sheet's exchange
-// swaps PLIM for USDC at once, the wallet read again after it.
+// receive sheet shows the account's code, History pages on to its third
+// page, the trading sheet's exchange swaps PLIM for USDC at once by keys
+// alone, the wallet read again after it, and a Banxa order is filled in and
+// sent by keys alone, its checkout opening in a window of its own.
 #include "support/test_registry.h"
+
+#include "common/platform/renderer_choice.h"
+#include "common/platform/web_view_module.h"
 
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 #include "support/quick_items.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -59,20 +67,6 @@ class TestJourneyWallet : public QObject {
                          QStringLiteral("%1 holding the text").arg(field));
     }
 
-    // Opens the drop-down named `picker` and clicks its option `label`.
-    bool choose(QQuickItem *under, const QString &picker, const QString &label)
-    {
-        QQuickItem *dropDown = f.waitForShown(picker, under);
-        if (!dropDown || !f.click(dropDown))
-            return false;
-        if (!f.waitFor([&] { return dropDown->property("menuOpen").toBool(); }, QStringLiteral("%1's menu opening").arg(picker)))
-            return false;
-        if (!f.clickText(label))
-            return false;
-        return f.waitFor([&] { return !dropDown->property("menuOpen").toBool() && dropDown->property("currentLabel").toString() == label; },
-                         QStringLiteral("%1 showing %2").arg(picker, label));
-    }
-
     // The drop-down named `picker` used by keys alone: Tab to its button (its
     // ring showing), Enter to open it, `search` typed into its search box, or
     // Down `downs` times through the options, Enter on the marked one.
@@ -96,6 +90,81 @@ class TestJourneyWallet : public QObject {
                          QStringLiteral("%1 showing %2, the focus back on it").arg(picker, label));
     }
 
+    // Tabs to the field named `field` and types `text` into it.
+    bool tabAndType(const QString &field, const QString &text)
+    {
+        if (!journeys::tabTo(f, field, 60))
+            return false;
+        QQuickItem *item = f.shown(field);
+        QQuickItem *input = item ? item->property("input").value<QQuickItem *>() : nullptr;
+        if (!input || !input->hasActiveFocus())
+            return f.fail(QStringLiteral("%1's input has no focus").arg(field));
+        f.type(text);
+        return f.waitFor([&] { return input->property("text").toString() == text; }, QStringLiteral("%1 holding the text").arg(field));
+    }
+
+    // The History row at `index` (from 0), when the list shows it whole.
+    QQuickItem *historyRowInView(QQuickItem *list, int index)
+    {
+        const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        for (QQuickItem *row : f.allShown(QStringLiteral("transactionItem"), list)) {
+            if (row->property("index").toInt() == index
+                && view.contains(row->mapRectToScene(QRectF(0, 0, row->width(), row->height()))))
+                return row;
+        }
+        return nullptr;
+    }
+
+    // Turns the wheel over the History list, a notch at a time, until `shown`
+    // holds; the list asks for its next page as its end comes into view.
+    bool scrollHistoryUntil(QQuickItem *list, const std::function<bool()> &shown, const QString &what)
+    {
+        for (int i = 0; i < 400 && !shown(); ++i) {
+            const int rows = list->property("count").toInt();
+            if (!f.wheel(list, -1))
+                return false;
+            if (!f.waitFor([&] { return !list->property("moving").toBool(); }, QStringLiteral("the history coming to rest"), 5000))
+                return false;
+            // At the end the next page is on its way: its rows come before the wheel turns on.
+            if (list->property("atYEnd").toBool()
+                && !f.waitFor([&] { return list->property("count").toInt() > rows || !list->property("atYEnd").toBool(); },
+                              QStringLiteral("the next history page")))
+                break;
+        }
+        QStringList offsets;
+        for (const RecordedRequest &r : f.platform().requests(QStringLiteral("/api/v1/wallet/wallet-transactions")))
+            offsets << r.field(QStringLiteral("offset"));
+        QStringList indexes;
+        for (QQuickItem *row : f.allShown(QStringLiteral("transactionItem"), list))
+            indexes << row->property("index").toString();
+        return shown() || f.fail(QStringLiteral("scrolling the history did not bring %1 into view: %2 rows, at %3 of %4, rows %5 shown, "
+                                                "offsets asked %6")
+                                     .arg(what).arg(list->property("count").toInt()).arg(list->property("contentY").toReal())
+                                     .arg(list->property("contentHeight").toReal()).arg(indexes.join(QLatin1Char(' ')), offsets.join(QLatin1Char(' ')))
+                                 + QStringLiteral(" height %1 originY %2 atYEnd %3").arg(list->height()).arg(list->property("originY").toReal())
+                                       .arg(list->property("atYEnd").toBool()));
+    }
+
+    // The visible window whose title starts with `prefix`.
+    static QQuickWindow *windowTitledFrom(const QString &prefix)
+    {
+        for (QWindow *w : QGuiApplication::topLevelWindows())
+            if (w->isVisible() && w->title().startsWith(prefix))
+                return qobject_cast<QQuickWindow *>(w);
+        return nullptr;
+    }
+
+    // The buy form of `provider`, from the wallet's trading sheet.
+    bool openBuyForm(const QString &provider)
+    {
+        if (!journeys::goToBranch(f, QStringLiteral("Wallet"), QStringLiteral("/WalletScreen"))
+            || !f.clickShown(QStringLiteral("buyButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))))
+            return false;
+        QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
+        return options && f.clickShown(QStringLiteral("buySellTile_buy_") + provider, options)
+               && f.waitForGone(QStringLiteral("buySellOptionsDropup"));
+    }
+
     int walletReads() { return int(f.platform().requestCount(QStringLiteral("/api/v1/wallet/wallet"))); }
 
     // The credit row of `symbol` on the wallet page, with its texts.
@@ -107,6 +176,15 @@ class TestJourneyWallet : public QObject {
                 return texts.join(QLatin1Char(' '));
         }
         return {};
+    }
+
+public:
+    // As the host prepares its process, before the application object: the
+    // checkout opens in a web-view window.
+    static void initMain()
+    {
+        RendererChoice::chooseForThisMachine();
+        WebViewModule::prepareApplication();
     }
 
 private Q_SLOTS:
@@ -138,6 +216,43 @@ private Q_SLOTS:
         // A listen paid by someone else names its listener above the song.
         QVERIFY2(f.waitForText(QStringLiteral("Sam Rivers")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("wallet-history")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("walletTabCredits")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("tokenRow")), qPrintable(f.error()));
+    }
+
+    // Each page is asked from the platform by its place in the list: 0, 20, 40.
+    void historyPagesToItsThirdPage()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("walletTabHistory")), qPrintable(f.error()));
+        // The journey goes on from the Credits tab, whatever happens here.
+        auto backToCredits = qScopeGuard([&] { f.clickShown(QStringLiteral("walletTabCredits")); });
+        QQuickItem *list = f.waitForShown(QStringLiteral("walletHistoryList"));
+        QVERIFY2(list, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return historyRowInView(list, 0) != nullptr; }, QStringLiteral("the first history row")),
+                 qPrintable(f.error()));
+        // demo/data/wallets.json: row 41 sends 0.09 PLIM to 0.0.4806, row 60 brings a collectible.
+        QVERIFY2(scrollHistoryUntil(list, [&] { return historyRowInView(list, 40) != nullptr; }, QStringLiteral("row 41")),
+                 qPrintable(f.error()));
+        QQuickItem *row41 = historyRowInView(list, 40);
+        QVERIFY2(row41->property("amountText").toString().contains(QStringLiteral("0.09")),
+                 qPrintable(row41->property("amountText").toString()));
+        QVERIFY(!row41->property("isNft").toBool());
+        QVERIFY2(scrollHistoryUntil(list, [&] { return historyRowInView(list, 59) != nullptr; }, QStringLiteral("row 60")),
+                 qPrintable(f.error()));
+        QVERIFY(historyRowInView(list, 59)->property("isNft").toBool());
+        QVERIFY2(f.shoot(QStringLiteral("wallet-history-page-3")), qPrintable(f.error()));
+        // The pages asked since the tab's first page: offsets 0, 20 and 40, twenty rows each.
+        QStringList offsets;
+        for (const RecordedRequest &r : f.platform().requests(QStringLiteral("/api/v1/wallet/wallet-transactions"))) {
+            if (!r.hasField(QStringLiteral("offset"))) // the side sheet's, by time alone
+                continue;
+            if (r.field(QStringLiteral("offset")) == QLatin1String("0"))
+                offsets.clear();
+            offsets << r.field(QStringLiteral("offset"));
+            QCOMPARE(r.field(QStringLiteral("count")), QStringLiteral("20"));
+        }
+        QVERIFY2(offsets.mid(0, 3) == (QStringList{"0", "20", "40"}), qPrintable(offsets.join(QLatin1Char(' '))));
+        backToCredits.dismiss();
         QVERIFY2(f.clickShown(QStringLiteral("walletTabCredits")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("tokenRow")), qPrintable(f.error()));
     }
@@ -236,11 +351,48 @@ private Q_SLOTS:
         QQuickItem *page = f.waitForShown(QStringLiteral("swapScroll"));
         QVERIFY2(page, qPrintable(f.error()));
 
-        QVERIFY2(choose(page, QStringLiteral("swapFromPicker"), QString::fromUtf8("PLIM \u00b7 PLIM")), qPrintable(f.error()));
+        // The From menu by keys: the wallet's tokens the exchange lists, each as its token row.
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("swapFromPicker"), 60), qPrintable(f.error()));
+        QQuickItem *fromPicker = f.shown(QStringLiteral("swapFromPicker"));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return fromPicker->property("menuOpen").toBool(); }, QStringLiteral("the From menu opening")),
+                 qPrintable(f.error()));
+        for (const char *row : {"swapMenuToken_0.0.731861", "swapMenuToken_0.0.0", "swapMenuToken_0.0.456858"})
+            QVERIFY2(f.waitForShown(QString::fromLatin1(row)), qPrintable(f.error()));
+        f.type(QStringLiteral("plim"));
+        // The typing rests a second, then the menu keeps what matches.
+        QVERIFY2(f.waitFor([&] { return !f.shown(QStringLiteral("swapMenuToken_0.0.0")); }, QStringLiteral("the From menu filtered")),
+                 qPrintable(f.error()));
+        QVERIFY(f.shown(QStringLiteral("swapMenuToken_0.0.731861")));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return !fromPicker->property("menuOpen").toBool()
+                                        && fromPicker->property("currentLabel").toString() == QString::fromUtf8("PLIM \u00b7 PLIM"); },
+                           QStringLiteral("PLIM chosen")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("swapChosenToken"), fromPicker), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Balance: 1,248.25000000"), page), qPrintable(f.error()));
-        QVERIFY2(fill(page, QStringLiteral("swapFromField"), QStringLiteral("100")), qPrintable(f.error()));
-        // The token to swap to, by keys: its name typed into the menu's search box.
-        QVERIFY2(chooseByKeys(QStringLiteral("swapToPicker"), QStringLiteral("usdc"), 0, QString::fromUtf8("USDC \u00b7 0.0.456858")),
+        QVERIFY2(tabAndType(QStringLiteral("swapFromField"), QStringLiteral("100")), qPrintable(f.error()));
+        // The To menu by keys: PLIM, chosen on the other side, is not offered; a search
+        // that matches nothing says so; the token's symbol typed finds it.
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("swapToPicker"), 60), qPrintable(f.error()));
+        QQuickItem *toPicker = f.shown(QStringLiteral("swapToPicker"));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return toPicker->property("menuOpen").toBool(); }, QStringLiteral("the To menu opening")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("swapMenuToken_0.0.456858")), qPrintable(f.error()));
+        QVERIFY(!f.shown(QStringLiteral("swapMenuToken_0.0.731861")));
+        f.type(QStringLiteral("doge"));
+        QVERIFY2(f.waitForText(QStringLiteral("No tokens found")), qPrintable(f.error()));
+        f.key(Qt::Key_A, Qt::ControlModifier);
+        f.type(QStringLiteral("usdc"));
+        QVERIFY2(f.waitFor([&] { return f.shown(QStringLiteral("swapMenuToken_0.0.456858")) && !f.shown(QStringLiteral("swapMenuToken_0.0.0")); },
+                           QStringLiteral("the To menu showing USDC alone")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return !toPicker->property("menuOpen").toBool()
+                                        && toPicker->property("currentLabel").toString() == QString::fromUtf8("USDC \u00b7 0.0.456858")
+                                        && journeys::focusIsIn(f, QStringLiteral("swapToPicker")); },
+                           QStringLiteral("USDC chosen, the focus back on its picker")),
                  qPrintable(f.error()));
         // The other side follows from the dollar prices: 100 x 0.0125 / 1.
         QVERIFY2(f.waitFor([&] {
@@ -259,14 +411,13 @@ private Q_SLOTS:
                      return minimum && minimum->property("value").toString() == QLatin1String("1.1875 USDC");
                  }, QStringLiteral("the minimum to receive")),
                  qPrintable(f.error()));
-        // The summary, the route and the button below them scrolled into view.
-        QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("swapScroll"), testsupport::findItem(page, QStringLiteral("swapButton"))),
-                 qPrintable(f.error()));
+        // Tab reaches "Swap" below the summary and the route, bringing it into view; Enter sends at once.
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("swapButton"), 60), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("swapButton"), page), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("1.1875 USDC"), page), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("trading-swap")), qPrintable(f.error()));
-        // "Swap" sends at once.
         const int reads = walletReads();
-        QVERIFY2(f.clickShown(QStringLiteral("swapButton"), page), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
         QVERIFY2(f.waitForText(QStringLiteral("Swapped 100.0 PLIM for 1.24625 USDC.")), qPrintable(f.error()));
         // The balances are read again; the form is cleared for the next swap.
         QVERIFY2(f.waitFor([&] { return walletReads() > reads; }, QStringLiteral("the wallet read again")), qPrintable(f.error()));
@@ -285,12 +436,7 @@ private Q_SLOTS:
     // down to "Buy" scrolls whole into view as it takes the focus.
     void theBuyFormShowsEachControlTabReaches()
     {
-        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Wallet"), QStringLiteral("/WalletScreen")), qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("buyButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))), qPrintable(f.error()));
-        QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
-        QVERIFY2(options, qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("buySellTile_buy_c14"), options), qPrintable(f.error()));
-        QVERIFY2(f.waitForGone(QStringLiteral("buySellOptionsDropup")), qPrintable(f.error()));
+        QVERIFY2(openBuyForm(QStringLiteral("c14")), qPrintable(f.error()));
         QQuickItem *scroll = f.waitForShown(QStringLiteral("buyScroll"));
         QVERIFY2(scroll, qPrintable(f.error()));
         const QSize size = f.window()->size();
@@ -317,6 +463,73 @@ private Q_SLOTS:
         QVERIFY2(journeys::focusIsIn(f, QStringLiteral("buyButton")), qPrintable(reached.join(QLatin1String(", "))));
         QVERIFY2(scroll->property("contentY").toReal() > 0, "the form scrolled down to its button");
         QVERIFY2(f.shoot(QStringLiteral("trading-buy-c14-by-keys")), qPrintable(f.error()));
+    }
+
+    // A Banxa order by keys alone: the currency, the payment method, the
+    // amount as typed, the prefilled address, the round box ticked with
+    // Space and "Buy PLIM" with Enter; the checkout opens in its own window.
+    void aBanxaOrderIsFilledInByKeys()
+    {
+        QVERIFY2(openBuyForm(QStringLiteral("banxa")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("buyScroll")), qPrintable(f.error()));
+        QQuickItem *methods = f.waitForShown(QStringLiteral("buyPaymentMethodPicker"));
+        QVERIFY2(methods, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return methods->property("currentLabel").toString() == QLatin1String("Visa/Mastercard"); },
+                           QStringLiteral("the first payment method chosen")),
+                 qPrintable(f.error()));
+        QVERIFY2(chooseByKeys(QStringLiteral("buyCurrencyPicker"), QStringLiteral("eur"), 0, QStringLiteral("EUR")), qPrintable(f.error()));
+        // The methods are asked again for the currency; the first is chosen again.
+        QVERIFY2(f.waitFor([&] {
+                     const RecordedRequest r = f.platform().lastRequest(QStringLiteral("/api/v1/trade-plim/banxa-payment-methods"));
+                     return r.field(QStringLiteral("source")) == QLatin1String("EUR")
+                            && methods->property("currentLabel").toString() == QLatin1String("Visa/Mastercard");
+                 }, QStringLiteral("the EUR payment methods")),
+                 qPrintable(f.error()));
+        QVERIFY2(chooseByKeys(QStringLiteral("buyPaymentMethodPicker"), QString(), 1, QStringLiteral("Apple Pay")), qPrintable(f.error()));
+        QQuickItem *tokens = f.waitForShown(QStringLiteral("buyTokenPicker"));
+        QVERIFY2(tokens, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return tokens->property("currentLabel").toString() == QLatin1String("PLIM"); }, QStringLiteral("PLIM to buy")),
+                 qPrintable(f.error()));
+        QVERIFY2(tabAndType(QStringLiteral("buyAmountField"), QStringLiteral("100")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *line = f.shown(QStringLiteral("buyEquivalent"));
+                     return line && line->property("text").toString().endsWith(QLatin1String(" EUR"));
+                 }, QStringLiteral("the amount's value in EUR")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("buyLimits")), qPrintable(f.error()));
+        // The address the platform holds is filled in already.
+        QQuickItem *city = testsupport::findItem(f.shown(QStringLiteral("buyScroll")), QStringLiteral("buyCityField"));
+        QVERIFY(city);
+        QCOMPARE(city->property("input").value<QQuickItem *>()->property("text").toString(), QStringLiteral("Lisbon"));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("buyDisclaimerCheckTap"), 60), qPrintable(f.error()));
+        QQuickItem *box = f.shown(QStringLiteral("buyDisclaimerCheck"));
+        QVERIFY(box && !box->property("checked").toBool());
+        f.key(Qt::Key_Space);
+        QVERIFY2(f.waitFor([&] { return box->property("checked").toBool(); }, QStringLiteral("the disclaimer ticked")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("trading-buy-banxa-by-keys")), qPrintable(f.error()));
+        const QString orders = QStringLiteral("/api/v1/trade-plim/buy-plim-with-banxa");
+        const int sent = f.platform().requestCount(orders);
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("buyButton"), 20), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return f.platform().requestCount(orders) == sent + 1; }, QStringLiteral("the Banxa order sent")),
+                 qPrintable(f.error()));
+        const RecordedRequest order = f.platform().lastRequest(orders);
+        QCOMPARE(order.field(QStringLiteral("target_amount")), QStringLiteral("100"));
+        QVERIFY(!order.hasField(QStringLiteral("source_amount")));
+        QCOMPARE(order.field(QStringLiteral("fiat_currency")), QStringLiteral("EUR"));
+        QCOMPARE(order.field(QStringLiteral("paymentMethodId")), QStringLiteral("6022"));
+        QCOMPARE(order.field(QStringLiteral("crypto_currency")), QStringLiteral("PLIM"));
+        QVERIFY(order.field(QStringLiteral("billingDetails")).contains(QStringLiteral("\"city\":\"Lisbon\"")));
+        // The provider's checkout, in a window titled with its address.
+        const QString checkout = f.platform().origin() + QStringLiteral("/demo-checkout/banxa?order=");
+        QPointer<QQuickWindow> window;
+        QVERIFY2(f.waitFor([&] { return (window = windowTitledFrom(checkout)) != nullptr; }, QStringLiteral("the checkout window")),
+                 qPrintable(f.error()));
+        window->close();
+        QVERIFY2(f.waitFor([&] { return !windowTitledFrom(checkout); }, QStringLiteral("the checkout window closing")), qPrintable(f.error()));
+        f.window()->requestActivate();
+        QVERIFY2(f.waitFor([&] { return f.window()->isActive(); }, QStringLiteral("the program's window active again")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("buyScroll")), qPrintable(f.error()));
     }
 };
 

@@ -29,11 +29,6 @@ QMap<QString, QString> textMap(const QJsonValue &value)
 
 namespace TradeValues {
 
-bool isKnownBuyProvider(const QString &name)
-{
-    return name == kStripe || name == kBanxa || name == kC14 || name == kIndacoin;
-}
-
 bool isKnownSellProvider(const QString &name) { return name == kBanxa || name == kC14; }
 
 std::optional<Money> divided(const Money &amount, const Money &divisor, int decimals, bool roundDown)

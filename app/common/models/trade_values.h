@@ -25,7 +25,6 @@ inline const QString kBanxa = QStringLiteral("banxa");
 inline const QString kC14 = QStringLiteral("c14");
 inline const QString kIndacoin = QStringLiteral("indacoin");
 inline const QString kSaucerSwap = QStringLiteral("saucerswap");
-bool isKnownBuyProvider(const QString &name);
 bool isKnownSellProvider(const QString &name);
 
 // Fiat amounts and limits are kept to this many places.

@@ -1,6 +1,7 @@
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
+import Ondrix.Components
 
 // One trading service: its logo, or its name in capitals when it has no
 // usable logo; a disabled one is drawn in grey.
@@ -25,29 +26,39 @@ FFTapArea {
         color: FFTheme.background19
     }
     Item {
+        id: content
         anchors.centerIn: parent
         width: 67.5; height: 11.5
-        opacity: root.isEnabled ? 1 : 0.35
         Image {
             id: logo
+            objectName: "platformLogo"
+            property bool failed: false
             anchors.fill: parent
             visible: root.hasLogo
-            fillMode: Image.PreserveAspectFit
-            source: root.hasLogo ? root.logoUrl : ""
-            onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
+            // A logo that cannot be loaded gives way to the default picture, covering the area.
+            fillMode: failed ? Image.PreserveAspectCrop : Image.PreserveAspectFit
+            source: !root.hasLogo ? "" : (failed ? "qrc:/ondrix/images/default_music_listing.svg" : root.logoUrl)
+            onStatusChanged: if (status === Image.Error) failed = true
         }
-        Rectangle {
+        VisualItemPlaceholderWidget {
+            objectName: "platformLogoPlaceholder"
             anchors.fill: parent
             visible: root.hasLogo && logo.status === Image.Loading
-            radius: 11
-            color: FFTheme.inputFieldBackground
+            borderRadius: 11
         }
         Text {
             anchors.centerIn: parent
             visible: !root.hasLogo
             text: root.name.toUpperCase()
-            color: root.isEnabled ? FFTheme.primaryText : FFTheme.tertiary
+            color: FFTheme.primaryText
             font.family: FFTheme.fontFamily; font.pixelSize: 11; font.weight: Font.Black
         }
+    }
+    // A disabled service in grey; it still takes taps.
+    FFGreyscale {
+        objectName: "platformGreyscale"
+        anchors.fill: content
+        source: content
+        active: !root.isEnabled
     }
 }

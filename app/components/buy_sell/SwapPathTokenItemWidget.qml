@@ -10,20 +10,10 @@ Column {
     property string tokenImageUrl
 
     spacing: 8
-    Rectangle {
+    SwapTokenIcon {
         anchors.horizontalCenter: parent.horizontalCenter
-        width: 24; height: 24; radius: 12
-        color: FFTheme.background19
-        clip: true
-        Image {
-            anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
-            sourceSize.width: 48
-            sourceSize.height: 48
-            source: Utils.isImageUrlExtensionCheck(root.tokenImageUrl) ? root.tokenImageUrl
-                                                                        : "qrc:/ondrix/images/default_music_listing.svg"
-            onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
-        }
+        size: 24
+        url: root.tokenImageUrl
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -17,21 +17,11 @@ Item {
     implicitWidth: 240
     implicitHeight: Math.max(iconSize, lines.implicitHeight)
 
-    Rectangle {
+    SwapTokenIcon {
         id: circle
-        width: root.iconSize; height: root.iconSize; radius: root.iconSize / 2
         anchors.verticalCenter: parent.verticalCenter
-        color: FFTheme.background19
-        clip: true
-        Image {
-            anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
-            sourceSize.width: 64
-            sourceSize.height: 64
-            source: Utils.isImageUrlExtensionCheck(root.tokenImageUrl) ? root.tokenImageUrl
-                                                                        : "qrc:/ondrix/images/default_music_listing.svg"
-            onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
-        }
+        size: root.iconSize
+        url: root.tokenImageUrl
     }
     Column {
         id: lines

@@ -201,10 +201,29 @@ CustomPageScaffold {
             Row {
                 width: parent.width
                 spacing: 10
-                CheckBox {
+                // The disclaimer's round box; Space or Enter ticks it from the keyboard.
+                Rectangle {
                     id: agreed
                     objectName: "buyDisclaimerCheck"
+                    property bool checked: false
                     anchors.verticalCenter: parent.verticalCenter
+                    width: 22; height: 22; radius: 11
+                    color: checked ? FFTheme.primary : FFTheme.transparent
+                    border.width: checked ? 0 : 2
+                    border.color: FFTheme.secondary
+                    FFIcon {
+                        anchors.centerIn: parent
+                        visible: agreed.checked
+                        name: "material-check"
+                        size: 16
+                        color: FFTheme.primaryText
+                    }
+                    FFTapArea {
+                        objectName: "buyDisclaimerCheckTap"
+                        anchors.fill: parent
+                        ringRadius: 11
+                        onActivated: agreed.checked = !agreed.checked
+                    }
                 }
                 Text {
                     width: parent.width - agreed.width - 10

@@ -83,26 +83,17 @@ CustomPageScaffold {
                 Card {
                     objectName: "swapFromCard"
                     Label { text: "From" }
-                    FFDropDown {
+                    SwapTokenPicker {
                         id: fromPicker
                         objectName: "swapFromPicker"
                         width: parent.width
-                        height: 50
-                        isSearchable: true
                         options: screenModel.fromOptionIds
                         optionLabels: screenModel.fromOptionLabels
+                        searchTexts: screenModel.fromOptionSearchTexts
+                        rowData: screenModel.fromOptions
                         hintText: "Select token to swap"
-                        searchHintText: "Search token"
                         controller: FormFieldController { value: page.fromChoice.isChosen ? page.fromChoice.id : null }
                         onChanged: value => screenModel.selectFrom(value)
-                    }
-                    SwapTokenItemWidget {
-                        visible: page.fromChoice.isChosen
-                        width: parent.width
-                        tokenName: page.fromChoice.name
-                        tokenSymbol: page.fromChoice.symbol
-                        tokenImageUrl: page.fromChoice.icon
-                        showSymbol: page.fromChoice.name === ""
                     }
                     Item {
                         width: parent.width
@@ -157,25 +148,17 @@ CustomPageScaffold {
                 Card {
                     objectName: "swapToCard"
                     Label { text: "To" }
-                    FFDropDown {
+                    SwapTokenPicker {
                         id: toPicker
                         objectName: "swapToPicker"
                         width: parent.width
-                        height: 50
-                        isSearchable: true
                         options: screenModel.toOptionIds
                         optionLabels: screenModel.toOptionLabels
+                        searchTexts: screenModel.toOptionSearchTexts
+                        rowData: screenModel.toOptions
                         hintText: "Select token to swap to"
-                        searchHintText: "Search token"
                         controller: FormFieldController { value: page.toChoice.isChosen ? page.toChoice.id : null }
                         onChanged: value => screenModel.selectTo(value)
-                    }
-                    SwapTokenItemWidget {
-                        visible: page.toChoice.isChosen
-                        width: parent.width
-                        tokenSymbol: page.toChoice.symbol
-                        tokenImageUrl: page.toChoice.icon
-                        showSymbol: true
                     }
                     Label { text: "Amount" }
                     WalletTextField {

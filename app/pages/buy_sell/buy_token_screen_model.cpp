@@ -175,34 +175,15 @@ void BuyTokenScreenModel::recompute()
 
 QString BuyTokenScreenModel::check(const QVariantMap &address, bool agreed) const
 {
-    if (!isKnownProvider())
-        return QStringLiteral("Buying with %1 is not available").arg(platformTitle());
     if (m_currency.isEmpty())
         return QStringLiteral("Please select your currency");
     if (isBanxa() && (!m_method || m_method->id.isEmpty()))
         return QStringLiteral("Please select your payment method");
     if (isBanxa() && m_token.isEmpty())
         return QStringLiteral("Please select token to buy");
-    const QString unit = m_fiatMode ? m_currency : m_token;
-    const QString typed = m_amountText.trimmed();
-    if (typed.isEmpty())
-        return QStringLiteral("Please enter %1 amount").arg(unit);
-    const std::optional<Money> amount = typedAmount(amountDecimals());
-    if (!amount) {
-        const qsizetype point = typed.indexOf(QLatin1Char('.'));
-        if (point >= 0 && typed.size() - point - 1 > amountDecimals() && typed.size() > 1)
-            return QStringLiteral("%1 takes at most %2 decimal places").arg(unit).arg(amountDecimals());
-        return QStringLiteral("Please enter an amount above 0");
-    }
-    if (!amount->isPositive())
-        return QStringLiteral("Please enter an amount above 0");
-    const std::optional<Money> min = m_fiatMode ? (m_method ? m_method->minLimit : std::nullopt) : m_rates.tokenMinLimit;
-    const std::optional<Money> max = m_fiatMode ? (m_method ? m_method->maxLimit : std::nullopt) : m_rates.tokenMaxLimit;
-    if (min && max) {
-        const QString outside = limitFailure(*amount, min, max, unit.toUpper());
-        if (!outside.isEmpty())
-            return outside;
-    }
+    // The field's filter is the amount's only check: the provider holds its own limits.
+    if (m_amountText.trimmed().isEmpty())
+        return QStringLiteral("Please enter %1 amount").arg(m_fiatMode ? m_currency : m_token);
     if (m_country.isEmpty())
         return QStringLiteral("Please select your country of residence");
     if (field(address, "city").isEmpty())
@@ -246,19 +227,20 @@ QCoro::Task<void> BuyTokenScreenModel::submitOrder(QVariantMap address, bool agr
     billingDetails.set(QStringLiteral("line2"), ApiValue(field(address, "line2")));
     billingDetails.set(QStringLiteral("district"), ApiValue(field(address, "district")));
     billingDetails.set(QStringLiteral("postalCode"), ApiValue(field(address, "postalCode")));
-    const Money amount = *typedAmount(amountDecimals());
+    // The amount goes as typed: "100" stays "100".
+    const QString typed = m_amountText.trimmed();
     ApiMap fields;
     fields.set(QStringLiteral("fiat_currency"), ApiValue(m_currency));
     fields.set(QStringLiteral("billingDetails"), ApiValue(billingDetails));
-    fields.set(m_fiatMode ? QStringLiteral("source_amount") : QStringLiteral("target_amount"),
-               ApiValue(amount.toPlainText()));
+    fields.set(m_fiatMode ? QStringLiteral("source_amount") : QStringLiteral("target_amount"), ApiValue(typed));
     if (isStripe()) {
-        QString plim = amount.toPlainText();
+        QString plim = typed;
         if (m_fiatMode) {
             // The whole PLIM the amount buys at the currency's rate; 0 without one.
+            const std::optional<Money> amount = typedAmount(amountDecimals());
             const std::optional<Money> rate = stripeRate();
             const std::optional<Money> tokens =
-                rate ? TradeValues::divided(amount, *rate, 0, true) : std::nullopt;
+                amount && rate ? TradeValues::divided(*amount, *rate, 0, true) : std::nullopt;
             plim = tokens ? tokens->units().toString() : QStringLiteral("0");
         }
         fields.set(QStringLiteral("plim_amount"), ApiValue(plim));

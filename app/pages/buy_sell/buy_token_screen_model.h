@@ -41,7 +41,6 @@ public:
     QVariant defaultPLIMToBuy() const { return m_defaultAmount; }
     void setDefaultPLIMToBuy(const QVariant &amount);
     bool isStripe() const { return m_platform == TradeValues::kStripe; }
-    bool isKnownProvider() const { return TradeValues::isKnownBuyProvider(m_platform); }
     QStringList supportedCoins() const { return m_coins; }
     bool showTokenPicker() const;
     bool showAmount() const;

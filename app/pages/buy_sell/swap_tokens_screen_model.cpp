@@ -146,6 +146,14 @@ QStringList SwapTokensScreenModel::labelsOf(const QList<SwapTokenOption> &option
     return labels;
 }
 
+QStringList SwapTokensScreenModel::searchTextsOf(const QList<SwapTokenOption> &options)
+{
+    QStringList texts;
+    for (const SwapTokenOption &option : options)
+        texts.append(option.searchText());
+    return texts;
+}
+
 QList<SwapTokenOption> SwapTokensScreenModel::fromOptions() const
 {
     QList<SwapTokenOption> list;

@@ -42,6 +42,9 @@ class SwapTokensScreenModel : public FFModel {
     Q_PROPERTY(QStringList fromOptionLabels READ fromOptionLabels NOTIFY changed)
     Q_PROPERTY(QStringList toOptionIds READ toOptionIds NOTIFY changed)
     Q_PROPERTY(QStringList toOptionLabels READ toOptionLabels NOTIFY changed)
+    // What a menu's search matches: name, symbol and id.
+    Q_PROPERTY(QStringList fromOptionSearchTexts READ fromOptionSearchTexts NOTIFY changed)
+    Q_PROPERTY(QStringList toOptionSearchTexts READ toOptionSearchTexts NOTIFY changed)
     Q_PROPERTY(SwapTokenOption fromChoice READ fromChoice NOTIFY changed)
     Q_PROPERTY(SwapTokenOption toChoice READ toChoice NOTIFY changed)
     Q_PROPERTY(QString fromText READ fromText NOTIFY changed)
@@ -88,6 +91,8 @@ public:
     QStringList fromOptionLabels() const { return labelsOf(fromOptions()); }
     QStringList toOptionIds() const { return idsOf(toOptions()); }
     QStringList toOptionLabels() const { return labelsOf(toOptions()); }
+    QStringList fromOptionSearchTexts() const { return searchTextsOf(fromOptions()); }
+    QStringList toOptionSearchTexts() const { return searchTextsOf(toOptions()); }
     SwapTokenOption fromChoice() const;
     SwapTokenOption toChoice() const;
     QString fromText() const { return m_fromText; }
@@ -153,6 +158,7 @@ private:
     SwapTokenOption optionOf(const ExchangeToken &token, const QString &name) const;
     static QStringList idsOf(const QList<SwapTokenOption> &options);
     static QStringList labelsOf(const QList<SwapTokenOption> &options);
+    static QStringList searchTextsOf(const QList<SwapTokenOption> &options);
     bool mounted() const { return !isDisposed(); }
 
     QString m_platform;

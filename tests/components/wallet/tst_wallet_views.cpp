@@ -6,7 +6,9 @@
 // logo that fails shows the default picture; the send sheet's amount takes
 // digits and "." only and groups them as typed, and its profile rows open
 // their profile; the action bar places its buttons by tab, layout and
-// approval.
+// approval. The trading views' pictures: a swap token's icon by the image
+// rule, shimmering while it loads, and a service tile's logo, its name
+// without one and its grey when disabled.
 #include "common/notifiers/wallet_state.h"
 #include "common/services/endpoints.h"
 #include "ff/window_metrics.h"
@@ -19,6 +21,8 @@
 #include "support/quick_items.h"
 #include "support/test_registry.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -97,6 +101,22 @@ QStringList otherThanTheLogo(const QStringList &messages)
         if (!m.contains(QLatin1String("TokenItemWidget.qml")))
             rest << m;
     return rest;
+}
+
+// The texts of the visible text items under `root`.
+QStringList visibleTexts(QQuickItem *root)
+{
+    QStringList texts;
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->inherits("QQuickText"))
+            texts << item->property("text").toString();
+        pending.append(item->childItems());
+    }
+    return texts;
 }
 
 } // namespace
@@ -456,6 +476,92 @@ SendTokenUserItemWidget { profile: ({ "name": "Harbor Nights", "img_path": "", "
         }
         delete bar;
         CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // A swap token's icon: the exchange's picture while its address ends in
+    // an image extension, shimmering until it comes; the default picture
+    // without an extension, without an address, or when it cannot be loaded.
+    void swapTokenIconFollowsTheImageRule_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("served"); // the reply's content type; empty: nothing served
+        QTest::addColumn<bool>("fallsBack");
+        const QString origin = m_platform.origin();
+        QTest::newRow("png") << origin + "/swap-icons/token.png" << QByteArray("image/png") << false;
+        QTest::newRow("svg") << origin + "/swap-icons/token.svg" << QByteArray("image/svg+xml") << false;
+        QTest::newRow("no image extension") << origin + "/swap-icons/token" << QByteArray() << true;
+        QTest::newRow("no address") << QString() << QByteArray() << true;
+        QTest::newRow("unreachable") << QStringLiteral("https://127.0.0.1:1/none/token.png") << QByteArray() << true;
+    }
+    void swapTokenIconFollowsTheImageRule()
+    {
+        QFETCH(QString, url);
+        QFETCH(QByteArray, served);
+        QFETCH(bool, fallsBack);
+        if (!served.isEmpty()) {
+            QByteArray bytes;
+            if (served == "image/png") {
+                QImage picture(8, 8, QImage::Format_ARGB32);
+                picture.fill(Qt::red);
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                picture.save(&buffer, "PNG");
+            } else {
+                bytes = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\" fill=\"red\"/></svg>";
+            }
+            m_platform.on("GET", QUrl(url).path(), ScriptedReply::text(bytes, 200, served).held());
+        }
+        QQuickItem *row = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Components\nSwapTokenItemWidget { width: 300; tokenName: \"Plim\"; "
+            "tokenSymbol: \"PLIM\"; showSymbol: true; tokenImageUrl: \"" + url.toUtf8() + "\" }",
+            QSize(320, 60));
+        QVERIFY2(row, qPrintable(testsupport::joined(m_harness->messages())));
+        QQuickItem *picture = testsupport::findItem(row, "swapTokenPicture");
+        QQuickItem *placeholder = testsupport::findItem(row, "swapTokenPicturePlaceholder");
+        QVERIFY(picture && placeholder);
+        if (!served.isEmpty()) {
+            QVERIFY(m_platform.waitForHeld(1));
+            QVERIFY(placeholder->isVisible());
+            m_platform.releaseHeld();
+        }
+        QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
+        QCOMPARE(picture->property("source").toUrl().toString().endsWith(QStringLiteral("default_music_listing.svg")), fallsBack);
+        QVERIFY(!placeholder->isVisible());
+        QCOMPARE(picture->width(), 30.0); // with the symbol line: the larger icon
+        const QStringList texts = visibleTexts(row);
+        QVERIFY2(texts.contains(QStringLiteral("Plim")) && texts.contains(QStringLiteral("PLIM")), qPrintable(texts.join(", ")));
+        delete row;
+    }
+
+    // A trading service's tile shimmers while its logo loads, falls back to
+    // the default picture when the logo fails, shows its name in capitals
+    // without a logo, and is drawn in grey when disabled.
+    void tradingTileShimmersAndFallsBack()
+    {
+        m_platform.on("GET", QStringLiteral("/swap-icons/banxa.png"),
+                      ScriptedReply::text("not a picture", 200, "image/png").held());
+        const QByteArray qml = "import QtQuick\nimport Ondrix.Components\nRow {\n"
+                               "BuySellSwapPlatformItemWidget { objectName: \"loading\"; name: \"banxa\"; logoUrl: \""
+            + m_platform.origin().toUtf8() + "/swap-icons/banxa.png\" }\n"
+                                             "BuySellSwapPlatformItemWidget { objectName: \"named\"; name: \"c14\"; logoUrl: \"\" }\n"
+                                             "BuySellSwapPlatformItemWidget { objectName: \"off\"; name: \"bitget\"; isEnabled: false }\n}";
+        QQuickItem *tiles = m_harness->createInWindow(qml, QSize(600, 100));
+        QVERIFY2(tiles, qPrintable(testsupport::joined(m_harness->messages())));
+        QQuickItem *loading = testsupport::findItem(tiles, "loading");
+        QVERIFY(m_platform.waitForHeld(1));
+        QQuickItem *shimmer = testsupport::findItem(loading, "platformLogoPlaceholder");
+        QVERIFY(shimmer && shimmer->isVisible());
+        m_platform.releaseHeld();
+        QQuickItem *logo = testsupport::findItem(loading, "platformLogo");
+        QTRY_VERIFY(logo->property("source").toUrl().toString().endsWith(QStringLiteral("default_music_listing.svg")));
+        QTRY_VERIFY(!shimmer->isVisible());
+        QVERIFY(visibleTexts(testsupport::findItem(tiles, "named")).contains(QStringLiteral("C14")));
+        QQuickItem *off = testsupport::findItem(tiles, "off");
+        QVERIFY(visibleTexts(off).contains(QStringLiteral("BITGET")));
+        QQuickItem *grey = testsupport::findItem(off, "platformGreyscale");
+        QVERIFY(grey && grey->property("active").toBool());
+        QVERIFY(!testsupport::findItem(testsupport::findItem(tiles, "named"), "platformGreyscale")->property("active").toBool());
+        delete tiles;
     }
 };
 

@@ -5,7 +5,7 @@
 // route reply carries no quote), a stale route reply dropped, its checks in
 // order, the minimum from the To estimate sent at once, no retry after a
 // time-out, the buy screen's conversions
-// and checks (".", "0", limits) and its checkout link opened over https only,
+// and checks (only an empty amount is refused; limits are shown) and its checkout link opened over https only,
 // and the sell screen's balance check.
 #include "common/models/trade_values.h"
 #include "common/notifiers/user_session.h"
@@ -485,11 +485,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fiatMode");
         QTest::addColumn<QString>("equivalent");
         QTest::addColumn<QString>("message"); // the first failing check with a full address
-        QTest::newRow("token mode") << "100" << false << "1.25 USD" << "";
-        QTest::newRow("fiat mode") << "5" << true << "400.00 PLIM" << "";
-        QTest::newRow("a lone point") << "." << false << "" << "Please enter an amount above 0";
-        QTest::newRow("zero") << "0" << false << "" << "Please enter an amount above 0";
-        QTest::newRow("empty") << "" << true << "" << "Please enter USD amount";
+        QTest::addColumn<QString>("plimSent");
+        QTest::newRow("token mode") << "100" << false << "1.25 USD" << "" << "100";
+        QTest::newRow("fiat mode") << "5" << true << "400.00 PLIM" << "" << "400";
+        // The field's filter is the only check of the amount's form: the provider refuses the rest.
+        QTest::newRow("a lone point") << "." << false << "" << "" << ".";
+        QTest::newRow("zero") << "0" << false << "" << "" << "0";
+        QTest::newRow("fiat point, no equivalent") << "." << true << "" << "" << "0";
+        QTest::newRow("empty") << "" << true << "" << "Please enter USD amount" << "";
     }
     void buyConvertsAndChecksInOrder()
     {
@@ -497,6 +500,7 @@ private Q_SLOTS:
         QFETCH(bool, fiatMode);
         QFETCH(QString, equivalent);
         QFETCH(QString, message);
+        QFETCH(QString, plimSent);
         BuyTokenScreenModel screen;
         screen.setSelectedPlatform("stripe");
         screen.setBuyPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
@@ -519,13 +523,14 @@ private Q_SLOTS:
         m_platform.on("POST", secret, ScriptedReply::json(QJsonObject{{"success", true}, {"client_secret", "pi_x"}}));
         QCoro::waitFor(screen.submitOrder(address, true));
         const RecordedRequest sent = m_platform.lastRequest(secret);
-        QCOMPARE(sent.field("plim_amount"), fiatMode ? "400" : "100.0");
-        QCOMPARE(sent.hasField(fiatMode ? "source_amount" : "target_amount"), true);
+        QCOMPARE(sent.field("plim_amount"), plimSent);
+        QCOMPARE(sent.field(fiatMode ? "source_amount" : "target_amount"), amount);
+        QVERIFY(!sent.hasField(fiatMode ? "target_amount" : "source_amount"));
         QVERIFY(sent.field("billingDetails").contains("\"line2\":\"\""));
         QCOMPARE(screen.clientSecretState(), "taken");
     }
 
-    void buyLimitsAndProviderChecks()
+    void buyBanxaSendsTheAmountAsTypedWithinNoClientLimits()
     {
         const QString methods = path(TradePlimEndpoints::getBanxaPaymentMethods());
         m_platform.on("POST", methods, ScriptedReply::json(QJsonObject{{"success", true}, {"fiatPaymentMethods", QJsonArray{
@@ -538,8 +543,8 @@ private Q_SLOTS:
             price.insert("spot_price_including_fee", "0.25");
             return ScriptedReply::json(QJsonObject{{"success", true}, {"prices", QJsonArray{price}}});
         });
-        m_platform.on("POST", path(TradePlimEndpoints::buyPlimWithBanxa()),
-                      ScriptedReply::json(QJsonObject{{"success", true}, {"link", "http://checkout.example/pay"}}));
+        const QString banxa = path(TradePlimEndpoints::buyPlimWithBanxa());
+        m_platform.on("POST", banxa, ScriptedReply::json(QJsonObject{{"success", true}, {"link", "http://checkout.example/pay"}}));
         BuyTokenScreenModel screen;
         screen.setSelectedPlatform("banxa");
         screen.setBuyPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
@@ -552,8 +557,9 @@ private Q_SLOTS:
         QCOMPARE(screen.token(), "PLIM"); // preferred though not first
         QCOMPARE(screen.limitText(), "80.00 - 60,000.00"); // token mode: 20 and 15000 at 0.25 a token
         const QVariantMap address{{"city", "Lisbon"}, {"line1", "Rua 1"}, {"district", "Lisboa"}, {"postalCode", "1200"}};
+        // The limits are shown, not enforced: below them the order still goes, as typed.
         screen.amountEdited("79.99999999");
-        QCOMPARE(screen.check(address, true), "Amount must be between 80.00 and 60,000.00 PLIM");
+        QCOMPARE(screen.check(address, true), QString());
         screen.amountEdited("100");
         QCOMPARE(screen.equivalentText(), "25.00 USD");
         QCOMPARE(screen.check(address, true), QString());
@@ -561,11 +567,37 @@ private Q_SLOTS:
         m_toasts.clear();
         QCoro::waitFor(screen.submitOrder(address, true));
         QCOMPARE(m_toasts.last().message, "Could not launch http://checkout.example/pay");
-        // A provider the client does not know is refused before anything is sent.
-        BuyTokenScreenModel unknown;
-        unknown.setSelectedPlatform("moonpay");
-        unknown.init(nullptr);
-        QCOMPARE(unknown.check(address, true), "Buying with Moonpay is not available");
+        const RecordedRequest sent = m_platform.lastRequest(banxa);
+        QCOMPARE(sent.field("target_amount"), "100");
+        QCOMPARE(sent.field("paymentMethodId"), "m");
+        QCOMPARE(sent.field("crypto_currency"), "PLIM");
+        QCOMPARE(sent.field("fiat_currency"), "USD");
+        QVERIFY(!sent.hasField("plim_amount"));
+        QVERIFY(!sent.hasField("source_amount"));
+    }
+
+    void buyWithAnUnknownProviderGoesToTheStripeEndpoint()
+    {
+        const QString secret = path(TradePlimEndpoints::getStripeClientSecret());
+        m_platform.on("POST", secret, ScriptedReply::json(QJsonObject{{"success", true}, {"client_secret", "pi_x"}}));
+        BuyTokenScreenModel screen;
+        screen.setSelectedPlatform("moonpay");
+        screen.setBuyPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+            {"fiat_currencies", QJsonObject{{"moonpay", QJsonArray{QJsonObject{{"fiat_code", "eur"}}}}}},
+            {"billing_address", QJsonObject{{"billing_country", "Portugal"}}}})));
+        screen.setDebounceTimer(nullptr);
+        screen.init(nullptr);
+        QCOMPARE(screen.currency(), "eur"); // as listed: capitals are Stripe's only
+        QVERIFY(screen.showTokenPicker());
+        QVERIFY(screen.showAmount());
+        screen.amountEdited("12");
+        const QVariantMap address{{"city", "Lisbon"}, {"line1", "Rua 1"}, {"district", "Lisboa"}, {"postalCode", "1200"}};
+        QCOMPARE(screen.check(address, true), QString());
+        QCoro::waitFor(screen.submitOrder(address, true));
+        const RecordedRequest sent = m_platform.lastRequest(secret);
+        QCOMPARE(sent.field("target_amount"), "12");
+        QVERIFY(!sent.hasField("plim_amount"));
+        QVERIFY(!sent.hasField("paymentMethodId"));
     }
 
     // ---- the sell screen ----
