@@ -141,10 +141,27 @@ QCoro::Task<void> GlobalAPIActions::getPLIMRate(bool getDataFromCache)
 
 QCoro::Task<void> GlobalAPIActions::getPLIMBalance(bool getDataFromCache)
 {
+    // Reads overlap (a play's check, the charge's refresh, the top bar): a
+    // platform reply is kept only when no read started after it has landed
+    // already, so a balance from before a charge never puts the old amount
+    // back. The cache holds the last reply kept, so showing it moves nothing.
+    static quint64 started = 0;
+    static quint64 applied = 0;
+    const quint64 ticket = ++started;
+    bool fetched = false;
     co_await loadCached(
         getDataFromCache, true, kPlimBalanceCacheKey,
-        [] { return APIService::getRequest(WalletEndpoints::getPLIMBalance()); }, &ApiReply::success,
-        [](const QJsonValue &reply) {
+        [&fetched] {
+            fetched = true;
+            return APIService::getRequest(WalletEndpoints::getPLIMBalance());
+        },
+        [&fetched, ticket](const ApiReply &reply) { return reply.success() && (!fetched || ticket > applied); },
+        [&fetched, ticket](const QJsonValue &reply) {
+            if (fetched) {
+                if (ticket <= applied)
+                    return;
+                applied = ticket;
+            }
             WalletState::instance().setPLIMBalance(field(reply, QLatin1String("plim_balance")));
             WalletState::instance().setUnpaidPLIMAmount(field(reply, QLatin1String("unpaid_tokens")));
         });
