@@ -141,13 +141,12 @@ QCoro::Task<void> GlobalAPIActions::getPLIMRate(bool getDataFromCache)
 
 QCoro::Task<void> GlobalAPIActions::getPLIMBalance(bool getDataFromCache)
 {
-    // Reads overlap (a play's check, the charge's refresh, the top bar): a
-    // platform reply is kept only when no read started after it has landed
-    // already, so a balance from before a charge never puts the old amount
-    // back. The cache holds the last reply kept, so showing it moves nothing.
-    static quint64 started = 0;
-    static quint64 applied = 0;
-    const quint64 ticket = ++started;
+    // A platform answer is kept only when no balance answer asked for after
+    // this read began has landed (WalletState's tickets; taken before the
+    // cache is read, which may take a while). The stored copy is only a
+    // first value: once an answer was kept (a charge's included) the amount
+    // held is newer than it.
+    const quint64 ticket = WalletState::instance().startBalanceRequest();
     bool fetched = false;
     co_await loadCached(
         getDataFromCache, true, kPlimBalanceCacheKey,
@@ -155,15 +154,17 @@ QCoro::Task<void> GlobalAPIActions::getPLIMBalance(bool getDataFromCache)
             fetched = true;
             return APIService::getRequest(WalletEndpoints::getPLIMBalance());
         },
-        [&fetched, ticket](const ApiReply &reply) { return reply.success() && (!fetched || ticket > applied); },
+        [&fetched, ticket](const ApiReply &reply) {
+            WalletState &wallet = WalletState::instance();
+            return reply.success() && (fetched ? wallet.keepBalanceAnswer(ticket) : !wallet.hasBalanceAnswer());
+        },
         [&fetched, ticket](const QJsonValue &reply) {
-            if (fetched) {
-                if (ticket <= applied)
-                    return;
-                applied = ticket;
-            }
-            WalletState::instance().setPLIMBalance(field(reply, QLatin1String("plim_balance")));
-            WalletState::instance().setUnpaidPLIMAmount(field(reply, QLatin1String("unpaid_tokens")));
+            // Storing the answer waits: one kept meanwhile is newer.
+            WalletState &wallet = WalletState::instance();
+            if (fetched ? !wallet.isLatestBalanceAnswer(ticket) : wallet.hasBalanceAnswer())
+                return;
+            wallet.setPLIMBalance(field(reply, QLatin1String("plim_balance")));
+            wallet.setUnpaidPLIMAmount(field(reply, QLatin1String("unpaid_tokens")));
         });
 }
 

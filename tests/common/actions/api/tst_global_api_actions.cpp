@@ -419,10 +419,18 @@ void TestGlobalAPIActions::anEarlierBalanceReadLandingLateIsDropped()
     await(std::move(earlier));
     QCOMPARE(m_platform.requestCount(path), 2);
     QCOMPARE(WalletState::instance().plimBalance(), Money::plim(700));
-    // The cache keeps the later amount too: a cached read shows 700.
-    WalletState::instance().setPLIMBalance(QJsonValue());
+    // A charge's answer kept since: the stored copy of the last read does
+    // not put the amount before the charge back.
+    const quint64 charge = WalletState::instance().startBalanceRequest();
+    QVERIFY(WalletState::instance().keepBalanceAnswer(charge));
+    WalletState::instance().setPLIMBalance(QJsonValue(650));
+    await(GlobalAPIActions::getPLIMBalance(true));
+    QCOMPARE(WalletState::instance().plimBalance(), Money::plim(650));
+    // After a reset the stored copy is the first value again, and it is the later read's.
+    WalletState::instance().reset();
     await(GlobalAPIActions::getPLIMBalance(true));
     QCOMPARE(WalletState::instance().plimBalance(), Money::plim(700));
+    QCOMPARE(m_platform.requestCount(path), 2);
 }
 
 namespace {
