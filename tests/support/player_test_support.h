@@ -136,7 +136,9 @@ public:
         QVERIFY(settle());
         resetPlayer();
         ToastPresenter::instance().dismiss();
-        // Each test opens its own connection, if any.
+        // A progress report left waiting on an open would send into the next
+        // test's listen; each test opens its own connection, if any.
+        QVERIFY(settle());
         QCoro::waitFor(PlayerStateSyncWebSocketService::instance().closeWebSocketConnection());
     }
 
@@ -171,7 +173,7 @@ public:
     }
     static bool clientIdle()
     {
-        if (ApiRequestsUnderWay::count() > 0)
+        if (ApiRequestsUnderWay::count() > 0 || PlayerStateSyncWebSocketService::instance().progressReportsUnderWay() > 0)
             return false;
         for (QNetworkReply *reply : APIService::httpClient()->findChildren<QNetworkReply *>()) {
             if (!reply->isFinished())

@@ -2,6 +2,7 @@
 
 #include "common/notifiers/state_setter.h"
 
+#include <algorithm>
 #include <QJSEngine>
 
 using StateSetter::assign;
@@ -37,6 +38,14 @@ void WalletState::setPLIMBalance(const QJsonValue &units)
     assign(this, m_plimBalance, Money::fromUnitsJson(units, Money::kPlimDecimals), &WalletState::plimBalanceChanged);
 }
 
+bool WalletState::keepBalanceAnswer(quint64 ticket)
+{
+    if (ticket <= m_balanceAnswerKept)
+        return false;
+    m_balanceAnswerKept = ticket;
+    return true;
+}
+
 void WalletState::setUnpaidPLIMAmount(const QJsonValue &units)
 {
     assign(this, m_unpaidTokens, Money::fromUnitsJson(units, Money::kPlimDecimals), &WalletState::unpaidTokensChanged);
@@ -69,4 +78,7 @@ void WalletState::reset()
     setPreloadedUserWalletNFTDetails(QJsonValue::Null);
     setPLIMBalance(QJsonValue::Null);
     setUnpaidPLIMAmount(QJsonValue::Null);
+    // Answers to requests begun before the reset belong to the session that ended.
+    m_balanceTicketsAtReset = m_balanceRequestsStarted;
+    m_balanceAnswerKept = std::max(m_balanceAnswerKept, m_balanceRequestsStarted);
 }

@@ -50,6 +50,19 @@ public:
     // A reply of the collectibles page; anything but a map is none.
     void setPreloadedUserWalletNFTDetails(const QJsonValue &reply);
     void setPLIMBalance(const QJsonValue &units);
+    // The balance comes back from several requests (its own read, a listen's
+    // or a play's end, a song's play data) whose answers may land out of
+    // order: each takes a ticket when it begins, and an answer is kept only
+    // when no request begun after it has been kept already, so an amount
+    // read before a charge never replaces the charge's own.
+    quint64 startBalanceRequest() { return ++m_balanceRequestsStarted; }
+    // True, and the ticket becomes the latest kept, when the answer of the
+    // request numbered `ticket` may be applied.
+    bool keepBalanceAnswer(quint64 ticket);
+    // A platform answer was kept since the last reset: the balance held is
+    // then at least as new as the stored copy of the last read.
+    bool isLatestBalanceAnswer(quint64 ticket) const { return ticket == m_balanceAnswerKept; }
+    bool hasBalanceAnswer() const { return m_balanceAnswerKept > m_balanceTicketsAtReset; }
     void setUnpaidPLIMAmount(const QJsonValue &units);
     void setPlimPrice(const QJsonValue &dollars);
     void setHbarPrice(const QJsonValue &dollars);
@@ -76,6 +89,9 @@ private:
     WalletRecord m_wallet;
     std::optional<WalletCollectiblesPage> m_preloadedCollectibles;
     std::optional<Money> m_plimBalance;
+    quint64 m_balanceRequestsStarted = 0;
+    quint64 m_balanceAnswerKept = 0;
+    quint64 m_balanceTicketsAtReset = 0;
     std::optional<Money> m_unpaidTokens;
     std::optional<Money> m_plimPrice;
     std::optional<Money> m_hbarPrice;

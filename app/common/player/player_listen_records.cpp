@@ -140,11 +140,13 @@ QCoro::Task<void> PlayerActions::recordSongListenEnd()
 
 QCoro::Task<bool> PlayerActions::recordListenEndViaAPI(QJsonObject record)
 {
+    const quint64 ticket = WalletState::instance().startBalanceRequest();
     const ApiReply reply(
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayEnd(), true, endRecordPayload(record)));
     if (!reply.success())
         co_return false;
-    WalletState::instance().setPLIMBalance(ListenEndReply::fromJson(reply.map()).balance);
+    if (WalletState::instance().keepBalanceAnswer(ticket))
+        WalletState::instance().setPLIMBalance(ListenEndReply::fromJson(reply.map()).balance);
     co_return true;
 }
 

@@ -21,6 +21,7 @@ void PlayerActions::resetSongPlayabilityStates(const Song &song)
 
 QCoro::Task<void> PlayerActions::getSongPlayabilityData(QString songId)
 {
+    const quint64 balanceTicket = WalletState::instance().startBalanceRequest();
     // The rate is fresh for the balance checks of this song.
     co_await GlobalAPIActions::getPLIMRate();
     ApiMap query;
@@ -31,7 +32,8 @@ QCoro::Task<void> PlayerActions::getSongPlayabilityData(QString songId)
     if (!state.hasCurrentSong() || state.currentSongId() != songId)
         co_return;
     if (reply.success()) {
-        WalletState::instance().setPLIMBalance(SongPlayDataReply::fromJson(reply.map()).walletBalance);
+        if (WalletState::instance().keepBalanceAnswer(balanceTicket))
+            WalletState::instance().setPLIMBalance(SongPlayDataReply::fromJson(reply.map()).walletBalance);
         state.setSongPlayabilityCallReturnedError(false);
     } else if (reply.map().contains(QLatin1String("isUnknownError"))) {
         if (reply.isUnknownError()) {

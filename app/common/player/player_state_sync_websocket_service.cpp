@@ -15,6 +15,7 @@
 #include <QCoroTimer>
 #include <QCoroWebSocket>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -41,7 +42,15 @@ PlayerStateSyncWebSocketService::PlayerStateSyncWebSocketService()
 
 void PlayerStateSyncWebSocketService::reportListenProgress()
 {
-    FirebaseUtils::runDetached(instance().sendPlayerStateDataToServerViaWebSocket(), "player progress report");
+    FirebaseUtils::runDetached(instance().countedProgressReport(), "player progress report");
+}
+
+QCoro::Task<void> PlayerStateSyncWebSocketService::countedProgressReport()
+{
+    // The service lives as long as the process, so the count outlives every report.
+    ++m_progressReportsUnderWay;
+    const auto done = qScopeGuard([this] { --m_progressReportsUnderWay; });
+    co_await sendPlayerStateDataToServerViaWebSocket();
 }
 
 QString PlayerStateSyncWebSocketService::socketAddress(const QString &accessToken)

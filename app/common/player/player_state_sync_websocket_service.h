@@ -54,6 +54,9 @@ public:
     QCoro::Task<QJsonValue> getSongPlayData(QJsonValue songId);
 
     bool isConnected() const { return m_isConnected; }
+    // Reports started by reportListenProgress that have not ended (one may
+    // be waiting on an open and its retry delay).
+    int progressReportsUnderWay() const { return m_progressReportsUnderWay; }
     // The connection last opened; null before the first.
     QWebSocket *socket() const { return m_socket; }
 
@@ -74,6 +77,7 @@ private:
     PlayerStateSyncWebSocketService();
 
     void setConnected(bool connected);
+    QCoro::Task<void> countedProgressReport();
     void getLastPlayerStateDataForUser();
     void handleWebsocketError();
     void reconnectIfStillDown();
@@ -87,6 +91,7 @@ private:
 
     QPointer<QWebSocket> m_socket;
     bool m_isConnected = false;
+    int m_progressReportsUnderWay = 0;
     quint64 m_socketGeneration = 0;
     // The token the connection was opened with, to tell a refreshed one.
     QString m_socketToken;

@@ -141,12 +141,30 @@ QCoro::Task<void> GlobalAPIActions::getPLIMRate(bool getDataFromCache)
 
 QCoro::Task<void> GlobalAPIActions::getPLIMBalance(bool getDataFromCache)
 {
+    // A platform answer is kept only when no balance answer asked for after
+    // this read began has landed (WalletState's tickets; taken before the
+    // cache is read, which may take a while). The stored copy is only a
+    // first value: once an answer was kept (a charge's included) the amount
+    // held is newer than it.
+    const quint64 ticket = WalletState::instance().startBalanceRequest();
+    bool fetched = false;
     co_await loadCached(
         getDataFromCache, true, kPlimBalanceCacheKey,
-        [] { return APIService::getRequest(WalletEndpoints::getPLIMBalance()); }, &ApiReply::success,
-        [](const QJsonValue &reply) {
-            WalletState::instance().setPLIMBalance(field(reply, QLatin1String("plim_balance")));
-            WalletState::instance().setUnpaidPLIMAmount(field(reply, QLatin1String("unpaid_tokens")));
+        [&fetched] {
+            fetched = true;
+            return APIService::getRequest(WalletEndpoints::getPLIMBalance());
+        },
+        [&fetched, ticket](const ApiReply &reply) {
+            WalletState &wallet = WalletState::instance();
+            return reply.success() && (fetched ? wallet.keepBalanceAnswer(ticket) : !wallet.hasBalanceAnswer());
+        },
+        [&fetched, ticket](const QJsonValue &reply) {
+            // Storing the answer waits: one kept meanwhile is newer.
+            WalletState &wallet = WalletState::instance();
+            if (fetched ? !wallet.isLatestBalanceAnswer(ticket) : wallet.hasBalanceAnswer())
+                return;
+            wallet.setPLIMBalance(field(reply, QLatin1String("plim_balance")));
+            wallet.setUnpaidPLIMAmount(field(reply, QLatin1String("unpaid_tokens")));
         });
 }
 

@@ -252,9 +252,10 @@ QCoro::Task<void> GalleryVideoPlayerModel::recordVideoPlayEnd()
     body.set(QStringLiteral("listen_id"),
              m_listenId.isEmpty() ? ApiValue(QString()) : ApiValue(m_listenId.asSent));
     body.set(QStringLiteral("is_mobile_app"), true);
+    const quint64 ticket = WalletState::instance().startBalanceRequest();
     const ApiReply reply(
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayEnd(), true, body));
     // No offline store for video plays: a refused end is not sent again.
-    if (reply.success())
+    if (reply.success() && WalletState::instance().keepBalanceAnswer(ticket))
         WalletState::instance().setPLIMBalance(ListenEndReply::fromJson(reply.map()).balance);
 }

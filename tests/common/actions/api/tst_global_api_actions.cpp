@@ -148,6 +148,7 @@ private Q_SLOTS:
     void cacheForms_data();
     void cacheForms();
     void rateIsSetAfterTheFrame();
+    void anEarlierBalanceReadLandingLateIsDropped();
 
     void profileFromNetwork();
     void profileCacheFirstThenNetwork();
@@ -398,6 +399,39 @@ void TestGlobalAPIActions::rateIsSetAfterTheFrame()
     QCOMPARE(WalletState::instance().hbarPrice(), Money::fromJson(0.07, Money::kRateDecimals));
     // The rate reads without the bearer token.
     QVERIFY(!m_platform.lastRequest(pathOf(WalletEndpoints::getPLIMRate())).header("Authorization").startsWith("Bearer"));
+}
+
+// A balance read sent before a charge and answered after a later read must
+// not put the older amount back, on screen or in the cache.
+void TestGlobalAPIActions::anEarlierBalanceReadLandingLateIsDropped()
+{
+    const QString path = pathOf(WalletEndpoints::getPLIMBalance());
+    const auto balance = [](int units) {
+        return QJsonObject{{"success", true}, {"plim_balance", units}, {"unpaid_tokens", 0}};
+    };
+    m_platform.on("GET", path, ScriptedReply::json(balance(900)).held());
+    QCoro::Task<void> earlier = GlobalAPIActions::getPLIMBalance(false);
+    QTRY_COMPARE(m_platform.heldCount(), 1);
+    m_platform.on("GET", path, ScriptedReply::json(balance(700)));
+    await(GlobalAPIActions::getPLIMBalance(false));
+    QCOMPARE(WalletState::instance().plimBalance(), Money::plim(700));
+
+    m_platform.releaseHeld();
+    await(std::move(earlier));
+    QCOMPARE(m_platform.requestCount(path), 2);
+    QCOMPARE(WalletState::instance().plimBalance(), Money::plim(700));
+    // A charge's answer kept since: the stored copy of the last read does
+    // not put the amount before the charge back.
+    const quint64 charge = WalletState::instance().startBalanceRequest();
+    QVERIFY(WalletState::instance().keepBalanceAnswer(charge));
+    WalletState::instance().setPLIMBalance(QJsonValue(650));
+    await(GlobalAPIActions::getPLIMBalance(true));
+    QCOMPARE(WalletState::instance().plimBalance(), Money::plim(650));
+    // After a reset the stored copy is the first value again, and it is the later read's.
+    WalletState::instance().reset();
+    await(GlobalAPIActions::getPLIMBalance(true));
+    QCOMPARE(WalletState::instance().plimBalance(), Money::plim(700));
+    QCOMPARE(m_platform.requestCount(path), 2);
 }
 
 namespace {
