@@ -13,6 +13,8 @@ Item {
 
     property AddNFTTierScreenModel editor: null
     readonly property alias searchField: search
+    // The row whose delete runs (its close icon a spinner meanwhile), or -1.
+    property int deletingRow: -1
 
     readonly property var noteStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
 
@@ -73,24 +75,46 @@ Item {
                     y: 12
                     width: parent.width - 32
                     spacing: 8
-                    Row {
-                        spacing: 10
+                    Item {
                         width: parent ? parent.width : 0
-                        MarketAvatar { width: 30; height: 30; source: split.modelData.photo; isImage: Utils.isImageUrlExtensionCheck(source) }
-                        FFText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - 90
-                            elide: Text.ElideRight
-                            text: split.modelData.name + (split.modelData.isOwner ? " (Creator)" : "")
+                        height: 30
+                        // The photo and the name open that user's profile.
+                        FFTapArea {
+                            objectName: "splitProfileTap"
+                            width: who.implicitWidth
+                            height: parent.height
+                            ringRadius: 15
+                            onActivated: if (split.modelData.keyword.length > 0) NavIntents.openProfile(split.modelData.keyword)
+                            Row {
+                                id: who
+                                spacing: 10
+                                MarketAvatar { width: 30; height: 30; source: split.modelData.photo; isImage: Utils.isImageUrlExtensionCheck(source) }
+                                FFText {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(implicitWidth, rowColumn.width - 80)
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    text: split.modelData.name + (split.modelData.isOwner ? " (Creator)" : "")
+                                }
+                            }
                         }
                         FFTapArea {
+                            id: deleteTap
                             objectName: "splitDelete"
+                            readonly property bool deleting: root.deletingRow === split.index
                             visible: !split.modelData.isOwner
+                            enabled: !deleting
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
                             width: 26
                             height: 26
                             ringRadius: 13
-                            onActivated: root.editor.deleteSplit(split.index)
-                            FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.primaryText }
+                            onActivated: {
+                                root.deletingRow = split.index
+                                root.editor.deleteSplitTask(split.index).then(() => root.deletingRow = -1)
+                            }
+                            FFIcon { visible: !deleteTap.deleting; anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.primaryText }
+                            FFSpinner { visible: deleteTap.deleting; anchors.centerIn: parent; width: 15; height: 15; strokeWidth: 2 }
                         }
                     }
                     FFText { style: root.noteStyle; text: "% Revenue Split" }
@@ -104,16 +128,22 @@ Item {
                             hint: "Enter split"
                             initialText: split.modelData.percentage
                             field.enabled: !split.modelData.isOwner
+                            onEdited: (t) => { const kept = root.editor.keepSplitText(t); if (kept !== t) percent.text = kept }
                         }
-                        MintPillButton {
+                        FFButtonWidget {
                             id: saveSplit
                             objectName: "saveSplitButton"
                             visible: !split.modelData.isOwner
-                            width: 110
                             anchors.verticalCenter: parent.verticalCenter
-                            accent: true
                             text: "Save split"
-                            onActivated: root.editor.saveSplit(split.index, percent.text)
+                            action: () => new Promise(done => root.editor.saveSplitTask(split.index, percent.text.trim()).then(done))
+                            options: FFButtonOptions {
+                                width: 110
+                                height: 44
+                                color: FFTheme.darkerPrimary
+                                borderRadius: 22
+                                textStyle: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
+                            }
                         }
                     }
                     FFText {
