@@ -199,7 +199,17 @@ CustomPageScaffold {
         color: FFTheme.inputFieldBackground
         FFText { x: 24; width: parent.width - 110; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: listRow.title }
         FFTapArea { objectName: listRow.objectName + "Open"; visible: listRow.openable; anchors.fill: parent; ringRadius: 27; onActivated: listRow.opened() }
+        FFIcon {
+            visible: listRow.openable
+            anchors.right: rowDelete.left
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            name: "ri-arrow-right-s-line"
+            size: 20
+            color: FFTheme.primaryText
+        }
         FFTapArea {
+            id: rowDelete
             objectName: listRow.objectName + "Delete"
             width: 30
             height: 30

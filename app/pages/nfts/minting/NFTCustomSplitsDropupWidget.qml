@@ -58,100 +58,105 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: root.editor ? root.editor.splits : []
-            delegate: Rectangle {
-                id: split
-                required property tierSplitRow modelData
-                required property int index
-                objectName: "splitRow"
-                width: parent ? parent.width : 0
-                height: rowColumn.implicitHeight + 24
-                radius: 20
-                color: FFTheme.inputFieldBackground
-                Column {
-                    id: rowColumn
-                    x: 16
-                    y: 12
-                    width: parent.width - 32
-                    spacing: 8
-                    Item {
-                        width: parent ? parent.width : 0
-                        height: 30
-                        // The photo and the name open that user's profile.
-                        FFTapArea {
-                            objectName: "splitProfileTap"
-                            width: who.implicitWidth
-                            height: parent.height
-                            ringRadius: 15
-                            onActivated: if (split.modelData.keyword.length > 0) NavIntents.openProfile(split.modelData.keyword)
-                            Row {
-                                id: who
-                                spacing: 10
-                                MarketAvatar { width: 30; height: 30; source: split.modelData.photo; isImage: Utils.isImageUrlExtensionCheck(source) }
-                                FFText {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: Math.min(implicitWidth, rowColumn.width - 80)
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                    text: split.modelData.name + (split.modelData.isOwner ? " (Creator)" : "")
+        // The rows, 8 apart.
+        Column {
+            width: parent ? parent.width : 0
+            spacing: 8
+            Repeater {
+                model: root.editor ? root.editor.splits : []
+                delegate: Rectangle {
+                    id: split
+                    required property tierSplitRow modelData
+                    required property int index
+                    objectName: "splitRow"
+                    width: parent ? parent.width : 0
+                    height: rowColumn.implicitHeight + 24
+                    radius: 20
+                    color: FFTheme.inputFieldBackground
+                    Column {
+                        id: rowColumn
+                        x: 16
+                        y: 12
+                        width: parent.width - 32
+                        spacing: 8
+                        Item {
+                            width: parent ? parent.width : 0
+                            height: 30
+                            // The photo and the name open that user's profile.
+                            FFTapArea {
+                                objectName: "splitProfileTap"
+                                width: who.implicitWidth
+                                height: parent.height
+                                ringRadius: 15
+                                onActivated: if (split.modelData.keyword.length > 0) NavIntents.openProfile(split.modelData.keyword)
+                                Row {
+                                    id: who
+                                    spacing: 10
+                                    MarketAvatar { width: 30; height: 30; source: split.modelData.photo; isImage: Utils.isImageUrlExtensionCheck(source) }
+                                    FFText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.min(implicitWidth, rowColumn.width - 80)
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        text: split.modelData.name + (split.modelData.isOwner ? " (Creator)" : "")
+                                    }
+                                }
+                            }
+                            FFTapArea {
+                                id: deleteTap
+                                objectName: "splitDelete"
+                                readonly property bool deleting: root.deletingRow === split.index
+                                visible: !split.modelData.isOwner
+                                enabled: !deleting
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 26
+                                height: 26
+                                ringRadius: 13
+                                onActivated: {
+                                    root.deletingRow = split.index
+                                    root.editor.deleteSplitTask(split.index).then(() => root.deletingRow = -1)
+                                }
+                                FFIcon { visible: !deleteTap.deleting; anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.primaryText }
+                                FFSpinner { visible: deleteTap.deleting; anchors.centerIn: parent; width: 15; height: 15; strokeWidth: 2 }
+                            }
+                        }
+                        FFText { style: root.noteStyle; text: "% Revenue Split" }
+                        Row {
+                            width: parent ? parent.width : 0
+                            spacing: 10
+                            MintTextField {
+                                id: percent
+                                objectName: "splitPercentField"
+                                width: split.modelData.isOwner ? parent.width : parent.width - saveSplit.width - 10
+                                hint: "Enter split"
+                                initialText: split.modelData.percentage
+                                field.enabled: !split.modelData.isOwner
+                                onEdited: (t) => { const kept = root.editor.keepSplitText(t); if (kept !== t) percent.text = kept }
+                            }
+                            FFButtonWidget {
+                                id: saveSplit
+                                objectName: "saveSplitButton"
+                                visible: !split.modelData.isOwner
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Save split"
+                                action: () => new Promise(done => root.editor.saveSplitTask(split.index, percent.text.trim()).then(done))
+                                options: FFButtonOptions {
+                                    width: 110
+                                    height: 44
+                                    color: FFTheme.darkerPrimary
+                                    borderRadius: 22
+                                    textStyle: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
                                 }
                             }
                         }
-                        FFTapArea {
-                            id: deleteTap
-                            objectName: "splitDelete"
-                            readonly property bool deleting: root.deletingRow === split.index
-                            visible: !split.modelData.isOwner
-                            enabled: !deleting
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 26
-                            height: 26
-                            ringRadius: 13
-                            onActivated: {
-                                root.deletingRow = split.index
-                                root.editor.deleteSplitTask(split.index).then(() => root.deletingRow = -1)
-                            }
-                            FFIcon { visible: !deleteTap.deleting; anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.primaryText }
-                            FFSpinner { visible: deleteTap.deleting; anchors.centerIn: parent; width: 15; height: 15; strokeWidth: 2 }
+                        FFText {
+                            visible: split.modelData.isOwner
+                            width: parent ? parent.width : 0
+                            wrapMode: Text.Wrap
+                            style: root.noteStyle
+                            text: "Creator split is the difference from the total all other custom splits and not editable."
                         }
-                    }
-                    FFText { style: root.noteStyle; text: "% Revenue Split" }
-                    Row {
-                        width: parent ? parent.width : 0
-                        spacing: 10
-                        MintTextField {
-                            id: percent
-                            objectName: "splitPercentField"
-                            width: split.modelData.isOwner ? parent.width : parent.width - saveSplit.width - 10
-                            hint: "Enter split"
-                            initialText: split.modelData.percentage
-                            field.enabled: !split.modelData.isOwner
-                            onEdited: (t) => { const kept = root.editor.keepSplitText(t); if (kept !== t) percent.text = kept }
-                        }
-                        FFButtonWidget {
-                            id: saveSplit
-                            objectName: "saveSplitButton"
-                            visible: !split.modelData.isOwner
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Save split"
-                            action: () => new Promise(done => root.editor.saveSplitTask(split.index, percent.text.trim()).then(done))
-                            options: FFButtonOptions {
-                                width: 110
-                                height: 44
-                                color: FFTheme.darkerPrimary
-                                borderRadius: 22
-                                textStyle: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
-                            }
-                        }
-                    }
-                    FFText {
-                        visible: split.modelData.isOwner
-                        width: parent ? parent.width : 0
-                        wrapMode: Text.Wrap
-                        style: root.noteStyle
-                        text: "Creator split is the difference from the total all other custom splits and not editable."
                     }
                 }
             }
