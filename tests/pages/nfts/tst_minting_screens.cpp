@@ -145,6 +145,29 @@ class MintingScreensTest : public QObject {
 
     QString storedDraft(std::shared_ptr<drop_draft::Drop> drop) { return await(DropDraftStore::create(kProfile, drop)); }
 
+    // The tier editor's model alone on the first tier of a stored draft, read.
+    static void openTier(AddNFTTierScreenModel &model, const QString &box)
+    {
+        model.setCollectionName(DropDraftStore::collectionName(kProfile));
+        model.setBoxName(box);
+        model.init(&model);
+        await(model.loadDraft());
+    }
+
+    // The tier editor on a stored draft's tier, read and with no sheet open;
+    // null when the tier does not read.
+    QQuickItem *showTierEditor(const QString &box, int tierIndex, AddNFTTierScreenModel **editor)
+    {
+        QQuickItem *page = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
+                                    + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: " + QByteArray::number(tierIndex) + " }", 1280);
+        *editor = page->property("model").value<AddNFTTierScreenModel *>();
+        if (!*editor || !QTest::qWaitFor([editor] { return (*editor)->hasTier(); }, testsupport::kWaitTimeoutMs))
+            return nullptr;
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        return page;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -435,10 +458,7 @@ private slots:
     {
         const QString box = storedDraft(draftWithTiers());
         AddNFTTierScreenModel model;
-        model.setCollectionName(DropDraftStore::collectionName(kProfile));
-        model.setBoxName(box);
-        model.init(&model);
-        await(model.loadDraft());
+        openTier(model, box);
         QVERIFY(model.hasTier());
         const auto picture = UploadData::describe(writeFile(m_files, QStringLiteral("cover.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'x')), 0);
         QVERIFY(picture);
@@ -495,10 +515,7 @@ private slots:
         AppState::instance().setNFTConstants(CollectibleConstants::fromJson(QJsonObject{{"supportedNFTVisualsVideoTypes", QJsonArray{"video/mp4", "text/plain"}}}));
         const QString box = storedDraft(draftWithTiers());
         AddNFTTierScreenModel model;
-        model.setCollectionName(DropDraftStore::collectionName(kProfile));
-        model.setBoxName(box);
-        model.init(&model);
-        await(model.loadDraft());
+        openTier(model, box);
         const auto file = UploadData::describe(writeFile(m_files, fileName, bytes), 0);
         QVERIFY(file);
         QCOMPARE(file->storageName.section(QLatin1Char('.'), -1), fileName.section(QLatin1Char('.'), -1));
@@ -527,10 +544,9 @@ private slots:
     {
         m_storage->options().forbidSingle = true;
         const QString box = storedDraft(draftWithTiers());
-        QQuickItem *page = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
-                                    + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 0 }", 1280);
-        auto *editor = page->property("model").value<AddNFTTierScreenModel *>();
-        QTRY_VERIFY(editor->hasTier());
+        AddNFTTierScreenModel *editor = nullptr;
+        QQuickItem *page = showTierEditor(box, 0, &editor);
+        QVERIFY(page);
         QQuickItem *picker = findItem(page, "songPicker");
         QVERIFY(picker);
         QTRY_VERIFY(picker->isVisible());
@@ -608,12 +624,9 @@ private slots:
         drop->tiers.at(0)->nftName = QStringLiteral("Pass");
         drop->tiers.at(1)->nftName = QStringLiteral("Gold Pass");
         const QString box = storedDraft(drop);
-        QQuickItem *page = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
-                                    + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 0 }", 1280);
-        auto *editor = page->property("model").value<AddNFTTierScreenModel *>();
-        QTRY_VERIFY(editor->hasTier());
-        while (SheetPresenter::instance().anyOpen())
-            SheetPresenter::instance().pop();
+        AddNFTTierScreenModel *editor = nullptr;
+        QQuickItem *page = showTierEditor(box, 0, &editor);
+        QVERIFY(page);
         editor->openPerk(-1);
         QTRY_VERIFY(SheetPresenter::instance().anyOpen());
         QCOMPARE(SheetPresenter::instance().top()->properties().value("tiers").toStringList(),
@@ -655,10 +668,7 @@ private slots:
                                                                            QJsonObject{{"id", 13}, {"name", "Oren"}, {"keyword", "oren"}, {"image", ""}}}}}));
         const QString box = storedDraft(draftWithTiers());
         AddNFTTierScreenModel model;
-        model.setCollectionName(DropDraftStore::collectionName(kProfile));
-        model.setBoxName(box);
-        model.init(&model);
-        await(model.loadDraft());
+        openTier(model, box);
         QVERIFY(model.hasTier());
         await(model.loadOnlineSongs());
         model.processSongSelection(QStringLiteral("1) Night Drive"));
@@ -713,10 +723,7 @@ private slots:
             QJsonObject{{"supportedNFTVisualsVideoTypes", QJsonArray{"VIDEO/MP4"}}, {"awsNftThumbnailsApi", ""}}));
         const QString box = storedDraft(draftWithTiers());
         AddNFTTierScreenModel model;
-        model.setCollectionName(DropDraftStore::collectionName(kProfile));
-        model.setBoxName(box);
-        model.init(&model);
-        await(model.loadDraft());
+        openTier(model, box);
         const QByteArray mp4 = QByteArray::fromHex("0000001866747970" "69736f6d" "00000200" "69736f6d" "6d703431") + QByteArray(64, '\0');
         const auto clip = UploadData::describe(writeFile(m_files, QStringLiteral("clip.mp4"), mp4), 0);
         QVERIFY(clip);
@@ -881,12 +888,9 @@ private slots:
         perk->selectedUnlockableGatingExternalTokenIds = {QStringLiteral("0.0.1234"), QStringLiteral("0.0.99")};
         drop->tiers.at(1)->unlockableContent = {perk};
         const QString box = storedDraft(drop);
-        QQuickItem *page = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
-                                    + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 1 }", 1280);
-        auto *editor = page->property("model").value<AddNFTTierScreenModel *>();
-        QTRY_VERIFY(editor->hasTier());
-        while (SheetPresenter::instance().anyOpen())
-            SheetPresenter::instance().pop();
+        AddNFTTierScreenModel *editor = nullptr;
+        QQuickItem *page = showTierEditor(box, 1, &editor);
+        QVERIFY(page);
         editor->openPerk(0);
         QTRY_VERIFY(SheetPresenter::instance().anyOpen());
         const QVariantMap handed = SheetPresenter::instance().top()->properties();
