@@ -46,6 +46,7 @@
 
 using namespace ApiTestSupport;
 using namespace drop_draft;
+using testsupport::centreOf;
 using testsupport::findItem;
 
 namespace {
@@ -632,6 +633,68 @@ private slots:
         QCOMPARE(SheetPresenter::instance().top()->properties().value("tiers").toStringList(),
                  (QStringList{"Backstage - Pass", "Gold - Gold Pass"}));
         CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // A split row's percentage field keeps its leading number; "Save split"
+    // gives the row its share from the creator's; a tap on the row's user
+    // opens that user's profile; the close control gives the share back.
+    void splitRowsSaveOpenAndDelete()
+    {
+        auto drop = draftWithTiers();
+        auto iris = std::make_shared<NFTCustomSplit>();
+        iris->profileId = 12;
+        iris->profileName = QStringLiteral("Iris");
+        iris->profileKeyword = QStringLiteral("iris");
+        iris->revenueSplitPercentage = Money(0, 8);
+        drop->tiers.at(0)->nftCustomSplits.append(iris);
+        const QString box = storedDraft(drop);
+        AddNFTTierScreenModel *editor = nullptr;
+        QVERIFY(showTierEditor(box, 0, &editor));
+        QQuickItem *sheet = show("NFTCustomSplitsDropupWidget {}", 1280);
+        sheet->setProperty("editor", QVariant::fromValue(static_cast<QObject *>(editor)));
+        settle();
+        QList<QQuickItem *> rows = itemsNamed(sheet, "splitRow");
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(!findItem(rows.at(0), "saveSplitButton")->isVisible());
+        // The one-line field (the field's many-line twin stays hidden).
+        QQuickItem *input = nullptr;
+        for (QQuickItem *candidate : itemsNamed(rows.at(1), "splitPercentFieldInput"))
+            if (candidate->isVisible())
+                input = candidate;
+        QVERIFY(input);
+        sheet->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(sheet->window()));
+        input->forceActiveFocus();
+        QTRY_VERIFY(input->hasActiveFocus());
+        QTest::keyClick(sheet->window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char key : {'3', '0', 'x'})
+            QTest::keyClick(sheet->window(), key);
+        QTRY_COMPARE(input->property("text").toString(), QStringLiteral("30"));
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(rows.at(1), "saveSplitButton")));
+        QTRY_COMPARE(editor->tier()->nftCustomSplits.at(0)->revenueSplitPercentage, Money(70'00000000, 8));
+        QCOMPARE(editor->tier()->nftCustomSplits.at(1)->revenueSplitPercentage, Money(30'00000000, 8));
+        QTRY_COMPARE(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->nftCustomSplits.at(0)->revenueSplitPercentage, Money(70'00000000, 8));
+
+        rows = itemsNamed(sheet, "splitRow");
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(rows.at(1), "splitProfileTap")));
+        QTRY_COMPARE(m_router->topRoute(), QStringLiteral("ProfileScreen"));
+        QCOMPARE(m_router->topQuery(QStringLiteral("profileKeyword")), QStringLiteral("iris"));
+
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(rows.at(1), "splitDelete")));
+        QTRY_COMPARE(itemsNamed(sheet, "splitRow").size(), 1);
+        QCOMPARE(editor->tier()->nftCustomSplits.at(0)->revenueSplitPercentage, Money(100'00000000, 8));
+        QTRY_VERIFY(sheet->property("deletingRow").toInt() == -1);
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The date picker writes a year as plain digits.
+    void datePickerYearIsPlainDigits()
+    {
+        QQuickItem *picker = show("MintDateTimePicker { lastDate: new Date(2030, 0, 1) }", 1280);
+        QQuickItem *year = findItem(picker, "pickerYear");
+        QVERIFY(year);
+        year->setProperty("value", 2026);
+        QTRY_COMPARE(year->property("displayText").toString(), QStringLiteral("2026"));
     }
 
     // The split percentage keeps only its leading "^\d*\.?\d*".
