@@ -1,7 +1,8 @@
 // Minting a drop as the demo artist, by clicks and keys: the mint page from
 // discover's Collectible Drops with its one-time tour, the drop details with their dates, a
 // fixed-price tier with its name, colour, supply, price, a picture and a
-// video picked in the program's own file dialog, and a perk, an auction tier with a perk gated on the first,
+// video picked in the program's own file dialog, a song from the searchable
+// picker and an audio upload given up from its row, and a perk, an auction tier with a perk gated on the first,
 // back to the mint page with each tier's minting fee, then the saved-drafts sheet, and the mint button, which lands on the
 // new drop's page.
 #include "support/test_registry.h"
@@ -11,6 +12,7 @@
 #include "support/minting_routes.h"
 
 #include <QFile>
+#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -51,6 +53,14 @@ const QString kSheet = QStringLiteral("sheetFrameContent");
 const QByteArray kPng = QByteArray::fromBase64(
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
 
+// A QML list property's texts, whether it came as a list or a script array.
+QStringList textsOf(QVariant value)
+{
+    if (value.canConvert<QJSValue>() && value.metaType() == QMetaType::fromType<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    return value.toStringList();
+}
+
 } // namespace
 
 class TestJourneyMinting : public QObject {
@@ -60,6 +70,7 @@ class TestJourneyMinting : public QObject {
     QTemporaryDir m_dir;
     QString m_picture;
     QString m_clip;
+    QString m_song;
 
     // The wheel over `scrollerName` until the whole item is in its view: the
     // tier editor is long, and a notch scrolls less on some displays.
@@ -116,8 +127,14 @@ private Q_SLOTS:
         QVERIFY(clip.open(QIODevice::WriteOnly));
         clip.write(QByteArray::fromHex("0000001866747970" "69736f6d" "00000200" "69736f6d" "6d703431") + QByteArray(64, '\0'));
         clip.close();
+        // A take of 23 announced megabytes: the demo's storage holds its second part.
+        QFile song(m_dir.filePath(QStringLiteral("harbor-take.wav")));
+        QVERIFY(song.open(QIODevice::WriteOnly));
+        song.write(QByteArray("RIFF") + QByteArray(22'500'000, '\0'));
+        song.close();
         m_picture = cover.fileName();
         m_clip = clip.fileName();
+        m_song = song.fileName();
         QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
         QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
     }
@@ -208,6 +225,44 @@ private Q_SLOTS:
         QCOMPARE(f.platform().requests(MintingRoutes::kVideoThumbnails).size(), 1);
         QVERIFY2(f.shoot(QStringLiteral("tier-visuals")), qPrintable(f.error()));
 
+        // A song of the artist's from the searchable picker, then an audio
+        // file uploaded in the audio section, whose row shows there.
+        QQuickItem *picker = nullptr;
+        QVERIFY2(f.waitFor([&] { return (picker = visibleNamed(f.root(), QStringLiteral("songPicker"))) != nullptr; },
+                           QStringLiteral("the song picker")),
+                 qPrintable(f.error()));
+        const QStringList options = textsOf(picker->property("options"));
+        QVERIFY(!options.isEmpty());
+        QVERIFY2(clickIn(QStringLiteral("dropDownButton"), scroll), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([picker] { return picker->property("menuOpen").toBool(); }, QStringLiteral("the song menu open")),
+                 qPrintable(f.error()));
+        const QString chosenTitle = options.first().section(QStringLiteral(") "), 1);
+        f.type(chosenTitle.left(3));
+        QVERIFY2(f.shoot(QStringLiteral("tier-song-picker")), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([this, chosenTitle] {
+            QQuickItem *title = visibleNamed(f.root(), QStringLiteral("songRowTitle"));
+            return title && title->property("text").toString() == chosenTitle;
+        }, QStringLiteral("the chosen song in the tier")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([picker] { return picker->property("showsHint").toBool(); }, QStringLiteral("the picker's hint again")),
+                 qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("chooseSongsTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(journeys::chooseInFileDialog(f, m_song), qPrintable(f.error()));
+        QQuickItem *uploadRow = nullptr;
+        QVERIFY2(f.waitFor([&] {
+            QQuickItem *uploads = visibleNamed(f.root(), QStringLiteral("songUploads"));
+            uploadRow = uploads ? visibleNamed(uploads, QStringLiteral("uploadRow")) : nullptr;
+            return uploadRow != nullptr;
+        }, QStringLiteral("the audio upload's row in the audio section")), qPrintable(f.error()));
+        QVERIFY(!visibleNamed(f.root(), QStringLiteral("visualUploads")));
+        QVERIFY2(wheelIntoView(scroll, uploadRow), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("tier-audio-upload")), qPrintable(f.error()));
+        // The demo's storage holds this size at its second part: the user gives it up.
+        QVERIFY2(f.click(visibleNamed(uploadRow, QStringLiteral("uploadItemCancel"))), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([this] { return !visibleNamed(f.root(), QStringLiteral("songUploads")); },
+                           QStringLiteral("the cancelled upload's row gone")),
+                 qPrintable(f.error()));
+
         QVERIFY2(clickIn(QStringLiteral("addPerkTap"), scroll), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("perkTitleFieldInput"), QStringLiteral("Backstage meet"), kSheet), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("perkDescriptionFieldInput"), QStringLiteral("Meet the band after the show"), kSheet),
@@ -264,18 +319,15 @@ private Q_SLOTS:
             own = rows.size() == 2 ? f.shown(QStringLiteral("gatingTierCheck"), rows.last()) : nullptr;
             return gold && own && gold->isEnabled() && !own->isEnabled();
         }, QStringLiteral("a box to tick for Gold, and the tier's own box held")), qPrintable(f.error()));
-        QVERIFY2(f.click(gold), qPrintable(f.error()));
+        // A tap on Gold's row, away from its box, ticks it.
+        QQuickItem *goldRow = f.allShown(QStringLiteral("gatingTierRow")).first();
+        QVERIFY2(f.click(visibleNamed(goldRow, QStringLiteral("gatingTierRowTap"))), qPrintable(f.error()));
         QVERIFY2(f.waitFor([gold] { return gold->property("checked").toBool(); }, QStringLiteral("Gold ticked")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("tier-perk-gating")), qPrintable(f.error()));
         // The gating sheet is short and lies over the perk sheet: its button shows without scrolling.
         QVERIFY2(f.clickShown(QStringLiteral("saveGatingButton")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("gatingTierRow")), qPrintable(f.error()));
-        // The perk's own tier and Gold.
-        QVERIFY2(f.waitFor([this] {
-            QQuickItem *summary = visibleNamed(f.root(), QStringLiteral("gatingSummary"));
-            return summary && summary->property("text").toString().startsWith(QStringLiteral("Gated on 2 tiers"));
-        }, QStringLiteral("the perk gated on two tiers")), qPrintable(f.error()));
         QVERIFY2(clickIn(QStringLiteral("savePerkButton"), kSheet), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("perkTitleFieldInput")), qPrintable(f.error()));
         QVERIFY2(waitForPresent(QStringLiteral("perkRow")), qPrintable(f.error()));

@@ -142,6 +142,8 @@ void UploadProgressListModel::setFailed(int uploadIndex)
     m_entries[row].failed = true;
     m_dirty.removeAll(uploadIndex);
     notifyRow(row);
+    if (m_failedRowLifetimeMs > 0)
+        QTimer::singleShot(m_failedRowLifetimeMs, this, [this, uploadIndex] { remove(uploadIndex); });
 }
 
 void UploadProgressListModel::setDone(int uploadIndex)
@@ -171,6 +173,8 @@ void UploadProgressListModel::remove(int uploadIndex)
 void UploadProgressListModel::cancel(int uploadIndex)
 {
     const std::optional<Entry> e = entry(uploadIndex);
-    if (e && e->cancellable())
+    if (e && e->failed && m_failedRowLifetimeMs > 0)
+        remove(uploadIndex);
+    else if (e && e->cancellable())
         Q_EMIT cancelRequested(uploadIndex);
 }

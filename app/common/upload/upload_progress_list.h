@@ -64,6 +64,11 @@ public:
     // Everything arrived and was accepted.
     void setDone(int uploadIndex);
     void remove(int uploadIndex);
+    // A list whose failed rows leave by themselves `ms` after the failure and
+    // at once by their close control; 0 (the default) keeps them until the
+    // sheet goes.
+    void setFailedRowLifetimeMs(int ms) { m_failedRowLifetimeMs = ms; }
+    int failedRowLifetimeMs() const { return m_failedRowLifetimeMs; }
 
     // The row's close control.
     Q_INVOKABLE void cancel(int uploadIndex);
@@ -80,5 +85,6 @@ private:
     QList<Entry> m_entries;
     QList<int> m_dirty; // upload indexes whose progress the views have not heard of
     int m_nextIndex = 0;
+    int m_failedRowLifetimeMs = 0;
     QTimer m_notify;
 };

@@ -216,6 +216,11 @@ private slots:
         QTRY_VERIFY(minted->hasOwner());
         QTRY_VERIFY(findItem(page, "sellCollectibleButton") && findItem(page, "sellCollectibleButton")->isVisible());
         QCOMPARE(findItem(page, "ownerName")->property("text").toString(), QStringLiteral("Owned By Nova Lumen"));
+        // The collectible's picture, as its resell sheet shows it.
+        QTRY_VERIFY([page] {
+            QQuickItem *image = findItem(page, "dropVisualImage");
+            return image && image->isVisible() && image->width() > 0 && image->property("status").toInt() == 1;
+        }());
         CHECK_NO_MESSAGES(*m_harness);
     }
 

@@ -36,6 +36,8 @@
 #include "pages/nfts/minting/tag_color_picker_model.h"
 #include "pages/nfts/minting/unlockable_perk_models.h"
 
+#include <QElapsedTimer>
+#include <QJSValue>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -44,6 +46,7 @@
 
 using namespace ApiTestSupport;
 using namespace drop_draft;
+using testsupport::centreOf;
 using testsupport::findItem;
 
 namespace {
@@ -104,6 +107,14 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return file.fileName();
 }
 
+// A QML list property's texts, whether it came as a list or a script array.
+QStringList textsOf(QVariant value)
+{
+    if (value.canConvert<QJSValue>() && value.metaType() == QMetaType::fromType<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    return value.toStringList();
+}
+
 } // namespace
 
 class MintingScreensTest : public QObject {
@@ -134,6 +145,29 @@ class MintingScreensTest : public QObject {
     }
 
     QString storedDraft(std::shared_ptr<drop_draft::Drop> drop) { return await(DropDraftStore::create(kProfile, drop)); }
+
+    // The tier editor's model alone on the first tier of a stored draft, read.
+    static void openTier(AddNFTTierScreenModel &model, const QString &box)
+    {
+        model.setCollectionName(DropDraftStore::collectionName(kProfile));
+        model.setBoxName(box);
+        model.init(&model);
+        await(model.loadDraft());
+    }
+
+    // The tier editor on a stored draft's tier, read and with no sheet open;
+    // null when the tier does not read.
+    QQuickItem *showTierEditor(const QString &box, int tierIndex, AddNFTTierScreenModel **editor)
+    {
+        QQuickItem *page = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
+                                    + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: " + QByteArray::number(tierIndex) + " }", 1280);
+        *editor = page->property("model").value<AddNFTTierScreenModel *>();
+        if (!*editor || !QTest::qWaitFor([editor] { return (*editor)->hasTier(); }, testsupport::kWaitTimeoutMs))
+            return nullptr;
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        return page;
+    }
 
 private slots:
     void initTestCase()
@@ -425,10 +459,7 @@ private slots:
     {
         const QString box = storedDraft(draftWithTiers());
         AddNFTTierScreenModel model;
-        model.setCollectionName(DropDraftStore::collectionName(kProfile));
-        model.setBoxName(box);
-        model.init(&model);
-        await(model.loadDraft());
+        openTier(model, box);
         QVERIFY(model.hasTier());
         const auto picture = UploadData::describe(writeFile(m_files, QStringLiteral("cover.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'x')), 0);
         QVERIFY(picture);
@@ -441,14 +472,19 @@ private slots:
         await(model.uploadSong(*song));
         await(model.loadOnlineSongs());
         QCOMPARE(model.songOptions(), (QStringList{"1) Night Drive", "2) Lumen"}));
-        model.addExistingSong(1);
-        model.addExistingSong(1);
+        model.processSongSelection(QStringLiteral("2) Lumen"));
+        model.processSongSelection(QStringLiteral("2) Lumen"));
+        // A text no option has adds nothing.
+        model.processSongSelection(QStringLiteral("3) Lumen"));
         await(model.flush());
         const auto tier = await(DropDraftStore::load(kProfile, box))->tiers.at(0);
         QCOMPARE(tier->nftVisuals.size(), 2);
         QVERIFY(tier->nftVisuals.at(0)->isDefaultVisual);
         QVERIFY(!tier->nftVisuals.at(1)->isDefaultVisual);
         QVERIFY(tier->nftVisuals.at(0)->visualUrl.startsWith(QStringLiteral("http")));
+        // The uploads went through rows of their own sections, and left them.
+        QCOMPARE(model.uploadProgressList()->count(), 0);
+        QCOMPARE(model.songUploadList()->count(), 0);
         QCOMPARE(tier->nftVisuals.at(0)->visualTitle, picture->storageName.section(QLatin1Char('.'), 0, 0));
         QCOMPARE(tier->nftVisuals.at(0)->fileType, QStringLiteral("image/png"));
         QCOMPARE(tier->nftAudio.size(), 2);
@@ -456,6 +492,227 @@ private slots:
         QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(502));
         QCOMPARE(m_storage->stored().size(), 3);
         model.dispose();
+    }
+
+    // A visual's type and its video test come from the object name's
+    // extension, whatever its bytes: a name outside the table is plain text,
+    // not a video, and its row shows the default artwork.
+    void visualTypeComesFromTheObjectName_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("fileType");
+        QTest::addColumn<bool>("image");
+        QTest::newRow("picture") << "cover.png" << (QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'x')) << "image/png" << true;
+        QTest::newRow("outside the table") << "stems.qqz" << QByteArray(64, '\0') << "text/plain; charset=UTF-8" << false;
+    }
+    void visualTypeComesFromTheObjectName()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, fileType);
+        QFETCH(bool, image);
+        const std::optional<CollectibleConstants> constants = AppState::instance().nftConstants();
+        AppState::instance().setNFTConstants(CollectibleConstants::fromJson(QJsonObject{{"supportedNFTVisualsVideoTypes", QJsonArray{"video/mp4", "text/plain"}}}));
+        const QString box = storedDraft(draftWithTiers());
+        AddNFTTierScreenModel model;
+        openTier(model, box);
+        const auto file = UploadData::describe(writeFile(m_files, fileName, bytes), 0);
+        QVERIFY(file);
+        QCOMPARE(file->storageName.section(QLatin1Char('.'), -1), fileName.section(QLatin1Char('.'), -1));
+        await(model.uploadVisual(*file));
+        await(model.flush());
+        const auto tier = await(DropDraftStore::load(kProfile, box))->tiers.at(0);
+        QCOMPARE(tier->nftVisuals.size(), 1);
+        QCOMPARE(tier->nftVisuals.at(0)->fileType, fileType);
+        QCOMPARE(tier->nftVisuals.at(0)->visualTitle, file->storageName.section(QLatin1Char('.'), 0, -2));
+        // "text/plain" alone is not the type "text/plain; charset=UTF-8": no thumbnail is asked.
+        QVERIFY(!tier->nftVisuals.at(0)->visualUrl.endsWith(QLatin1String("?v")));
+        QCOMPARE(m_platform.requests(MintingRoutes::kVideoThumbnails).size(), 0);
+        QCOMPARE(model.visuals().at(0).isImage, image);
+        QCOMPARE(model.visuals().at(0).thumbnail.endsWith(QLatin1String("default_music_listing.svg")), !image);
+        model.dispose();
+        AppState::instance().setNFTConstants(constants);
+    }
+
+    // The audio section: the searchable picker lists the artist's online
+    // songs and returns to its hint after each choice, a song joins the tier
+    // once, its switch caption follows its gating; a failed upload's row shows
+    // in the audio section's own list (not the visuals'), reads "Failed" with
+    // its close control, and leaves by itself; a failed row's close control
+    // removes it at once.
+    void audioSectionPicksAndUploads()
+    {
+        m_storage->options().forbidSingle = true;
+        const QString box = storedDraft(draftWithTiers());
+        AddNFTTierScreenModel *editor = nullptr;
+        QQuickItem *page = showTierEditor(box, 0, &editor);
+        QVERIFY(page);
+        QQuickItem *picker = findItem(page, "songPicker");
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->isVisible());
+        QVERIFY(findItem(page, "songPickerOr")->isVisible());
+        QCOMPARE(picker->width(), 300.0);
+        QCOMPARE(picker->property("hintText").toString(), QStringLiteral("Choose a Song"));
+        QCOMPARE(picker->property("searchHintText").toString(), QStringLiteral("Search song..."));
+        QVERIFY(picker->property("isSearchable").toBool());
+        QCOMPARE(textsOf(picker->property("options")), (QStringList{"1) Night Drive", "2) Lumen"}));
+        for (int round = 0; round < 2; ++round) {
+            QMetaObject::invokeMethod(picker, "chooseAt", Q_ARG(QVariant, 1));
+            QTRY_VERIFY(picker->property("showsHint").toBool());
+            QCOMPARE(editor->songs().size(), 1);
+        }
+        QCOMPARE(editor->songs().at(0).title, QStringLiteral("Lumen"));
+        QQuickItem *caption = findItem(page, "songGatedCaption");
+        QVERIFY(caption);
+        QCOMPARE(caption->property("text").toString(), QStringLiteral("Make Song NFT-Gated"));
+        editor->setSongGated(0, true);
+        QTRY_COMPARE(findItem(page, "songGatedCaption")->property("text").toString(), QStringLiteral("NFT-Gated Song"));
+
+        const auto song = UploadData::describe(writeFile(m_files, QStringLiteral("take.wav"), QByteArray("RIFF") + QByteArray(300, 'a')), 0);
+        QVERIFY(song);
+        m_toasts->clear();
+        QElapsedTimer failed;
+        await(editor->uploadSong(*song));
+        failed.start();
+        QCOMPARE(editor->uploadProgressList()->count(), 0);
+        QCOMPARE(editor->songUploadList()->count(), 1);
+        QVERIFY(editor->songUploadList()->entries().first().failed);
+        QQuickItem *uploads = findItem(page, "songUploads");
+        QTRY_VERIFY(uploads->isVisible());
+        QVERIFY(!findItem(page, "visualUploads")->isVisible());
+        QQuickItem *row = findItem(uploads, "uploadRow");
+        QVERIFY(row);
+        QTRY_COMPARE(findItem(row, "uploadItemStatus")->property("text").toString(), QStringLiteral("Failed"));
+        QVERIFY(findItem(row, "uploadItemCancel")->isVisible());
+        QCOMPARE(findItem(row, "uploadItemTrack")->height(), 2.5);
+        QCOMPARE(findItem(row, "uploadItemBar")->property("color").value<QColor>(), QColor(0xFFF85554));
+        QTRY_COMPARE(editor->songUploadList()->count(), 0);
+        QVERIFY(failed.elapsed() >= AddNFTTierScreenModel::failedRowLifetimeMs() - 50);
+        QTRY_VERIFY(!uploads->isVisible());
+        QCOMPARE(editor->songs().size(), 1); // a failed upload adds no song
+
+        await(editor->uploadSong(*song));
+        QCOMPARE(editor->songUploadList()->count(), 1);
+        editor->songUploadList()->cancel(editor->songUploadList()->entries().first().uploadIndex);
+        QCOMPARE(editor->songUploadList()->count(), 0);
+        m_storage->options().forbidSingle = false;
+        await(editor->flush());
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The gating sheet names each tier "tierName - nftName", and a tap
+    // anywhere on another tier's row ticks and unticks it; the own tier's
+    // row stays ticked.
+    void gatingRowsAreTappedWhole()
+    {
+        QQuickItem *gating = show("UnlockablePerkGatingDropupWidget { currentTierIndex: 0; gatedTierIndices: [0]; "
+                                  "tiers: [\"Backstage - Pass\", \"Gold - Gold Pass\"] }", 1280);
+        auto *model = gating->property("model").value<UnlockablePerkGatingDropupModel *>();
+        QVERIFY(model);
+        const QList<QQuickItem *> taps = itemsNamed(gating, "gatingTierRowTap");
+        QCOMPARE(taps.size(), 2);
+        const auto tapRowText = [&](QQuickItem *tap) {
+            QTest::mouseClick(gating->window(), Qt::LeftButton, {}, tap->mapToScene(QPointF(40, tap->height() / 2)).toPoint());
+        };
+        tapRowText(taps.at(1));
+        QTRY_COMPARE(model->gatedTierIndices(), (QList<int>{0, 1}));
+        tapRowText(taps.at(0));
+        tapRowText(taps.at(1));
+        QTRY_COMPARE(model->gatedTierIndices(), (QList<int>{0}));
+
+        auto drop = draftWithTiers();
+        drop->tiers.at(0)->nftName = QStringLiteral("Pass");
+        drop->tiers.at(1)->nftName = QStringLiteral("Gold Pass");
+        const QString box = storedDraft(drop);
+        AddNFTTierScreenModel *editor = nullptr;
+        QQuickItem *page = showTierEditor(box, 0, &editor);
+        QVERIFY(page);
+        editor->openPerk(-1);
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        QCOMPARE(SheetPresenter::instance().top()->properties().value("tiers").toStringList(),
+                 (QStringList{"Backstage - Pass", "Gold - Gold Pass"}));
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // A split row's percentage field keeps its leading number; "Save split"
+    // gives the row its share from the creator's; a tap on the row's user
+    // opens that user's profile; the close control gives the share back.
+    void splitRowsSaveOpenAndDelete()
+    {
+        auto drop = draftWithTiers();
+        auto iris = std::make_shared<NFTCustomSplit>();
+        iris->profileId = 12;
+        iris->profileName = QStringLiteral("Iris");
+        iris->profileKeyword = QStringLiteral("iris");
+        iris->revenueSplitPercentage = Money(0, 8);
+        drop->tiers.at(0)->nftCustomSplits.append(iris);
+        const QString box = storedDraft(drop);
+        AddNFTTierScreenModel *editor = nullptr;
+        QVERIFY(showTierEditor(box, 0, &editor));
+        QQuickItem *sheet = show("NFTCustomSplitsDropupWidget {}", 1280);
+        sheet->setProperty("editor", QVariant::fromValue(static_cast<QObject *>(editor)));
+        settle();
+        QList<QQuickItem *> rows = itemsNamed(sheet, "splitRow");
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(!findItem(rows.at(0), "saveSplitButton")->isVisible());
+        // The one-line field (the field's many-line twin stays hidden).
+        QQuickItem *input = nullptr;
+        for (QQuickItem *candidate : itemsNamed(rows.at(1), "splitPercentFieldInput"))
+            if (candidate->isVisible())
+                input = candidate;
+        QVERIFY(input);
+        sheet->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(sheet->window()));
+        input->forceActiveFocus();
+        QTRY_VERIFY(input->hasActiveFocus());
+        QTest::keyClick(sheet->window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char key : {'3', '0', 'x'})
+            QTest::keyClick(sheet->window(), key);
+        QTRY_COMPARE(input->property("text").toString(), QStringLiteral("30"));
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(rows.at(1), "saveSplitButton")));
+        QTRY_COMPARE(editor->tier()->nftCustomSplits.at(0)->revenueSplitPercentage, Money(70'00000000, 8));
+        QCOMPARE(editor->tier()->nftCustomSplits.at(1)->revenueSplitPercentage, Money(30'00000000, 8));
+        QTRY_COMPARE(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->nftCustomSplits.at(0)->revenueSplitPercentage, Money(70'00000000, 8));
+
+        rows = itemsNamed(sheet, "splitRow");
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(rows.at(1), "splitProfileTap")));
+        QTRY_COMPARE(m_router->topRoute(), QStringLiteral("ProfileScreen"));
+        QCOMPARE(m_router->topQuery(QStringLiteral("profileKeyword")), QStringLiteral("iris"));
+
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(rows.at(1), "splitDelete")));
+        QTRY_COMPARE(itemsNamed(sheet, "splitRow").size(), 1);
+        QCOMPARE(editor->tier()->nftCustomSplits.at(0)->revenueSplitPercentage, Money(100'00000000, 8));
+        QTRY_VERIFY(sheet->property("deletingRow").toInt() == -1);
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The date picker writes a year as plain digits.
+    void datePickerYearIsPlainDigits()
+    {
+        QQuickItem *picker = show("MintDateTimePicker { lastDate: new Date(2030, 0, 1) }", 1280);
+        QQuickItem *year = findItem(picker, "pickerYear");
+        QVERIFY(year);
+        year->setProperty("value", 2026);
+        QTRY_COMPARE(year->property("displayText").toString(), QStringLiteral("2026"));
+    }
+
+    // The split percentage keeps only its leading "^\d*\.?\d*".
+    void splitPercentKeepsItsLeadingNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("number") << "33.3" << "33.3";
+        QTest::newRow("letters after") << "12.5abc" << "12.5";
+        QTest::newRow("second dot") << "1.2.3" << "1.2";
+        QTest::newRow("lone dot") << "." << ".";
+        QTest::newRow("sign") << "-5" << "";
+    }
+    void splitPercentKeepsItsLeadingNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(AddNFTTierScreenModel::keepSplitText(typed), kept);
     }
 
     // The platform's song and account numbers come as numbers or as their
@@ -474,15 +731,12 @@ private slots:
                                                                            QJsonObject{{"id", 13}, {"name", "Oren"}, {"keyword", "oren"}, {"image", ""}}}}}));
         const QString box = storedDraft(draftWithTiers());
         AddNFTTierScreenModel model;
-        model.setCollectionName(DropDraftStore::collectionName(kProfile));
-        model.setBoxName(box);
-        model.init(&model);
-        await(model.loadDraft());
+        openTier(model, box);
         QVERIFY(model.hasTier());
         await(model.loadOnlineSongs());
-        model.addExistingSong(0);
-        model.addExistingSong(0);
-        model.addExistingSong(1);
+        model.processSongSelection(QStringLiteral("1) Night Drive"));
+        model.processSongSelection(QStringLiteral("1) Night Drive"));
+        model.processSongSelection(QStringLiteral("2) Lumen"));
         await(model.searchSplits(QStringLiteral("i")));
         const QList<SplitCandidate> found = model.splitSearchResults();
         QCOMPARE(found.size(), 2);
@@ -532,10 +786,7 @@ private slots:
             QJsonObject{{"supportedNFTVisualsVideoTypes", QJsonArray{"VIDEO/MP4"}}, {"awsNftThumbnailsApi", ""}}));
         const QString box = storedDraft(draftWithTiers());
         AddNFTTierScreenModel model;
-        model.setCollectionName(DropDraftStore::collectionName(kProfile));
-        model.setBoxName(box);
-        model.init(&model);
-        await(model.loadDraft());
+        openTier(model, box);
         const QByteArray mp4 = QByteArray::fromHex("0000001866747970" "69736f6d" "00000200" "69736f6d" "6d703431") + QByteArray(64, '\0');
         const auto clip = UploadData::describe(writeFile(m_files, QStringLiteral("clip.mp4"), mp4), 0);
         QVERIFY(clip);
@@ -700,12 +951,9 @@ private slots:
         perk->selectedUnlockableGatingExternalTokenIds = {QStringLiteral("0.0.1234"), QStringLiteral("0.0.99")};
         drop->tiers.at(1)->unlockableContent = {perk};
         const QString box = storedDraft(drop);
-        QQuickItem *page = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
-                                    + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 1 }", 1280);
-        auto *editor = page->property("model").value<AddNFTTierScreenModel *>();
-        QTRY_VERIFY(editor->hasTier());
-        while (SheetPresenter::instance().anyOpen())
-            SheetPresenter::instance().pop();
+        AddNFTTierScreenModel *editor = nullptr;
+        QQuickItem *page = showTierEditor(box, 1, &editor);
+        QVERIFY(page);
         editor->openPerk(0);
         QTRY_VERIFY(SheetPresenter::instance().anyOpen());
         const QVariantMap handed = SheetPresenter::instance().top()->properties();

@@ -53,6 +53,7 @@ Item {
         }
         Image {
             id: image
+            objectName: "dropVisualImage"
             anchors.fill: parent
             visible: !itemModel.isLoading && itemModel.isImage
             asynchronous: true

@@ -38,8 +38,14 @@ Column {
         }
     }
 
-    // The first visual is selected once the strips are laid out.
-    Component.onCompleted: if (root.count > 0) FFUtil.afterFrame(root, () => root.selectVisual(0, false))
+    // The first visual is selected once the strips are laid out, also when
+    // the visuals arrive after the strips were made.
+    function selectFirstLater() {
+        if (root.count > 0 && root.selectedVisualIndex < 0)
+            FFUtil.afterFrame(root, () => { if (root.selectedVisualIndex < 0 && root.count > 0) root.selectVisual(0, false) })
+    }
+    Component.onCompleted: selectFirstLater()
+    onCountChanged: selectFirstLater()
 
     NumberAnimation { id: largeAnimation; target: large; property: "contentX"; duration: 1000; easing.type: Easing.InOutQuad }
     NumberAnimation { id: thumbAnimation; target: thumbs; property: "contentX"; duration: 1000; easing.type: Easing.InOutQuad }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -36,16 +35,15 @@ Rectangle {
             color: FFTheme.amountGreen
             text: root.model ? root.model.totalSupply : ""
         }
-        Shape {
+        // A dashed rule of plain boxes: drawn in the scene's order, so a sheet
+        // over the page covers it.
+        Row {
+            objectName: "supplyRule"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 150
-            height: 1
-            ShapePath {
-                strokeColor: FFTheme.tertiary
-                strokeWidth: 1
-                strokeStyle: ShapePath.DashLine
-                startX: 0; startY: 0
-                PathLine { x: 150; y: 0 }
+            spacing: 2
+            Repeater {
+                model: 25
+                Rectangle { width: 4; height: 1; color: FFTheme.tertiary }
             }
         }
         Item {

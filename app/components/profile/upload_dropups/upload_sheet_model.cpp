@@ -5,6 +5,8 @@
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_links.h"
 
+#include <memory>
+
 UploadSheetModel::UploadSheetModel(QObject *parent) : FFModel(parent), m_list(new UploadProgressListModel(this))
 {
     connect(m_list, &UploadProgressListModel::cancelRequested, this, [this](int index) { cancelRow(index); });
@@ -88,16 +90,29 @@ void UploadSheetModel::cancelRow(int uploadIndex)
         upload->cancel();
 }
 
-QCoro::Task<UploadOutcome> UploadSheetModel::runUpload(UploadPlace place, SelectedFile file, QString label)
+QCoro::Task<UploadOutcome> UploadSheetModel::runUpload(UploadPlace place, SelectedFile file, QString label,
+                                                        UploadProgressListModel *rows)
 {
     QPointer<UploadSheetModel> self(this);
+    const bool own = rows == nullptr || rows == m_list;
     auto *upload = new PresignedUpload(std::move(place), std::move(file));
-    upload->setProgressList(m_list, label);
-    connect(upload, &PresignedUpload::rowAdded, this, [this, upload](int index) { m_running.insert(index, upload); });
+    upload->setProgressList(own ? m_list : rows, label);
+    if (own) {
+        connect(upload, &PresignedUpload::rowAdded, this, [this, upload](int index) { m_running.insert(index, upload); });
+    } else {
+        // Another list of the sheet's: its close control reaches this upload through its own row.
+        auto row = std::make_shared<int>(-1);
+        connect(upload, &PresignedUpload::rowAdded, upload, [row](int index) { *row = index; });
+        connect(rows, &UploadProgressListModel::cancelRequested, upload, [row, upload](int index) {
+            if (index == *row)
+                upload->cancel();
+        });
+    }
     const UploadOutcome out = co_await upload->run();
     if (!self)
         co_return out;
-    m_running.remove(out.uploadIndex);
+    if (own)
+        m_running.remove(out.uploadIndex);
     switch (out.kind) {
     case UploadOutcome::Kind::PresignRefused:
     case UploadOutcome::Kind::Failed:

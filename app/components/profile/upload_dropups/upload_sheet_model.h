@@ -53,8 +53,10 @@ protected:
     void disposeState() override;
     void setLoading(bool loading);
     // Runs one upload into the rows; the outcome's toasts show while the
-    // sheet is shown. `label` names the row when it is not the storage name.
-    QCoro::Task<UploadOutcome> runUpload(UploadPlace place, SelectedFile file, QString label = {});
+    // sheet is shown. `label` names the row when it is not the storage name;
+    // `rows` is another list of the sheet's own when given.
+    QCoro::Task<UploadOutcome> runUpload(UploadPlace place, SelectedFile file, QString label = {},
+                                         UploadProgressListModel *rows = nullptr);
     void errorToast(const QString &title, const QVariant &message, int durationMs = 5000) const;
     void successToast(const QString &title, const QVariant &message, int durationMs) const;
     void infoToast(const QString &title, const QVariant &message, int durationMs = 3000) const;

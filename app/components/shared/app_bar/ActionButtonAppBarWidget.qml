@@ -10,6 +10,9 @@ AppBarFrame {
 
     property string title
     property Component actionIcon: null
+    // A catalogue icon drawn in the action's circle when no actionIcon is given.
+    property string actionIconName
+    property color actionIconColor: FFTheme.primaryText
     property string actionText
     property bool showActionButton: false
     property ActionButtonAppBarModel model: null
@@ -81,6 +84,14 @@ AppBarFrame {
                 Loader {
                     anchors.centerIn: parent
                     sourceComponent: root.actionIcon
+                }
+                FFIcon {
+                    objectName: "appBarActionIcon"
+                    visible: root.actionIcon === null && root.actionIconName.length > 0
+                    anchors.centerIn: parent
+                    name: root.actionIconName
+                    size: 16
+                    color: root.actionIconColor
                 }
             }
             FFText {

@@ -86,6 +86,95 @@ CustomPageScaffold {
             FFFocusRing { controlRadius: 14 }
         }
     }
+    readonly property string defaultArtwork: "qrc:/ondrix/images/default_music_listing.svg"
+
+    // One upload in flight: its name, "Failed", "Success" or the rounded
+    // percentage, a close control below 1.0 and on a failed row, and a thin
+    // bar of the share sent, red, green or the primary colour.
+    component UploadItemWidget: Item {
+        id: uploadItem
+        property string fileName
+        property real uploadProgress: 0
+        property bool uploadFailed: false
+        signal cancel()
+        // The value the bar shows, kept within 0 to 1.
+        readonly property real shown: Math.max(0, Math.min(1, uploadProgress))
+        readonly property color barColor: uploadFailed ? FFTheme.amountRed
+                                        : uploadProgress >= 1 ? FFTheme.amountGreen : FFTheme.primary
+        width: parent ? parent.width : 0
+        implicitHeight: 36
+        FFText {
+            objectName: "uploadItemName"
+            anchors.left: parent.left
+            anchors.right: uploadStatus.left
+            anchors.rightMargin: 10
+            elide: Text.ElideMiddle
+            style: page.labelStyle
+            text: uploadItem.fileName
+        }
+        Row {
+            id: uploadStatus
+            anchors.right: parent.right
+            spacing: 8
+            FFText {
+                objectName: "uploadItemStatus"
+                anchors.verticalCenter: parent.verticalCenter
+                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
+                    "fontSize": 13, "color": uploadItem.uploadFailed ? FFTheme.amountRed : FFTheme.primaryText })
+                text: uploadItem.uploadFailed ? "Failed"
+                    : uploadItem.uploadProgress >= 1 ? "Success" : Math.round(uploadItem.uploadProgress * 100) + "%"
+            }
+            FFTapArea {
+                objectName: "uploadItemCancel"
+                visible: uploadItem.uploadFailed || uploadItem.uploadProgress < 1
+                anchors.verticalCenter: parent.verticalCenter
+                width: 22
+                height: 22
+                ringRadius: 11
+                onActivated: uploadItem.cancel()
+                FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.primary }
+            }
+        }
+        Rectangle {
+            objectName: "uploadItemTrack"
+            y: 28
+            width: 0.8 * WindowMetrics.windowSize.width
+            height: 2.5
+            radius: 1.25
+            color: FFTheme.accent4
+            Rectangle {
+                objectName: "uploadItemBar"
+                height: parent.height
+                radius: parent.radius
+                width: parent.width * uploadItem.barValue
+                color: uploadItem.barColor
+            }
+        }
+        property real barValue: shown
+        Behavior on barValue { NumberAnimation { duration: 500 } }
+    }
+    // A section's uploads: "Uploading files..." over one row each, in the order added.
+    component UploadList: Column {
+        id: uploadList
+        property UploadProgressListModel rows: null
+        visible: rows !== null && rows.count > 0
+        width: parent ? parent.width : 0
+        spacing: 8
+        FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Uploading files..." }
+        Repeater {
+            model: uploadList.rows
+            delegate: UploadItemWidget {
+                id: uploadRow
+                // The row's figures under the model's names, bound to the widget's own.
+                required property var model
+                objectName: "uploadRow"
+                fileName: uploadRow.model.label
+                uploadProgress: uploadRow.model.uploadProgress
+                uploadFailed: uploadRow.model.uploadFailed
+                onCancel: uploadList.rows.cancel(uploadRow.model.uploadIndex)
+            }
+        }
+    }
     component TabPill: Rectangle {
         id: pill
         property string label
@@ -110,7 +199,17 @@ CustomPageScaffold {
         color: FFTheme.inputFieldBackground
         FFText { x: 24; width: parent.width - 110; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: listRow.title }
         FFTapArea { objectName: listRow.objectName + "Open"; visible: listRow.openable; anchors.fill: parent; ringRadius: 27; onActivated: listRow.opened() }
+        FFIcon {
+            visible: listRow.openable
+            anchors.right: rowDelete.left
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            name: "ri-arrow-right-s-line"
+            size: 20
+            color: FFTheme.primaryText
+        }
         FFTapArea {
+            id: rowDelete
             objectName: listRow.objectName + "Delete"
             width: 30
             height: 30
@@ -414,41 +513,90 @@ CustomPageScaffold {
                 spacing: 16
                 MintSectionTitle { title: "ADD AUDIO"; optional: true }
                 Note { text: page.constants.nftAudioDescription ?? "" }
-                ComboBox {
-                    id: songPicker
-                    objectName: "existingSongPicker"
+                Column {
                     visible: screenModel.songOptions.length > 0
                     width: parent ? parent.width : 0
-                    model: screenModel.songOptions
-                    displayText: "Add one of your songs"
-                    // The page scrolls under the wheel; a song is chosen only on purpose.
-                    wheelEnabled: false
-                    onActivated: (i) => screenModel.addExistingSong(i)
-                    FFFocusRing { controlRadius: 8 }
+                    spacing: 16
+                    FFDropDown {
+                        id: songPicker
+                        objectName: "songPicker"
+                        width: 300
+                        height: 50
+                        options: screenModel.songOptions
+                        hintText: "Choose a Song"
+                        searchHintText: "Search song..."
+                        isSearchable: true
+                        fillColor: FFTheme.inputFieldBackground
+                        borderRadius: 25
+                        textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText })
+                        // The picker shows its hint again once the song is in the tier.
+                        onChanged: (value) => {
+                            if (value === null || value === undefined)
+                                return
+                            screenModel.processSongSelection(value)
+                            Qt.callLater(() => songPicker.controller.value = null)
+                        }
+                    }
+                    FFText { objectName: "songPickerOr"; style: page.labelStyle; text: "OR" }
                 }
-                WideButton { objectName: "chooseSongs"; label: "Choose Audio File"; icon: "ri-file-upload-line"; onActivated: screenModel.chooseSongs() }
+                WideButton { objectName: "chooseSongs"; label: "Choose File"; icon: "ri-file-upload-line"; onActivated: screenModel.chooseSongs() }
                 Repeater {
                     model: screenModel.songs
-                    delegate: Column {
+                    delegate: Rectangle {
                         id: songRow
                         required property tierSongRow modelData
                         required property int index
+                        objectName: "songRow"
                         width: parent ? parent.width : 0
-                        spacing: 4
-                        ListRow {
-                            objectName: "songRow"
-                            title: songRow.modelData.title
-                            openable: false
-                            onRemoved: screenModel.deleteSong(songRow.index)
+                        height: 54
+                        radius: 27
+                        color: FFTheme.inputFieldBackground
+                        FFText {
+                            objectName: "songRowTitle"
+                            x: 24
+                            anchors.right: gated.left
+                            anchors.rightMargin: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            style: page.labelStyle
+                            text: songRow.modelData.title
                         }
-                        SwitchRow {
-                            objectName: "songGated"
-                            label: "Only holders can listen"
-                            checked: songRow.modelData.gated
-                            onToggled: (v) => screenModel.setSongGated(songRow.index, v)
+                        Row {
+                            id: gated
+                            anchors.right: songDelete.left
+                            anchors.rightMargin: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 6
+                            FFText {
+                                objectName: "songGatedCaption"
+                                anchors.verticalCenter: parent.verticalCenter
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
+                                text: songRow.modelData.gated ? "NFT-Gated Song" : "Make Song NFT-Gated"
+                            }
+                            Switch {
+                                objectName: "songGatedSwitch"
+                                anchors.verticalCenter: parent.verticalCenter
+                                checked: songRow.modelData.gated
+                                onToggled: screenModel.setSongGated(songRow.index, checked)
+                                FFFocusRing { controlRadius: 14 }
+                            }
+                        }
+                        FFTapArea {
+                            id: songDelete
+                            objectName: "songDelete"
+                            width: 30
+                            height: 30
+                            ringRadius: 15
+                            anchors.right: parent.right
+                            anchors.rightMargin: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            onActivated: screenModel.deleteSong(songRow.index)
+                            FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.primaryText }
                         }
                     }
                 }
+                UploadList { objectName: "songUploads"; rows: screenModel.songUploadList }
             }
 
             // ---- visuals ----
@@ -473,21 +621,30 @@ CustomPageScaffold {
                             height: 54
                             radius: 27
                             color: FFTheme.inputFieldBackground
-                            Rectangle {
+                            Item {
                                 x: 16
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 28
                                 height: 28
-                                radius: 14
-                                clip: true
-                                color: FFTheme.background30
-                                Image {
+                                FFRoundedImage {
+                                    id: visualThumb
+                                    objectName: "visualThumb"
                                     anchors.fill: parent
+                                    radius: 14
                                     fillMode: Image.PreserveAspectCrop
-                                    source: visualRow.modelData.thumbnail
+                                    // Videos and other files, and a picture that cannot be read, show the default artwork.
+                                    source: visualThumb.broken ? page.defaultArtwork : visualRow.modelData.thumbnail
+                                    property bool broken: false
+                                    onStatusChanged: if (status === Image.Error) visualThumb.broken = true
+                                }
+                                VisualItemPlaceholderWidget {
+                                    objectName: "visualThumbPlaceholder"
+                                    anchors.fill: parent
+                                    borderRadius: 14
+                                    visible: visualThumb.status === Image.Loading
                                 }
                             }
-                            FFText { x: 56; width: parent.width - 120; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: visualRow.modelData.title }
+                            FFText { x: 56; width: parent.width - 120; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; style: page.labelStyle; text: visualRow.modelData.title }
                             FFTapArea {
                                 objectName: "visualDelete"
                                 width: 30
@@ -509,39 +666,7 @@ CustomPageScaffold {
                         }
                     }
                 }
-                Column {
-                    visible: screenModel.uploadProgressList.count > 0
-                    width: parent ? parent.width : 0
-                    spacing: 8
-                    FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Uploading files..." }
-                    Repeater {
-                        model: screenModel.uploadProgressList
-                        delegate: Rectangle {
-                            id: uploadRow
-                            required property int uploadIndex
-                            required property string fileName
-                            required property string statusText
-                            required property bool cancellable
-                            objectName: "uploadRow"
-                            width: parent ? parent.width : 0
-                            height: 44
-                            radius: 22
-                            color: FFTheme.inputFieldBackground
-                            FFText { x: 20; width: parent.width - 140; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; text: uploadRow.fileName }
-                            FFText { anchors.right: parent.right; anchors.rightMargin: 50; anchors.verticalCenter: parent.verticalCenter; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: uploadRow.statusText }
-                            FFTapArea {
-                                width: 26
-                                height: 26
-                                ringRadius: 13
-                                anchors.right: parent.right
-                                anchors.rightMargin: 14
-                                anchors.verticalCenter: parent.verticalCenter
-                                onActivated: screenModel.uploadProgressList.cancel(uploadRow.uploadIndex)
-                                FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.primaryText }
-                            }
-                        }
-                    }
-                }
+                UploadList { objectName: "visualUploads"; rows: screenModel.uploadProgressList }
             }
 
             // ---- perks ----

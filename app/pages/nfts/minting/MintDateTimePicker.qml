@@ -41,6 +41,9 @@ Column {
             objectName: "picker" + field.label
             editable: true
             width: 110
+            // Plain digits: a year reads "2026", not with a thousands separator.
+            textFromValue: (value) => String(value)
+            valueFromText: (text) => { const v = parseInt(text, 10); return isNaN(v) ? box.value : v }
             FFFocusRing { controlRadius: 8 }
         }
     }

@@ -38,6 +38,8 @@ CustomPageScaffold {
         title: "Mint Collectible Drop"
         showActionButton: screenModel.hasSavedDrafts
         actionText: "SAVED DROPS"
+        actionIconName: "material-library-music"
+        actionIconColor: FFTheme.primary
         onActionTapped: screenModel.showSavedDrops()
     }
 
@@ -79,219 +81,227 @@ CustomPageScaffold {
                 height: 30
             }
 
+            // The sections come once the collectible constants are in.
             Column {
-                objectName: "dropDetailsSection"
+                objectName: "mintSections"
+                visible: Object.keys(page.constants).length > 0
                 width: parent ? parent.width : 0
-                spacing: 12
-                FFText { style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "DROP DETAILS" }
-                FFText {
-                    width: parent ? parent.width : 0
-                    wrapMode: Text.Wrap
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
-                    text: page.constants.mintDropDescription ?? ""
-                    visible: text.length > 0
-                }
-                RowBox {
-                    FFText {
-                        objectName: "dropDetailsLabel"
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: 30
-                        width: parent.width - 90
-                        elide: Text.ElideRight
-                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
-                            "fontSize": 15, "color": screenModel.hasDraft ? FFTheme.primaryText : FFTheme.tertiary })
-                        text: screenModel.hasDraft ? screenModel.dropName : "Enter drop details"
-                    }
-                    FFIcon { name: "ri-arrow-right-s-line"; size: 22; color: FFTheme.primaryText; anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.right; anchors.rightMargin: 24 }
-                    FFTapArea {
-                        id: detailsRow
-                        objectName: "dropDetailsRow"
-                        anchors.fill: parent
-                        ringRadius: 30
-                        onActivated: screenModel.openDropDetails()
-                    }
-                }
-            }
+                spacing: 33
 
-            Column {
-                objectName: "tiersSection"
-                visible: screenModel.hasDraft
-                width: parent ? parent.width : 0
-                spacing: 10
-                FFText { id: tiersTitle; objectName: "tiersTitle"; style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "TIERS" }
-                Repeater {
-                    model: screenModel.tiers
-                    delegate: RowBox {
-                        id: tierRow
-                        required property mintTierRow modelData
-                        objectName: "tierRow"
+                Column {
+                    objectName: "dropDetailsSection"
+                    width: parent ? parent.width : 0
+                    spacing: 12
+                    FFText { style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "DROP DETAILS" }
+                    FFText {
+                        width: parent ? parent.width : 0
+                        wrapMode: Text.Wrap
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
+                        text: page.constants.mintDropDescription ?? ""
+                        visible: text.length > 0
+                    }
+                    RowBox {
                         FFText {
+                            objectName: "dropDetailsLabel"
                             anchors.verticalCenter: parent.verticalCenter
                             x: 30
-                            width: parent.width - 130
+                            width: parent.width - 90
                             elide: Text.ElideRight
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.primaryText })
-                            text: tierRow.modelData.title
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
+                                "fontSize": 15, "color": screenModel.hasDraft ? FFTheme.primaryText : FFTheme.tertiary })
+                            text: screenModel.hasDraft ? screenModel.dropName : "Enter drop details"
                         }
+                        FFIcon { name: "ri-arrow-right-s-line"; size: 22; color: FFTheme.primaryText; anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.right; anchors.rightMargin: 24 }
                         FFTapArea {
-                            objectName: "openTierArea"
+                            id: detailsRow
+                            objectName: "dropDetailsRow"
                             anchors.fill: parent
                             ringRadius: 30
-                            onActivated: screenModel.openTier(tierRow.modelData.index)
-                        }
-                        FFIcon { name: "ri-arrow-right-s-line"; size: 22; color: FFTheme.primaryText; anchors.verticalCenter: parent.verticalCenter; anchors.right: deleteTier.left; anchors.rightMargin: 10 }
-                        FFTapArea {
-                            id: deleteTier
-                            objectName: "deleteTierButton"
-                            width: 30
-                            height: 30
-                            anchors.verticalCenter: parent.verticalCenter
-                            anchors.right: parent.right
-                            anchors.rightMargin: 24
-                            ringRadius: 15
-                            onActivated: { HapticFeedback.lightImpact(); screenModel.confirmDeleteTier(tierRow.modelData.index) }
-                            FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 20; color: FFTheme.darkerPrimary }
+                            onActivated: screenModel.openDropDetails()
                         }
                     }
                 }
-                RowBox {
-                    FFIcon { name: "material-add"; size: 20; color: FFTheme.primaryText; anchors.verticalCenter: parent.verticalCenter; x: 30 }
-                    FFText {
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: 60
-                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.primaryText })
-                        text: screenModel.tiers.length === 0 ? "Add a tier" : "Add another Tier"
-                    }
-                    FFTapArea {
-                        id: addTier
-                        objectName: "addTierRow"
-                        anchors.fill: parent
-                        ringRadius: 30
-                        onActivated: screenModel.addTier()
-                    }
-                }
-            }
 
-            Column {
-                objectName: "feesSection"
-                width: parent ? parent.width : 0
-                spacing: 10
-                FFText { style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "MINTING FEES" }
-                FFText {
+                Column {
+                    objectName: "tiersSection"
+                    visible: screenModel.hasDraft
                     width: parent ? parent.width : 0
-                    wrapMode: Text.Wrap
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
-                    text: page.constants.mintingFeesDescription ?? ""
-                    visible: text.length > 0
-                }
-                Repeater {
-                    model: screenModel.feesKnown ? screenModel.tiers : []
-                    delegate: Rectangle {
-                        id: feeRow
-                        required property mintTierRow modelData
-                        objectName: "feeRow"
-                        width: parent ? parent.width : 0
-                        height: 76
-                        radius: 25
-                        color: "transparent"
-                        border.width: 1
-                        border.color: FFTheme.secondaryText
-                        Column {
-                            x: 24
-                            width: parent.width * 0.6
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 4
-                            FFText { width: parent ? parent.width : 0; elide: Text.ElideRight; text: feeRow.modelData.title }
-                            FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: feeRow.modelData.saleTypeLabel }
-                            FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Supply " + feeRow.modelData.supply }
+                    spacing: 10
+                    FFText { id: tiersTitle; objectName: "tiersTitle"; style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "TIERS" }
+                    Repeater {
+                        model: screenModel.tiers
+                        delegate: RowBox {
+                            id: tierRow
+                            required property mintTierRow modelData
+                            objectName: "tierRow"
+                            FFText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: 30
+                                width: parent.width - 130
+                                elide: Text.ElideRight
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.primaryText })
+                                text: tierRow.modelData.title
+                            }
+                            FFTapArea {
+                                objectName: "openTierArea"
+                                anchors.fill: parent
+                                ringRadius: 30
+                                onActivated: screenModel.openTier(tierRow.modelData.index)
+                            }
+                            FFIcon { name: "ri-arrow-right-s-line"; size: 22; color: FFTheme.primaryText; anchors.verticalCenter: parent.verticalCenter; anchors.right: deleteTier.left; anchors.rightMargin: 10 }
+                            FFTapArea {
+                                id: deleteTier
+                                objectName: "deleteTierButton"
+                                width: 30
+                                height: 30
+                                anchors.verticalCenter: parent.verticalCenter
+                                anchors.right: parent.right
+                                anchors.rightMargin: 24
+                                ringRadius: 15
+                                onActivated: { HapticFeedback.lightImpact(); screenModel.confirmDeleteTier(tierRow.modelData.index) }
+                                FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 20; color: FFTheme.darkerPrimary }
+                            }
                         }
-                        Column {
-                            anchors.right: parent.right
-                            anchors.rightMargin: 24
+                    }
+                    RowBox {
+                        FFIcon { name: "material-add"; size: 20; color: FFTheme.primaryText; anchors.verticalCenter: parent.verticalCenter; x: 30 }
+                        FFText {
                             anchors.verticalCenter: parent.verticalCenter
+                            x: 60
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.primaryText })
+                            text: screenModel.tiers.length === 0 ? "Add a tier" : "Add another Tier"
+                        }
+                        FFTapArea {
+                            id: addTier
+                            objectName: "addTierRow"
+                            anchors.fill: parent
+                            ringRadius: 30
+                            onActivated: screenModel.addTier()
+                        }
+                    }
+                }
+
+                Column {
+                    objectName: "feesSection"
+                    width: parent ? parent.width : 0
+                    spacing: 10
+                    FFText { style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "MINTING FEES" }
+                    FFText {
+                        width: parent ? parent.width : 0
+                        wrapMode: Text.Wrap
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
+                        text: page.constants.mintingFeesDescription ?? ""
+                        visible: text.length > 0
+                    }
+                    Repeater {
+                        model: screenModel.feesKnown ? screenModel.tiers : []
+                        delegate: Rectangle {
+                            id: feeRow
+                            required property mintTierRow modelData
+                            objectName: "feeRow"
+                            width: parent ? parent.width : 0
+                            height: 76
+                            radius: 25
+                            color: "transparent"
+                            border.width: 1
+                            border.color: FFTheme.secondaryText
+                            Column {
+                                x: 24
+                                width: parent.width * 0.6
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 4
+                                FFText { width: parent ? parent.width : 0; elide: Text.ElideRight; text: feeRow.modelData.title }
+                                FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: feeRow.modelData.saleTypeLabel }
+                                FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Supply " + feeRow.modelData.supply }
+                            }
+                            Column {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 24
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 4
+                                FFText {
+                                    anchors.right: parent.right
+                                    objectName: "feeRowPlim"
+                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.amountGreen })
+                                    text: feeRow.modelData.feePlim
+                                }
+                                FFText { anchors.right: parent.right; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "$ " + feeRow.modelData.feeUsd }
+                            }
+                        }
+                    }
+                    Item {
+                        objectName: "feeTotals"
+                        visible: screenModel.feesKnown
+                        width: parent ? parent.width : 0
+                        height: totals.implicitHeight
+                        FFText { style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "TOTAL FEES" }
+                        Column {
+                            id: totals
+                            anchors.right: parent.right
                             spacing: 4
                             FFText {
+                                objectName: "totalFeePlim"
                                 anchors.right: parent.right
-                                objectName: "feeRowPlim"
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.amountGreen })
-                                text: feeRow.modelData.feePlim
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.amountGreen })
+                                text: screenModel.totalFeePlim
                             }
-                            FFText { anchors.right: parent.right; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "$ " + feeRow.modelData.feeUsd }
+                            FFText { objectName: "totalFeeUsd"; anchors.right: parent.right; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "$ " + screenModel.totalFeeUsd }
+                            FFText {
+                                objectName: "balanceLine"
+                                visible: screenModel.balanceKnown
+                                anchors.right: parent.right
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
+                                    "fontSize": 13, "color": screenModel.balanceSufficient ? FFTheme.tertiary : FFTheme.amountRed })
+                                text: screenModel.balanceLine
+                            }
                         }
                     }
-                }
-                Item {
-                    objectName: "feeTotals"
-                    visible: screenModel.feesKnown
-                    width: parent ? parent.width : 0
-                    height: totals.implicitHeight
-                    FFText { style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "TOTAL FEES" }
-                    Column {
-                        id: totals
-                        anchors.right: parent.right
-                        spacing: 4
-                        FFText {
-                            objectName: "totalFeePlim"
-                            anchors.right: parent.right
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.amountGreen })
-                            text: screenModel.totalFeePlim
-                        }
-                        FFText { objectName: "totalFeeUsd"; anchors.right: parent.right; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "$ " + screenModel.totalFeeUsd }
-                        FFText {
-                            objectName: "balanceLine"
-                            visible: screenModel.balanceKnown
-                            anchors.right: parent.right
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
-                                "fontSize": 13, "color": screenModel.balanceSufficient ? FFTheme.tertiary : FFTheme.amountRed })
-                            text: screenModel.balanceLine
-                        }
+                    FFSpinner { visible: !screenModel.feesKnown && screenModel.rateLoading; width: 30; height: 30 }
+                    FFText {
+                        visible: !screenModel.feesKnown && !screenModel.rateLoading
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.amountRed })
+                        text: "Could not fetch minting fees"
                     }
                 }
-                FFSpinner { visible: !screenModel.feesKnown && screenModel.rateLoading; width: 30; height: 30 }
-                FFText {
-                    visible: !screenModel.feesKnown && !screenModel.rateLoading
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.amountRed })
-                    text: "Could not fetch minting fees"
-                }
-            }
 
-            Column {
-                width: parent ? parent.width : 0
-                spacing: 20
-                FFText {
+                Column {
                     width: parent ? parent.width : 0
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
-                    text: page.constants.mintDisclaimer ?? ""
-                    visible: text.length > 0
-                }
-                Rectangle {
-                    objectName: "mintButtonBox"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: page.wide ? 0.6 * WindowMetrics.windowSize.width : parent.width
-                    height: 56
-                    radius: 45
-                    color: FFTheme.darkerPrimary
-                    Row {
-                        visible: !screenModel.submitting
-                        anchors.centerIn: parent
-                        spacing: 8
-                        FFIcon { name: "material-stars"; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                        FFText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": "white" })
-                            text: "Mint Collectible"
-                        }
+                    spacing: 20
+                    FFText {
+                        width: parent ? parent.width : 0
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
+                        text: page.constants.mintDisclaimer ?? ""
+                        visible: text.length > 0
                     }
-                    FFSpinner { visible: screenModel.submitting; anchors.centerIn: parent; width: 20; height: 20 }
-                    FFTapArea {
-                        id: mint
-                        objectName: "mintButton"
-                        anchors.fill: parent
-                        ringRadius: 28
-                        enabled: !screenModel.submitting
-                        onActivated: { HapticFeedback.lightImpact(); screenModel.submit() }
+                    Rectangle {
+                        objectName: "mintButtonBox"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: page.wide ? 0.6 * WindowMetrics.windowSize.width : parent.width
+                        height: 56
+                        radius: 45
+                        color: FFTheme.darkerPrimary
+                        Row {
+                            visible: !screenModel.submitting
+                            anchors.centerIn: parent
+                            spacing: 8
+                            FFIcon { name: "material-stars"; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                            FFText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": "white" })
+                                text: "Mint Collectible"
+                            }
+                        }
+                        FFSpinner { visible: screenModel.submitting; anchors.centerIn: parent; width: 20; height: 20 }
+                        FFTapArea {
+                            id: mint
+                            objectName: "mintButton"
+                            anchors.fill: parent
+                            ringRadius: 28
+                            enabled: !screenModel.submitting
+                            onActivated: { HapticFeedback.lightImpact(); screenModel.submit() }
+                        }
                     }
                 }
             }

@@ -13,6 +13,8 @@ Item {
 
     property AddNFTTierScreenModel editor: null
     readonly property alias searchField: search
+    // The row whose delete runs (its close icon a spinner meanwhile), or -1.
+    property int deletingRow: -1
 
     readonly property var noteStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
 
@@ -56,72 +58,105 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: root.editor ? root.editor.splits : []
-            delegate: Rectangle {
-                id: split
-                required property tierSplitRow modelData
-                required property int index
-                objectName: "splitRow"
-                width: parent ? parent.width : 0
-                height: rowColumn.implicitHeight + 24
-                radius: 20
-                color: FFTheme.inputFieldBackground
-                Column {
-                    id: rowColumn
-                    x: 16
-                    y: 12
-                    width: parent.width - 32
-                    spacing: 8
-                    Row {
-                        spacing: 10
-                        width: parent ? parent.width : 0
-                        MarketAvatar { width: 30; height: 30; source: split.modelData.photo; isImage: Utils.isImageUrlExtensionCheck(source) }
+        // The rows, 8 apart.
+        Column {
+            width: parent ? parent.width : 0
+            spacing: 8
+            Repeater {
+                model: root.editor ? root.editor.splits : []
+                delegate: Rectangle {
+                    id: split
+                    required property tierSplitRow modelData
+                    required property int index
+                    objectName: "splitRow"
+                    width: parent ? parent.width : 0
+                    height: rowColumn.implicitHeight + 24
+                    radius: 20
+                    color: FFTheme.inputFieldBackground
+                    Column {
+                        id: rowColumn
+                        x: 16
+                        y: 12
+                        width: parent.width - 32
+                        spacing: 8
+                        Item {
+                            width: parent ? parent.width : 0
+                            height: 30
+                            // The photo and the name open that user's profile.
+                            FFTapArea {
+                                objectName: "splitProfileTap"
+                                width: who.implicitWidth
+                                height: parent.height
+                                ringRadius: 15
+                                onActivated: if (split.modelData.keyword.length > 0) NavIntents.openProfile(split.modelData.keyword)
+                                Row {
+                                    id: who
+                                    spacing: 10
+                                    MarketAvatar { width: 30; height: 30; source: split.modelData.photo; isImage: Utils.isImageUrlExtensionCheck(source) }
+                                    FFText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.min(implicitWidth, rowColumn.width - 80)
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        text: split.modelData.name + (split.modelData.isOwner ? " (Creator)" : "")
+                                    }
+                                }
+                            }
+                            FFTapArea {
+                                id: deleteTap
+                                objectName: "splitDelete"
+                                readonly property bool deleting: root.deletingRow === split.index
+                                visible: !split.modelData.isOwner
+                                enabled: !deleting
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 26
+                                height: 26
+                                ringRadius: 13
+                                onActivated: {
+                                    root.deletingRow = split.index
+                                    root.editor.deleteSplitTask(split.index).then(() => root.deletingRow = -1)
+                                }
+                                FFIcon { visible: !deleteTap.deleting; anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.primaryText }
+                                FFSpinner { visible: deleteTap.deleting; anchors.centerIn: parent; width: 15; height: 15; strokeWidth: 2 }
+                            }
+                        }
+                        FFText { style: root.noteStyle; text: "% Revenue Split" }
+                        Row {
+                            width: parent ? parent.width : 0
+                            spacing: 10
+                            MintTextField {
+                                id: percent
+                                objectName: "splitPercentField"
+                                width: split.modelData.isOwner ? parent.width : parent.width - saveSplit.width - 10
+                                hint: "Enter split"
+                                initialText: split.modelData.percentage
+                                field.enabled: !split.modelData.isOwner
+                                onEdited: (t) => { const kept = root.editor.keepSplitText(t); if (kept !== t) percent.text = kept }
+                            }
+                            FFButtonWidget {
+                                id: saveSplit
+                                objectName: "saveSplitButton"
+                                visible: !split.modelData.isOwner
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Save split"
+                                action: () => new Promise(done => root.editor.saveSplitTask(split.index, percent.text.trim()).then(done))
+                                options: FFButtonOptions {
+                                    width: 110
+                                    height: 44
+                                    color: FFTheme.darkerPrimary
+                                    borderRadius: 22
+                                    textStyle: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
+                                }
+                            }
+                        }
                         FFText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - 90
-                            elide: Text.ElideRight
-                            text: split.modelData.name + (split.modelData.isOwner ? " (Creator)" : "")
+                            visible: split.modelData.isOwner
+                            width: parent ? parent.width : 0
+                            wrapMode: Text.Wrap
+                            style: root.noteStyle
+                            text: "Creator split is the difference from the total all other custom splits and not editable."
                         }
-                        FFTapArea {
-                            objectName: "splitDelete"
-                            visible: !split.modelData.isOwner
-                            width: 26
-                            height: 26
-                            ringRadius: 13
-                            onActivated: root.editor.deleteSplit(split.index)
-                            FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.primaryText }
-                        }
-                    }
-                    FFText { style: root.noteStyle; text: "% Revenue Split" }
-                    Row {
-                        width: parent ? parent.width : 0
-                        spacing: 10
-                        MintTextField {
-                            id: percent
-                            objectName: "splitPercentField"
-                            width: split.modelData.isOwner ? parent.width : parent.width - saveSplit.width - 10
-                            hint: "Enter split"
-                            initialText: split.modelData.percentage
-                            field.enabled: !split.modelData.isOwner
-                        }
-                        MintPillButton {
-                            id: saveSplit
-                            objectName: "saveSplitButton"
-                            visible: !split.modelData.isOwner
-                            width: 110
-                            anchors.verticalCenter: parent.verticalCenter
-                            accent: true
-                            text: "Save split"
-                            onActivated: root.editor.saveSplit(split.index, percent.text)
-                        }
-                    }
-                    FFText {
-                        visible: split.modelData.isOwner
-                        width: parent ? parent.width : 0
-                        wrapMode: Text.Wrap
-                        style: root.noteStyle
-                        text: "Creator split is the difference from the total all other custom splits and not editable."
                     }
                 }
             }

@@ -32,6 +32,16 @@ Item {
         onLockedContentReplaced: (t) => locked.text = t
     }
 
+    // The locked file's address, opened by the system's handler.
+    component LockedFileLine: FFText {
+        visible: sheetModel.lockedFileUrl.length > 0
+        width: parent ? parent.width : 0
+        elide: Text.ElideMiddle
+        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.linkText })
+        text: "Locked file: " + sheetModel.lockedFileUrl
+        FFTapArea { anchors.fill: parent; onActivated: sheetModel.openLockedFile() }
+    }
+
     readonly property var noteStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
 
     DropupSheetFrame {
@@ -66,15 +76,7 @@ Item {
             busy: sheetModel.uploading
             onActivated: sheetModel.chooseLockedFile()
         }
-        FFText {
-            objectName: "lockedFileLine"
-            visible: sheetModel.lockedFileUrl.length > 0
-            width: parent ? parent.width : 0
-            elide: Text.ElideMiddle
-            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.linkText })
-            text: "Locked file: " + sheetModel.lockedFileUrl
-            FFTapArea { anchors.fill: parent; onActivated: sheetModel.openLockedFile() }
-        }
+        LockedFileLine { objectName: "lockedFileLine" }
         FFText {
             width: parent ? parent.width : 0
             wrapMode: Text.Wrap
@@ -87,14 +89,7 @@ Item {
             icon: "ri-lock-unlock-line"
             onActivated: sheetModel.openGating()
         }
-        FFText {
-            objectName: "gatingSummary"
-            width: parent ? parent.width : 0
-            wrapMode: Text.Wrap
-            style: root.noteStyle
-            text: "Gated on " + sheetModel.gatedTierIndices.length + (sheetModel.gatedTierIndices.length === 1 ? " tier" : " tiers")
-                  + (sheetModel.gatedExternalTokenIds.length > 0 ? " and " + sheetModel.gatedExternalTokenIds.length + " outside token(s)" : "")
-        }
+        LockedFileLine { objectName: "lockedFileLineBelowGating" }
         FFText {
             visible: sheetModel.uploading
             width: parent ? parent.width : 0

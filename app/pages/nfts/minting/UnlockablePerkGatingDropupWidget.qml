@@ -57,6 +57,14 @@ Item {
                 radius: 27
                 color: FFTheme.inputFieldBackground
                 FFText { x: 24; width: parent.width - 90; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; text: tierRow.row.name }
+                // A tap anywhere on another tier's row inverts its tick.
+                FFTapArea {
+                    objectName: "gatingTierRowTap"
+                    anchors.fill: parent
+                    ringRadius: 27
+                    enabled: !tierRow.own
+                    onActivated: sheetModel.toggleTier(tierRow.index)
+                }
                 CheckBox {
                     objectName: "gatingTierCheck"
                     anchors.right: parent.right

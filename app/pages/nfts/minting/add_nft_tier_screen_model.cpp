@@ -16,6 +16,7 @@
 #include "common/utils/ui_timing.h"
 #include "common/utils/utils_media.h"
 #include "common/utils/formatters.h"
+#include "common/utils/mime_utils.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav_request.h"
@@ -79,8 +80,11 @@ const Money kTierZero(0, kAmountDecimals);
 
 } // namespace
 
-AddNFTTierScreenModel::AddNFTTierScreenModel(QObject *parent) : UploadSheetModel(parent)
+AddNFTTierScreenModel::AddNFTTierScreenModel(QObject *parent)
+    : UploadSheetModel(parent), m_songUploads(new UploadProgressListModel(this))
 {
+    uploadProgressList()->setFailedRowLifetimeMs(failedRowLifetimeMs());
+    m_songUploads->setFailedRowLifetimeMs(failedRowLifetimeMs());
     m_splitTimer.setSingleShot(true);
     connect(&m_splitTimer, &QTimer::timeout, this, [this] { searchSplits(m_splitText); });
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &AddNFTTierScreenModel::tierChanged);
@@ -91,6 +95,8 @@ AddNFTTierScreenModel::~AddNFTTierScreenModel() = default;
 QString AddNFTTierScreenModel::routeName() { return NavRequest::tierEditor(QString(), QString(), 0).routeName; }
 
 int AddNFTTierScreenModel::splitSearchDelayMs() { return UiTiming::ms(1200); }
+
+int AddNFTTierScreenModel::failedRowLifetimeMs() { return UiTiming::ms(5000); }
 
 void AddNFTTierScreenModel::setCollectionName(const QString &name)
 {
@@ -597,14 +603,6 @@ QList<TierVisualRow> AddNFTTierScreenModel::visuals() const
     return rows;
 }
 
-bool AddNFTTierScreenModel::checkSize(const SelectedFile &file) const
-{
-    if (file.size <= kMaxFileBytes)
-        return true;
-    errorToast(QStringLiteral("Error"), QStringLiteral("%1 is larger than 2 GB").arg(file.storageName));
-    return false;
-}
-
 void AddNFTTierScreenModel::chooseVisuals()
 {
     QPointer<AddNFTTierScreenModel> self(this);
@@ -614,8 +612,7 @@ void AddNFTTierScreenModel::chooseVisuals()
         if (!self)
             co_return;
         for (const SelectedFile &file : files)
-            if (self->checkSize(file))
-                self->uploadVisual(file);
+            self->uploadVisual(file);
     }(self);
 }
 
@@ -626,7 +623,9 @@ QCoro::Task<void> AddNFTTierScreenModel::uploadVisual(SelectedFile file)
     const UploadOutcome out = co_await runUpload(place, file);
     if (!self || out.kind != UploadOutcome::Kind::Uploaded)
         co_return;
-    const bool video = AppState::instance().nftConstantsValue().isVideoType(file.mimeType);
+    // The object name's extension says what the visual is, not its bytes.
+    const QString fileType = Utils::getFileMimeType(file.storageName);
+    const bool video = AppState::instance().nftConstantsValue().isVideoType(fileType);
     bool thumbnail = false;
     if (video) {
         thumbnail = co_await makeVideoThumbnail(out.fileUrl);
@@ -638,11 +637,11 @@ QCoro::Task<void> AddNFTTierScreenModel::uploadVisual(SelectedFile file)
     if (!t)
         co_return;
     auto visual = std::make_shared<NFTVisual>();
-    const QString name = out.objectName.isEmpty() ? file.storageName : out.objectName;
+    const QString &name = file.storageName;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     visual->visualTitle = dot < 0 ? name : name.left(dot);
     visual->visualUrl = out.fileUrl + (thumbnail ? QStringLiteral("?v") : QString());
-    visual->fileType = file.mimeType;
+    visual->fileType = fileType;
     visual->isDefaultVisual = false;
     t->nftVisuals.append(visual);
     edited();
@@ -674,6 +673,8 @@ QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     QNetworkReply *reply = APIService::httpClient()->post(request, form);
     form->setParent(reply);
+    // Cancelling all platform requests ends this one too.
+    APIService::getSharedDioCancelToken()->attach(reply);
     co_await qCoro(reply).waitForFinished();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
@@ -745,12 +746,14 @@ QCoro::Task<void> AddNFTTierScreenModel::loadOnlineSongs()
     Q_EMIT songOptionsChanged();
 }
 
-void AddNFTTierScreenModel::addExistingSong(int optionIndex)
+void AddNFTTierScreenModel::processSongSelection(const QString &option)
 {
     auto t = tier();
-    if (!t || optionIndex < 0 || optionIndex >= m_onlineSongs.size())
+    const QStringList options = songOptions();
+    const qsizetype at = options.indexOf(option);
+    if (!t || at < 0)
         return;
-    const Song &song = m_onlineSongs.at(optionIndex);
+    const Song &song = m_onlineSongs.at(at);
     // The platform's song number, sent as a number or as its text.
     bool numbered = false;
     const qint64 number = song.id.toLongLong(&numbered);
@@ -777,8 +780,7 @@ void AddNFTTierScreenModel::chooseSongs()
         if (!self)
             co_return;
         for (const SelectedFile &file : files)
-            if (self->checkSize(file))
-                self->uploadSong(file);
+            self->uploadSong(file);
     }(self);
 }
 
@@ -786,15 +788,15 @@ QCoro::Task<void> AddNFTTierScreenModel::uploadSong(SelectedFile file)
 {
     QPointer<AddNFTTierScreenModel> self(this);
     const UploadPlace place = UploadPlace::general(QStringLiteral("songs"));
-    const UploadOutcome out = co_await runUpload(place, file);
+    const UploadOutcome out = co_await runUpload(place, file, {}, m_songUploads);
     if (!self || out.kind != UploadOutcome::Kind::Uploaded)
         co_return;
-    uploadProgressList()->remove(out.uploadIndex);
+    m_songUploads->remove(out.uploadIndex);
     auto t = tier();
     if (!t)
         co_return;
     auto audio = std::make_shared<NFTAudio>();
-    const QString name = out.objectName.isEmpty() ? file.storageName : out.objectName;
+    const QString &name = file.storageName;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     audio->songTitle = dot < 0 ? name : name.left(dot);
     audio->songUrl = out.fileUrl;
@@ -843,11 +845,10 @@ QCoro::Task<void> AddNFTTierScreenModel::openPerkSheet(std::optional<int> index)
     if (!t || (index && (*index < 0 || *index >= t->unlockableContent.size())))
         co_return;
     QPointer<AddNFTTierScreenModel> self(this);
+    // Each tier as the gating sheet names it: "tierName - nftName".
     QStringList tiers;
-    for (qsizetype i = 0; i < m_drop->tiers.size(); ++i) {
-        const auto &other = m_drop->tiers.at(i);
-        tiers.append(other->tierName.isEmpty() ? QStringLiteral("Tier #%1").arg(i + 1) : other->tierName);
-    }
+    for (const auto &other : std::as_const(m_drop->tiers))
+        tiers.append(other->tierName + QStringLiteral(" - ") + other->nftName);
     QVariantMap properties{{QStringLiteral("tierIndex"), m_index},
                            {QStringLiteral("perkIndex"), index ? *index : -1},
                            {QStringLiteral("tiers"), tiers}};
@@ -982,3 +983,23 @@ void AddNFTTierScreenModel::deleteSplit(int row)
     if (auto t = tier(); t && minting::deleteSplit(*t, row))
         edited();
 }
+
+QCoro::QmlTask AddNFTTierScreenModel::saveSplitTask(int row, const QString &text)
+{
+    return [](QPointer<AddNFTTierScreenModel> self, int row, QString text) -> QCoro::Task<void> {
+        if (self && self->saveSplit(row, text))
+            co_await self->flush();
+    }(this, row, text);
+}
+
+QCoro::QmlTask AddNFTTierScreenModel::deleteSplitTask(int row)
+{
+    return [](QPointer<AddNFTTierScreenModel> self, int row) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        self->deleteSplit(row);
+        co_await self->flush();
+    }(this, row);
+}
+
+QString AddNFTTierScreenModel::keepSplitText(const QString &text) { return minting::keepAmountPrefix(text); }

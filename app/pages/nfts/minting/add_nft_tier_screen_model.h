@@ -155,6 +155,8 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     Q_PROPERTY(QString nftName READ nftName NOTIFY tierChanged)
     // The profile's online songs as "1) Title" options.
     Q_PROPERTY(QStringList songOptions READ songOptions NOTIFY songOptionsChanged)
+    // The audio section's own uploads; the visuals' are uploadProgressList.
+    Q_PROPERTY(UploadProgressListModel *songUploadList READ songUploadList CONSTANT)
     // The accounts found.
     Q_PROPERTY(QList<SplitCandidate> splitSearchResults READ splitSearchResults NOTIFY splitSearchChanged)
     Q_PROPERTY(bool splitSearching READ splitSearching NOTIFY splitSearchChanged)
@@ -162,8 +164,8 @@ class AddNFTTierScreenModel : public UploadSheetModel {
 
 public:
     static inline const QString kDraftReadFailed = QStringLiteral("accessingSavedDropFailed");
-    // A file larger than this is refused before anything is sent.
-    static constexpr qint64 kMaxFileBytes = 2'000'000'000;
+    // A failed upload's row leaves by itself this long after the failure.
+    static int failedRowLifetimeMs();
 
     explicit AddNFTTierScreenModel(QObject *parent = nullptr);
     ~AddNFTTierScreenModel() override;
@@ -202,6 +204,7 @@ public:
     QList<TierSplitRow> splits() const;
     QString nftName() const;
     QStringList songOptions() const;
+    UploadProgressListModel *songUploadList() const { return m_songUploads; }
     QList<SplitCandidate> splitSearchResults() const { return m_splitResults; }
     bool splitSearching() const { return m_splitSearching; }
 
@@ -235,7 +238,8 @@ public:
     Q_INVOKABLE void toggleDefaultVisual(int index);
     Q_INVOKABLE void deleteVisual(int index);
     // Audio.
-    Q_INVOKABLE void addExistingSong(int optionIndex);
+    // The picker's option text ("2) Title"): that online song joins the tier once.
+    Q_INVOKABLE void processSongSelection(const QString &option);
     Q_INVOKABLE void chooseSongs();
     Q_INVOKABLE void setSongGated(int index, bool gated);
     Q_INVOKABLE void deleteSong(int index);
@@ -249,6 +253,11 @@ public:
     // An info toast and false when the text is empty.
     Q_INVOKABLE bool saveSplit(int row, const QString &text);
     Q_INVOKABLE void deleteSplit(int row);
+    // The same, done once the draft holds the change (the row's spinners).
+    Q_INVOKABLE QCoro::QmlTask saveSplitTask(int row, const QString &text);
+    Q_INVOKABLE QCoro::QmlTask deleteSplitTask(int row);
+    // What the percentage field keeps of a text: its leading "^\d*\.?\d*".
+    Q_INVOKABLE static QString keepSplitText(const QString &text);
 
     // The steps behind the controls, awaitable for tests.
     QCoro::Task<void> loadDraft();
@@ -283,7 +292,6 @@ private:
     QCoro::Task<bool> makeVideoThumbnail(QString fileUrl);
     void edited();
     void recomputePrices(const QString &text);
-    bool checkSize(const SelectedFile &file) const;
 
     QString m_collection;
     QString m_box;
@@ -300,6 +308,7 @@ private:
     QString m_minimumBidError;
     bool m_saveQueued = false;
     QList<Song> m_onlineSongs;
+    UploadProgressListModel *m_songUploads = nullptr;
     QList<SplitCandidate> m_splitResults;
     bool m_splitSearching = false;
     quint64 m_splitGeneration = 0;

@@ -110,10 +110,6 @@ QCoro::Task<void> UnlockablePerkEditDropupModel::uploadLockedFile(SelectedFile f
 {
     if (file.localPath.isEmpty())
         co_return;
-    if (file.size > 2'000'000'000) {
-        errorToast(QStringLiteral("Oops"), QStringLiteral("The locked file can be 2 GB at most"));
-        co_return;
-    }
     QPointer<UnlockablePerkEditDropupModel> self(this);
     m_uploading = true;
     Q_EMIT formChanged();

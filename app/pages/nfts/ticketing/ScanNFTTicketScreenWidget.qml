@@ -38,20 +38,16 @@ CustomPageScaffold {
 
     Item { id: unfocusNode; width: 0; height: 0 }
 
-    Rectangle {
+    // A plain dark bar whose only control is the back button.
+    AppBarFrame {
         id: appBarItem
-        width: page.width
-        height: 56
-        color: FFTheme.primaryBackground
-        FFTapArea {
+        objectName: "scanAppBar"
+        contentHeight: back.height
+        BackButtonWidget {
+            id: back
             objectName: "scanBackButton"
-            x: 12
-            width: 40
-            height: 40
             anchors.verticalCenter: parent.verticalCenter
-            ringRadius: 20
-            onActivated: page.goBack()
-            MusicGlyph { anchors.centerIn: parent; name: "ri-arrow-left-line"; size: 22; color: "white" }
+            pressedCallback: () => page.goBack()
         }
     }
 

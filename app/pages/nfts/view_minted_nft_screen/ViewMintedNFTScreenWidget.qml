@@ -25,11 +25,6 @@ CustomPageScaffold {
 
     ViewMintedNFTScreenModel { id: screenModel; view: page; tokenIdWithSerial: page.tokenIdWithSerial }
 
-    // Loads the visuals' strip, which reads them from here.
-    component VisualsLoader: Loader {
-        property var visuals: []
-    }
-
     Item { id: unfocusNode; width: 0; height: 0 }
 
     SubtitleAppBarWidget { id: appBarItem; objectName: "mintedAppBar"; title: screenModel.title }
@@ -69,15 +64,11 @@ CustomPageScaffold {
                     BreadCrumbTextWidget { title: screenModel.tokenIdWithSerial }
                 }
                 FFSpinner { visible: screenModel.isLoadingVisuals; anchors.horizontalCenter: parent.horizontalCenter }
-                VisualsLoader {
+                NFTVisualDetailsWidget {
+                    objectName: "mintedVisuals"
                     width: parent.width
-                    active: !screenModel.isLoadingVisuals && screenModel.visuals.length > 0
-                    visible: active
+                    visible: !screenModel.isLoadingVisuals && screenModel.visuals.length > 0
                     visuals: screenModel.visuals
-                    sourceComponent: NFTVisualDetailsWidget {
-                        id: gallery
-                        visuals: (gallery.parent as VisualsLoader)?.visuals ?? []
-                    }
                 }
                 NFTDetailsWidget { nft: screenModel.nft; showDropTitle: true; hideLinks: false }
                 Item {
