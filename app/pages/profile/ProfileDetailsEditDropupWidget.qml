@@ -12,6 +12,8 @@ Item {
     id: root
 
     property var profileJSON: ({})
+    // Awaited once saved, before the toast and the close; none by default.
+    property var savedCallback: undefined
     property ProfileDetailsEditDropupModel model: null
 
     readonly property alias nameField: name
@@ -23,7 +25,7 @@ Item {
     Component.onCompleted: {
         if (!model)
             model = FFModels.providedModel(root, "ProfileDetailsEditDropupModel") ?? ownModel.createObject(root)
-        model.open(profileJSON)
+        model.open(profileJSON, savedCallback)
     }
 
     readonly property var labelStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.text84 })

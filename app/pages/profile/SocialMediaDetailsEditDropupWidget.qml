@@ -11,6 +11,8 @@ Item {
     id: root
 
     property var profileJSON: ({})
+    // Awaited once saved, before the toast and the close; none by default.
+    property var savedCallback: undefined
     property SocialMediaDetailsEditDropupModel model: null
 
     readonly property alias fields: fieldRepeater
@@ -20,7 +22,7 @@ Item {
     Component.onCompleted: {
         if (!model)
             model = FFModels.providedModel(root, "SocialMediaDetailsEditDropupModel") ?? ownModel.createObject(root)
-        model.open(profileJSON)
+        model.open(profileJSON, savedCallback)
     }
 
     function texts() {
