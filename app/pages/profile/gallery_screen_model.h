@@ -87,6 +87,9 @@ class GalleryScreenModel : public FFModel {
     // A page size of the caller's (a short preview); 0, the default: the
     // listings that fill the page area's grid.
     Q_PROPERTY(int fixedPageSize READ fixedPageSize WRITE setFixedPageSize NOTIFY configurationChanged)
+    // The tab the first page is of ("photos" unless set before the start).
+    Q_PROPERTY(QString initialTab READ selectedTab WRITE setInitialTab NOTIFY changed)
+    Q_PROPERTY(int pageSize READ pageSize NOTIFY changed)
 
 public:
     // The page size until the window has been measured.
@@ -120,6 +123,7 @@ public:
     int pageSize() const { return m_list.pager().pageSize(); }
     int fixedPageSize() const { return m_fixedPageSize; }
     void setFixedPageSize(int size);
+    void setInitialTab(const QString &type);
     // The listings that fill the page area's grid; 12 before it is measured.
     static int pageSizeForWindow();
     Q_INVOKABLE QCoro::QmlTask refresh();
@@ -144,6 +148,8 @@ public:
 Q_SIGNALS:
     void changed();
     void configurationChanged();
+    // A first page (of a start, a tab change or a refresh) came back empty.
+    void firstPageEmpty();
 
 protected:
     void initState(QObject *) override;
@@ -162,6 +168,7 @@ private:
     QString m_tab = QStringLiteral("photos");
     bool m_loading = false;
     int m_fixedPageSize = 0;
+    bool m_started = false;
     PagedJsonList m_list{Pager::Kind::Offset, kPageSize, &PagedJsonList::plainId};
     GalleryItemRows m_rows;
 };

@@ -7,6 +7,7 @@
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/endpoints.h"
+#include "common/utils/ordered_json.h"
 #include "common/utils/sheet_presenter.h"
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "ff/window_metrics.h"
@@ -20,6 +21,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -516,11 +518,7 @@ private Q_SLOTS:
                                 {"influences", "Low"},
                                 {"goals", QJsonValue::Null},
                                 {"specializations", QJsonArray{QJsonObject{{"title", "Singer"}}}},
-                                {"social_media_links", QString::fromUtf8(QJsonDocument(QJsonObject{{"site", "https://a.example"},
-                                                                                     {"bad", "javascript:alert(1)"},
-                                                                                     {"mail", "mailto:x@y.z"},
-                                                                                     {"bare", "a.example"}})
-                                                                             .toJson(QJsonDocument::Compact))}});
+                                {"social_media_links", "{\"site\":\"https://a.example\"}"}});
         ProfileScreenModel page;
         page.setProfileKeyword("nova-lumen");
         page.init(nullptr);
@@ -533,11 +531,75 @@ private Q_SLOTS:
                 QVERIFY(!entry.value.isEmpty());
         }
         QTEST(keys, "entries");
-        // Only web addresses become links.
         QCOMPARE(page.socialLinks().size(), 1);
-        QCOMPARE(page.socialLinks().first().target, "https://a.example");
-        QCOMPARE(page.socialLinks().first().title, "Site");
         QCOMPARE(page.galleryLinkTitle(), own ? "Manage gallery" : "Gallery");
+    }
+
+    // The links show in their stored order, every entry (empty ones too)
+    // under its stored name; addresses are found loosely (bare domains,
+    // e-mail addresses, telephone numbers) and nothing else becomes a link.
+    void theSocialLinksAsStored()
+    {
+        const QString stored = QString::fromUtf8(OrderedJson::compactText(
+            {{"YouTube", "youtube.example/@nova"},
+             {"Instagram", "https://instagram.example/nova"},
+             {"Facebook", ""},
+             {"X (formerly Twitter)", "javascript:alert(1)"},
+             {"TikTok", "write to nova@mail.example or call +351 912 345 678."},
+             {"Site", "see nova.example/tour. Thanks"}}));
+        servePublic(profileMap("nova-lumen", false), QJsonObject{{"success", true}, {"social_media_links", stored}});
+        ProfileScreenModel page;
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_VERIFY(page.about().has_value());
+        const QList<ProfileSocialLinkRow> links = page.socialLinks();
+        QStringList titles;
+        for (const ProfileSocialLinkRow &row : links)
+            titles.append(row.title);
+        QCOMPARE(titles, (QStringList{"YouTube", "Instagram", "Facebook", "X (formerly Twitter)", "TikTok", "Site"}));
+        const auto hrefs = [](const QString &html) {
+            QStringList out;
+            static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+            for (QRegularExpressionMatchIterator it = href.globalMatch(html); it.hasNext();)
+                out.append(it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&")));
+            return out;
+        };
+        // A bare domain opens over https and shows as typed; a scheme is left out of what shows.
+        QCOMPARE(hrefs(links.at(0).html), QStringList{"https://youtube.example/@nova"});
+        QVERIFY(links.at(0).html.contains(">youtube.example/@nova</a>"));
+        QCOMPARE(hrefs(links.at(1).html), QStringList{"https://instagram.example/nova"});
+        QVERIFY(links.at(1).html.contains(">instagram.example/nova</a>"));
+        QCOMPARE(links.at(2).value, "");
+        QVERIFY(hrefs(links.at(3).html).isEmpty());
+        QCOMPARE(hrefs(links.at(4).html), (QStringList{"mailto:nova@mail.example", "tel:+351912345678"}));
+        // The final full stop stays outside the link, the words around it plain.
+        QCOMPARE(hrefs(links.at(5).html), QStringList{"https://nova.example/tour"});
+        QVERIFY(links.at(5).html.startsWith("see <a "));
+        QVERIFY(links.at(5).html.endsWith("</a>. Thanks"));
+    }
+
+    // No links object with an entry: no section, on the owner's page too.
+    void noSectionWithoutLinks_data()
+    {
+        QTest::addColumn<QJsonValue>("links");
+        QTest::newRow("absent") << QJsonValue();
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("an empty object") << QJsonValue("{}");
+        QTest::newRow("a list") << QJsonValue("[\"instagram.example\"]");
+        QTest::newRow("not JSON") << QJsonValue("{instagram");
+    }
+    void noSectionWithoutLinks()
+    {
+        QFETCH(QJsonValue, links);
+        QJsonObject about{{"success", true}, {"bio", "Hi"}};
+        if (!links.isUndefined())
+            about.insert("social_media_links", links);
+        servePublic(profileMap("nova-lumen", true), about);
+        ProfileScreenModel page;
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_VERIFY(page.about().has_value());
+        QVERIFY(page.socialLinks().isEmpty());
     }
 
     // The queue control adds unless every one of the profile's songs is queued;
