@@ -61,7 +61,7 @@ CustomPageScaffold {
                 id: tab
                 required property string modelData
                 objectName: "galleryTab_" + modelData
-                anchors.verticalCenter: parent.verticalCenter
+                y: (tabs.height - height) / 2
                 title: modelData === "photos" ? "Photos" : "Videos"
                 isSelected: galleryModel.selectedTab === modelData
                 onTap: galleryModel.selectTab(modelData)

@@ -841,6 +841,7 @@ CustomPageScaffold {
             // The gallery's photos, then its videos; a block whose first page
             // is empty is dropped until the next start or pull.
             Column {
+                id: galleryBlocks
                 objectName: "profileGalleryBlocks"
                 visible: screenModel.showGallery
                 x: page.side
@@ -851,7 +852,7 @@ CustomPageScaffold {
                     delegate: ProfileScreenGalleryContentWidget {
                         id: block
                         required property string modelData
-                        width: parent.width
+                        width: galleryBlocks.width
                         type: modelData
                         visible: page.hiddenGalleryBlocks.indexOf(modelData) < 0
                         profileJSON: screenModel.profileValue

@@ -48,6 +48,7 @@ Item {
             width: 20; height: 20
         }
         Column {
+            id: fieldsColumn
             visible: root.model !== null && !root.model.loading
             width: parent.width
             spacing: 8
@@ -59,7 +60,7 @@ Item {
                     required property string modelData
                     required property int index
                     readonly property alias text: field.text
-                    width: parent.width
+                    width: fieldsColumn.width
                     spacing: 6
                     FFText {
                         text: "Add " + row.modelData + " link"
