@@ -108,6 +108,7 @@ void GalleryScreenModel::setProfileJSON(const QVariant &json)
     const QJsonObject map = jsonObjectOf(json);
     if (!map.isEmpty())
         m_profile = ProfilePage::fromJson(map);
+    m_routeTitle = map.isEmpty() ? QString() : m_profile.title;
     Q_EMIT configurationChanged();
     Q_EMIT changed();
 }

@@ -100,7 +100,8 @@ public:
     void setProfileJSON(const QVariant &json);
     QString profileKeyword() const { return m_routeKeyword; }
     void setProfileKeyword(const QString &keyword);
-    QString subtitle() const { return m_profile.title; }
+    // The route's profile's name; empty when the route brought a keyword only.
+    QString subtitle() const { return m_routeTitle; }
     QString selectedTab() const { return m_tab; }
     bool loading() const { return m_loading; }
     bool hasProfile() const { return m_profile.isValid(); }
@@ -163,6 +164,7 @@ private:
 
     QVariant m_routeMap;
     QString m_routeKeyword;
+    QString m_routeTitle;
     ProfilePage m_profile;
     std::optional<QString> m_ownKeyword;
     QString m_tab = QStringLiteral("photos");

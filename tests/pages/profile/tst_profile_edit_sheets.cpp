@@ -104,7 +104,8 @@ private Q_SLOTS:
         const QStringList base{"name", "account_type", "city"};
         QTest::newRow("artist keeps its ticks") << "artist" << "" << "" << "" << base + QStringList{"is_vocalist", "is_dj"};
         // The fan type hides the specializations: the ticks are not the profile's.
-        QTest::newRow("artist turned fan") << "artist" << "Fan" << "" << "" << base;
+        // The flags go with every save, the section hidden or not.
+        QTest::newRow("artist turned fan") << "artist" << "Fan" << "" << "" << base + QStringList{"is_vocalist", "is_dj"};
         QTest::newRow("unknown type") << "label" << "" << "" << "Please select your account type" << QStringList();
         QTest::newRow("artist without a tick") << "artist" << "" << "DJ" << "Please select your specializations" << QStringList();
     }
@@ -319,11 +320,15 @@ private Q_SLOTS:
         QTest::newRow("next year") << next << next << "";
         QTest::newRow("empty") << "  " << "" << "Please enter album release year";
         QTest::newRow("letters inside") << "20x3" << "" << "Album release year should be a number";
-        QTest::newRow("hexadecimal") << "0x7E7" << "" << "Album release year should be a number";
-        QTest::newRow("negative") << "-2023" << "" << "Album release year should be a number";
-        QTest::newRow("five digits") << "20231" << "" << "Album release year should be a number";
-        QTest::newRow("too early") << "0999" << "" << "Album release year should be between 1900 and " + next;
-        QTest::newRow("too late") << "2999" << "" << "Album release year should be between 1900 and " + next;
+        QTest::newRow("a fraction") << "2023.5" << "" << "Album release year should be a number";
+        // Any whole number is the owner's to give, written as its decimal text.
+        QTest::newRow("hexadecimal") << "0x7E7" << "2023" << "";
+        QTest::newRow("signed") << "+2023" << "2023" << "";
+        QTest::newRow("negative") << "-2023" << "-2023" << "";
+        QTest::newRow("zero") << "0" << "0" << "";
+        QTest::newRow("five digits") << "20231" << "20231" << "";
+        QTest::newRow("leading zero") << "0999" << "999" << "";
+        QTest::newRow("past any int") << "99999999999" << "" << "Album release year should be a number";
     }
     void theAlbumYearIsChecked()
     {
