@@ -19,6 +19,8 @@
 #include "support/quick_items.h"
 #include "support/test_registry.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -641,6 +643,71 @@ private Q_SLOTS:
         QTRY_COMPARE(m_platform.requestCount(pathOf(PlaylistEndpoints::getPlayQueue())), 1);
         QTRY_VERIFY(MusicPlayState::instance().userPlayQueue().isEmpty());
         MusicPlayState::instance().setUserPlayQueue(PlayerQueue());
+    }
+
+    // What the page shows each viewer: the links section with its edit icon
+    // and the Artist Agreement link for the owner only; the photos block with
+    // its heading and "Load more", the videos block dropped once its first
+    // page came back empty; the play control with its play symbol.
+    void theSectionsEachViewerSees_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("owner") << true;
+        QTest::newRow("visitor") << false;
+    }
+    void theSectionsEachViewerSees()
+    {
+        QFETCH(bool, own);
+        servePublic(profileMap("nova-lumen", own),
+                    QJsonObject{{"success", true},
+                                {"bio", "Hi"},
+                                {"social_media_links", "{\"Instagram\":\"ig.example/nova\",\"Facebook\":\"\"}"}});
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), [](const RecordedRequest &r) {
+            QJsonArray listings;
+            if (r.queryValue("gallery_type") == "photos") {
+                for (int i = 1; i <= 3; ++i)
+                    listings.append(QJsonObject{{"id", i}, {"path", QStringLiteral("/media/p/%1.png").arg(i)}});
+            }
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"listings", listings}});
+        });
+        m_platform.onPrefix("GET", "/media/p/", [](const RecordedRequest &) {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return ScriptedReply::text(png, 200, "image/png");
+        });
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        QQuickItem *page = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Pages.Profile\nProfileScreenWidget { profileKeyword: \"nova-lumen\" }", QSize(1280, 800));
+        QVERIFY(page);
+        auto *model = page->property("model").value<ProfileScreenModel *>();
+        QTRY_VERIFY(model->hasProfile() && model->about().has_value());
+        QTRY_VERIFY(testsupport::findItem(page, "profileSocialTitle_1"));
+        QCOMPARE(testsupport::findItem(page, "profileSocialTitle_0")->property("text").toString(), "Instagram");
+        QVERIFY(testsupport::findItem(page, "profileSocialValue_0")->property("text").toString().contains("https://ig.example/nova"));
+        QCOMPARE(testsupport::findItem(page, "profileSocialLinksEdit")->isVisible(), own);
+        QCOMPARE(testsupport::findItem(page, "profileArtistAgreement")->isVisible(), own);
+        // Photos: 12 asked on a large window, three came; videos: none, so dropped.
+        QTRY_VERIFY(testsupport::findItem(page, "profileGallery_photosCard_2"));
+        QVERIFY(testsupport::findItem(page, "profileGalleryHeading_photos")->isVisible());
+        QCOMPARE(testsupport::findItem(page, "profileGalleryHeading_photos")->property("text").toString(), "Gallery photos");
+        QVERIFY(testsupport::findItem(page, "profileGalleryLoadMore_photos")->isVisible());
+        QTRY_VERIFY(!testsupport::findItem(page, "profileGallery_videos")->isVisible());
+        for (const RecordedRequest &r : m_platform.requests()) {
+            if (r.path == pathOf(ProfileEndpoints::getProfileGallery())) {
+                QCOMPARE(r.queryValue("keyword"), "nova-lumen");
+                QCOMPARE(r.queryValue("count"), "12");
+            }
+        }
+        // Cards of the page's blocks carry no owner controls, also on the own page.
+        QVERIFY(!testsupport::findItem(page, "profileGallery_photosCardDelete_0"));
+        QCOMPARE(testsupport::findItem(page, "profilePlayIcon")->property("name").toString(), "ri-play-fill");
+        QCOMPARE(testsupport::findItem(page, "profileStreams")->property("text").toString(), "1,200 total streams");
+        QVERIFY2(m_harness->messages().isEmpty(), qPrintable(m_harness->messages().join('\n')));
+        delete page;
     }
 
     void thePageDrawsInBothLayouts_data()
