@@ -450,15 +450,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 12))));
-        m_platform.onPrefix("GET", "/media/p/", [](const RecordedRequest &) {
-            QImage image(4, 4, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            return ScriptedReply::text(png, 200, "image/png");
-        });
+        servePictures(m_platform, "/media/p/");
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileByKeyword()),
                       ScriptedReply::json(QJsonObject{{"success", true}, {"profile", profile("nova-lumen")}}));
         WindowMetrics::instance().setWindowSize(QSizeF(width, 800));

@@ -19,8 +19,6 @@
 #include "support/quick_items.h"
 #include "support/test_registry.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -670,15 +668,7 @@ private Q_SLOTS:
             }
             return ScriptedReply::json(QJsonObject{{"success", true}, {"listings", listings}});
         });
-        m_platform.onPrefix("GET", "/media/p/", [](const RecordedRequest &) {
-            QImage image(4, 4, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            return ScriptedReply::text(png, 200, "image/png");
-        });
+        servePictures(m_platform, "/media/p/");
         WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         QQuickItem *page = m_harness->createInWindow(
             "import QtQuick\nimport Ondrix.Pages.Profile\nProfileScreenWidget { profileKeyword: \"nova-lumen\" }", QSize(1280, 800));
