@@ -215,6 +215,12 @@ CustomPageScaffold {
         anchors.right: parent.right
         anchors.margins: page.side
         spacing: 10
+        // Photos: one pill, 40% of the window at the end of a large one, the
+        // whole width otherwise; videos: two pills of equal width.
+        readonly property real fullWidth: page.width - 2 * page.side
+        readonly property real pillWidth: galleryModel.selectedTab === "photos"
+                                          ? (GlobalConstants.isLargeScreen ? WindowMetrics.windowSize.width * 0.4 : fullWidth)
+                                          : (fullWidth - spacing) / 2
         Repeater {
             model: galleryModel.selectedTab === "photos"
                    ? [{ key: "photos", label: "Add Photos" }]
@@ -223,7 +229,7 @@ CustomPageScaffold {
                 id: upload
                 required property var modelData
                 objectName: "galleryUpload_" + modelData.key
-                width: uploadLabel.implicitWidth + 50
+                width: Math.min(ownerBar.pillWidth, ownerBar.fullWidth)
                 height: 40
                 onActivated: galleryModel.openUpload(page, modelData.key)
                 Rectangle { anchors.fill: parent; radius: 20; color: FFTheme.darkerPrimary }
