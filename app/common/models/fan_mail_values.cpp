@@ -6,7 +6,7 @@
 #include <QJsonValue>
 #include "common/models/json_fields.h"
 #include "common/utils/formatters.h"
-#include "common/utils/utils_links.h"
+#include "common/utils/linked_text.h"
 #include "common/utils/utils_media.h"
 
 #include <QRegularExpression>

@@ -41,15 +41,6 @@ QString getFullLinkFromPath(const QString &path);
 // The visualizer page for a song, the song address appended as passed.
 QString constructDesktopAppVisualizerUrl(const QString &songUrl);
 
-// A web address people typed, as it is opened: over http or https only, one
-// written without a scheme as https. Empty when it is not to be opened.
-QString openableWebLink(const QString &link);
-// Plain text as styled text: escaped, with e-mail addresses, web addresses
-// (with or without a scheme, a closing full stop left out, shown without
-// their scheme) and telephone numbers as links ("mailto:", "https://...",
-// "tel:"), in that order of precedence, drawn in `linkColor` without
-// underline. No other scheme becomes a link.
-QString linkedHtml(const QString &body, const QString &linkColor);
 // A link of linkedHtml's tapped: a "mailto:" or "tel:" link to the system's
 // handler, a web address to the web-view window; nothing for anything else.
 void launchFoundLink(QObject *context, const QString &link);

@@ -18,6 +18,7 @@
 #include "common/utils/session_utils.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_identity.h"
+#include "common/utils/linked_text.h"
 #include "common/utils/utils_links.h"
 #include "common/utils/utils_media.h"
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
