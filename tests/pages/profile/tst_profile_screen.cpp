@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -533,6 +534,42 @@ private Q_SLOTS:
         QTEST(keys, "entries");
         QCOMPARE(page.socialLinks().size(), 1);
         QCOMPARE(page.galleryLinkTitle(), own ? "Manage gallery" : "Gallery");
+    }
+
+    // The play control shows pause only while the player plays this very
+    // profile (an album of the same id, or a paused profile, shows play).
+    void thePlayControlFollowsThePlayer_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("pause");
+        QTest::newRow("this profile playing") << true << "profile" << "55" << true;
+        QTest::newRow("this profile paused") << false << "profile" << "55" << false;
+        QTest::newRow("an album of that id") << true << "album" << "55" << false;
+        QTest::newRow("another profile") << true << "profile" << "56" << false;
+    }
+    void thePlayControlFollowsThePlayer()
+    {
+        QFETCH(bool, playing);
+        QFETCH(QString, type);
+        QFETCH(QString, id);
+        servePublic(profileMap("harbor", false));
+        ProfileScreenModel page;
+        page.setProfileKeyword("harbor");
+        page.init(nullptr);
+        QTRY_VERIFY(page.hasProfile() && !page.profileLoading());
+        QSignalSpy changes(&page, &ProfileScreenModel::playChanged);
+        MusicPlayState &player = MusicPlayState::instance();
+        player.setPlayEntityType(type);
+        player.setPlayEntityId(id);
+        player.setIsPlaying(playing);
+        QTEST(page.profilePlaying(), "pause");
+        QVERIFY(changes.count() > 0);
+        player.setIsPlaying(false);
+        player.setPlayEntityType(std::nullopt);
+        player.setPlayEntityId(QString());
+        QVERIFY(!page.profilePlaying());
     }
 
     // The links show in their stored order, every entry (empty ones too)
