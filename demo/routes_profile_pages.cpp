@@ -241,7 +241,11 @@ ScriptedReply aboutDetails(const DemoData &data, const QString &viewer, const Re
                       {"influences", page.value("influences").toString()},
                       {"goals", page.value("goals").toString()},
                       {"specializations", specializations}};
-    if (page.contains("social_media_links"))
+    // The links are kept as the JSON text they came in: its key order is the
+    // order the profile shows them in.
+    if (page.value("social_media_links").isString())
+        reply.insert("social_media_links", page.value("social_media_links"));
+    else if (page.contains("social_media_links"))
         reply.insert("social_media_links",
                      QString::fromUtf8(QJsonDocument(page.value("social_media_links").toObject()).toJson(QJsonDocument::Compact)));
     else
@@ -296,7 +300,7 @@ ScriptedReply updateProfile(DemoData &data, const QJsonObject &user, const Recor
         const QJsonDocument doc = QJsonDocument::fromJson(links.toUtf8());
         if (!doc.isObject())
             return DemoReply::fail(QStringLiteral("Invalid links."));
-        page.insert("social_media_links", doc.object());
+        page.insert("social_media_links", links);
     }
     pages.insert(keyword, page);
     data.setValue(kPages, pages);

@@ -141,6 +141,7 @@ constexpr Entry kEntries[] = {
     {"ri-checkbox-blank-circle-line", Icons::kRemixFamily, 0xEB7D},
     {"ri-checkbox-blank-circle-fill", Icons::kRemixFamily, 0xEB7C},
     {"ri-key-2-line", Icons::kRemixFamily, 0xEE6F},
+    {"ri-map-pin-line", Icons::kRemixFamily, 0xEF14},
     // Collectible details.
     {"ion-ios-musical-notes", Icons::kIoniconsFamily, 0xF46C},
     {"ion-ios-lock", Icons::kIoniconsFamily, 0xF1B0},

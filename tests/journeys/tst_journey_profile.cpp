@@ -4,13 +4,15 @@
 // follows), a photo added to it and one deleted after its confirmation, a
 // clip retitled in its sheet and played in the video viewer, its details
 // edited in their sheet, a new banner uploaded, an album made from the "New
-// Album" pill, its owned collectibles opened from the page's links; a song of
+// Album" pill, its social links edited and kept, a status posted and seen on
+// its Activity page, its owned collectibles opened from the page's links; a song of
 // the user's renamed from its row in a playlist. Pictures are picked in the
 // program's own file dialog.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
+#include "support/quick_items.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -68,6 +70,51 @@ bool anyVisible(QQuickItem *item, const QString &name)
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return anyVisible(c, name); });
+}
+
+// Turns the wheel over the profile page a few notches at a time, up or
+// down towards the item named `name` (made but out of view), until the user
+// sees it: the page ends in its gallery blocks, and a long drag's fling can
+// carry a link past the window.
+bool bringIntoView(JourneyFixture &f, const QString &name)
+{
+    QQuickItem *scroller = f.waitForShown(QStringLiteral("profileScroller"));
+    if (!scroller)
+        return false;
+    // Seen, and away from the page's edges (the pinned bar at the top).
+    const auto placed = [&] {
+        QQuickItem *item = f.shown(name);
+        if (!item)
+            return false;
+        const qreal at = item->mapToItem(scroller, QPointF(0, item->height() / 2)).y();
+        return at > scroller->height() * 0.15 && at < scroller->height() * 0.85;
+    };
+    for (int i = 0; i < 40 && !placed(); ++i) {
+        QQuickItem *item = testsupport::findItem(scroller, name);
+        if (!item)
+            return f.fail(QStringLiteral("%1 is not on the page\non screen: %2").arg(name, f.describeScreen()));
+        const qreal at = item->mapToItem(scroller, QPointF(0, item->height() / 2)).y();
+        const bool below = at > scroller->height() / 2;
+        // The page's end (or top) reached: seen where it is is enough.
+        const qreal y = scroller->property("contentY").toReal();
+        if (f.shown(name) && ((below && y >= scroller->property("contentHeight").toReal() - scroller->height() - 1) || (!below && y <= 0)))
+            break;
+        // The wheel, not a drag: the owner's song rows take a drag as a move.
+        if (!f.wheel(scroller, below ? -1 : 1))
+            return false;
+        // At rest: not moving, and the same place a few looks running.
+        qreal last = -1;
+        int same = 0;
+        const auto rested = [&] {
+            const qreal y = scroller->property("contentY").toReal();
+            same = (y == last) ? same + 1 : 0;
+            last = y;
+            return !scroller->property("moving").toBool() && same >= 3;
+        };
+        if (!f.waitFor(rested, QStringLiteral("the page coming to rest"), 5000))
+            return false;
+    }
+    return f.shown(name) || f.fail(QStringLiteral("%1 not brought into view\non screen: %2").arg(name, f.describeScreen()));
 }
 
 } // namespace
@@ -134,9 +181,7 @@ private Q_SLOTS:
 
     void theGalleryAndItsViewer()
     {
-        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
-                                       [&] { return f.shown(QStringLiteral("profileGalleryLink")) != nullptr; },
-                                       QStringLiteral("the gallery link"), QStringLiteral("profileGalleryLink")),
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileGalleryLink")),
                  qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("profileGalleryLink")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("galleryCardOpen_0")), qPrintable(f.error()));
@@ -244,11 +289,12 @@ private Q_SLOTS:
         QVERIFY2(f.waitForShown(QStringLiteral("profileScroller")), qPrintable(f.error()));
         // Back at the top of the page, where the banner's controls are.
         QVERIFY2(f.wheel(f.shown(QStringLiteral("profileScroller")), 30), qPrintable(f.error()));
-        QVERIFY2(f.waitForShown(QStringLiteral("profileEditDetails")), qPrintable(f.error()));
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileEditDetails")), qPrintable(f.error()));
     }
 
     void theOwnPageEditsItsDetails()
     {
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileEditDetails")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("profileEditDetails")), qPrintable(f.error()));
         QQuickItem *name = f.waitForShown(QStringLiteral("detailsEditName"));
         QVERIFY2(name, qPrintable(f.error()));
@@ -274,6 +320,7 @@ private Q_SLOTS:
 
     void theOwnerUploadsABanner()
     {
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileBannerUpload")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("profileBannerUpload")), qPrintable(f.error()));
         // The source sheet first; its one source is the gallery.
         QVERIFY2(f.waitForText(QStringLiteral("Choose Source")), qPrintable(f.error()));
@@ -294,7 +341,9 @@ private Q_SLOTS:
 
     void anAlbumIsMadeFromThePill()
     {
-        QQuickItem *lists = f.shown(QStringLiteral("profileMusicLists"));
+        // The lists run past the window: taken from the page, seen or not.
+        const auto musicLists = [&] { return testsupport::findItem(f.shown(QStringLiteral("profileScroller")), QStringLiteral("profileMusicLists")); };
+        QQuickItem *lists = musicLists();
         QVERIFY2(lists, qPrintable(f.describeScreen()));
         const int before = countNamed(lists, QStringLiteral("profileAlbumPlay_"));
         QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
@@ -304,7 +353,7 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("profileNewAlbum")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Album created")), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] {
-                     return countNamed(f.shown(QStringLiteral("profileMusicLists")), QStringLiteral("profileAlbumPlay_")) == before + 1;
+                     return countNamed(musicLists(), QStringLiteral("profileAlbumPlay_")) == before + 1;
                  }, QStringLiteral("one album more on the page")),
                  qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return !f.shown(QStringLiteral("profileScroller"))->property("moving").toBool(); },
@@ -314,9 +363,7 @@ private Q_SLOTS:
 
     void theOwnedCollectiblesOpenFromThePage()
     {
-        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
-                                       [&] { return f.shown(QStringLiteral("profileLink_collectibles")) != nullptr; },
-                                       QStringLiteral("the owned collectibles link"), QStringLiteral("profileLink_collectibles")),
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileLink_collectibles")),
                  qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("profileLink_collectibles")), qPrintable(f.error()));
         QQuickItem *screen = f.waitForShown(QStringLiteral("ownedDropsCollectiblesScreen"));
@@ -336,9 +383,7 @@ private Q_SLOTS:
     // The page's Activity link opens the feed of this very profile.
     void theActivityOpensForTheProfile()
     {
-        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
-                                       [&] { return f.shown(QStringLiteral("profileLink_activity")) != nullptr; },
-                                       QStringLiteral("the activity link"), QStringLiteral("profileLink_activity")),
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileLink_activity")),
                  qPrintable(f.error()));
         const QString feed = QStringLiteral("/api/v1/profile/profile-activity-feed");
         const int asked = f.platform().requestCount(feed);
@@ -348,9 +393,63 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return f.platform().requestCount(feed) > asked; }, QStringLiteral("the feed asked for")),
                  qPrintable(f.error()));
         QCOMPARE(f.platform().lastRequest(feed).queryValue("keyword"), QStringLiteral("nova-lumen"));
+        // The owner posts a status; the feed is read again and shows it first.
+        QVERIFY2(f.clickShown(QStringLiteral("activityPostStatus"), screen), qPrintable(f.error()));
+        QQuickItem *field = f.waitForShown(QStringLiteral("statusUpdateField"));
+        QVERIFY2(field && f.click(field), qPrintable(f.error()));
+        const QString status = QStringLiteral("New songs on Friday");
+        f.type(status);
+        QVERIFY2(f.clickShown(QStringLiteral("postStatusButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Status update posted")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("statusUpdateField")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.shownWithText(status, screen) != nullptr; }, QStringLiteral("the status in the feed")),
+                 qPrintable(f.describeScreen()));
+        QVERIFY2(f.shoot(QStringLiteral("profile-activity-status")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("backButtonBox"), screen), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("activityScreen")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("profileScroller")), qPrintable(f.error()));
+    }
+
+    // The owner adds a link in the sheet the section's edit icon opens: the
+    // section shows it once saved, the stored ones are kept, and the page
+    // opened anew reads them back.
+    void theOwnerEditsTheSocialLinks()
+    {
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileSocialLinksEdit")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileSocialLinksEdit")), qPrintable(f.error()));
+        // demo/data/profile_pages.json: the Instagram link is stored without a scheme.
+        QQuickItem *instagram = f.waitForShown(QStringLiteral("linksEditField_0"));
+        QVERIFY2(instagram, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return instagram->property("text").toString() == QStringLiteral("instagram.example/novalumen"); },
+                           QStringLiteral("the stored Instagram link in its field")),
+                 qPrintable(f.error()));
+        QQuickItem *facebook = f.shown(QStringLiteral("linksEditField_1"));
+        QVERIFY2(facebook && f.click(facebook), qPrintable(f.error()));
+        f.type(QStringLiteral("facebook.example/novalumen"));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("updateLinksButton")), qPrintable(f.error()));
+        f.key(Qt::Key_Space);
+        QVERIFY2(f.waitForText(QStringLiteral("Profile updated")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("linksEditField_1")), qPrintable(f.error()));
+        const auto linksShown = [&] {
+            QQuickItem *title = f.shown(QStringLiteral("profileSocialTitle_1"));
+            QQuickItem *value = f.shown(QStringLiteral("profileSocialValue_1"));
+            QQuickItem *kept = f.shown(QStringLiteral("profileSocialValue_0"));
+            return title && value && kept && title->property("text").toString() == QStringLiteral("Facebook")
+                && value->property("text").toString().contains(QStringLiteral("https://facebook.example/novalumen"))
+                && kept->property("text").toString().contains(QStringLiteral("instagram.example/novalumen"));
+        };
+        QVERIFY2(f.waitFor(linksShown, QStringLiteral("the new link beside the kept one")), qPrintable(f.describeScreen()));
+        QVERIFY2(f.shoot(QStringLiteral("profile-social-links")), qPrintable(f.error()));
+        // Away and back: the page reads them from the platform again.
+        QVERIFY2(f.clickShown(QStringLiteral("profileBackButton")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("accountMenuButton")), qPrintable(f.error()));
+        QQuickItem *item = f.waitForShown(QStringLiteral("menuItem_View profile"));
+        QVERIFY2(item, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("menuItemTapArea"), item), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("profileEditDetails")), qPrintable(f.error()));
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileSocialValue_1")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor(linksShown, QStringLiteral("the links kept")), qPrintable(f.describeScreen()));
     }
 
     void aSongIsRenamedFromItsRow()

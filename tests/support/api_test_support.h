@@ -8,8 +8,10 @@
 #include "common/services/session_state.h"
 #include "support/fake_platform.h"
 
+#include <QBuffer>
 #include <QCoroTask>
 #include <QDateTime>
+#include <QImage>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -74,6 +76,21 @@ inline void resetSession(FakePlatform &platform)
     platform.clearRequests();
     platform.clearRoutes();
     platform.on("GET", QStringLiteral("/logout"), ScriptedReply::json(QJsonObject{{"success", true}}));
+}
+
+// Answers every GET under `prefix` with a small PNG: the pictures a view
+// loads from the platform.
+inline void servePictures(FakePlatform &platform, const QString &prefix)
+{
+    platform.onPrefix("GET", prefix, [](const RecordedRequest &) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return ScriptedReply::text(png, 200, "image/png");
+    });
 }
 
 } // namespace ApiTestSupport

@@ -1,11 +1,13 @@
 #include "common/utils/utils_links.h"
 
+#include "common/firebase/firebase_utils.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "common/platform/url_launcher.h"
 #include "common/services/endpoints.h"
 #include "common/services/platform_config.h"
 #include "common/utils/email_validator.h"
+#include "common/utils/linked_text.h"
 #include "common/utils/snack_bar_helper.h"
 
 #include <QDir>
@@ -121,6 +123,24 @@ QString constructDesktopAppVisualizerUrl(const QString &songUrl)
     // Appended as it stands: the page reads everything after "songurl=" as
     // the song's address, its own query included.
     return PlayerEndpoints::mobileAppVisualizerPage() + QStringLiteral("?isdesktopapp=true&songurl=") + songUrl;
+}
+
+void launchFoundLink(QObject *context, const QString &link)
+{
+    LaunchOptions options;
+    QString address;
+    if (link.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        options.isEmail = true;
+        address = link.mid(7);
+    } else if (link.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
+        options.isPhoneNumber = true;
+        address = link.mid(4);
+    } else {
+        address = openableWebLink(link);
+    }
+    if (address.isEmpty())
+        return;
+    FirebaseUtils::runDetached(launchUrlOnExternalApplication(context, address, options), "link");
 }
 
 } // namespace Utils

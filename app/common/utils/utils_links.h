@@ -41,6 +41,10 @@ QString getFullLinkFromPath(const QString &path);
 // The visualizer page for a song, the song address appended as passed.
 QString constructDesktopAppVisualizerUrl(const QString &songUrl);
 
+// A link of linkedHtml's tapped: a "mailto:" or "tel:" link to the system's
+// handler, a web address to the web-view window; nothing for anything else.
+void launchFoundLink(QObject *context, const QString &link);
+
 // "Could not launch <link>" as an error toast for 5000 ms.
 void showCouldNotLaunchToast(const QString &link);
 

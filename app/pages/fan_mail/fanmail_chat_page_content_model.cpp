@@ -403,23 +403,7 @@ void FanmailChatPageContentModel::setTyping(bool typing)
     Q_EMIT typingChanged();
 }
 
-void FanmailChatPageContentModel::openLink(const QString &link)
-{
-    Utils::LaunchOptions options;
-    QString address = link;
-    if (link.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
-        options.isEmail = true;
-        address = link.mid(7);
-    } else if (link.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
-        options.isPhoneNumber = true;
-        address = link.mid(4);
-    } else {
-        address = FanMailValues::openableWebLink(link);
-        if (address.isEmpty())
-            return;
-    }
-    FirebaseUtils::runDetached(Utils::launchUrlOnExternalApplication(this, address, options), "fan mail link");
-}
+void FanmailChatPageContentModel::openLink(const QString &link) { Utils::launchFoundLink(this, link); }
 
 void FanmailChatPageContentModel::copyMessage(const QVariant &messageId)
 {

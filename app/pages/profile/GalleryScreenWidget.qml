@@ -19,6 +19,7 @@ CustomPageScaffold {
     property string profileKeyword
     readonly property alias model: galleryModel
     readonly property alias grid: grid
+    readonly property alias pullToRefresh: pull
 
     pageKey: routeName
     pageName: routeName
@@ -56,215 +57,154 @@ CustomPageScaffold {
         spacing: 15
         Repeater {
             model: ["photos", "videos"]
-            delegate: FFTapArea {
+            delegate: TabItemWidget {
                 id: tab
                 required property string modelData
                 objectName: "galleryTab_" + modelData
-                width: tabLabel.implicitWidth + 24
-                height: 34
-                onActivated: galleryModel.selectTab(modelData)
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 17
-                    color: galleryModel.selectedTab === tab.modelData ? FFTheme.darkerPrimary : FFTheme.inputFieldBackground
-                }
-                FFText { id: tabLabel; anchors.centerIn: parent; text: tab.modelData === "photos" ? "Photos" : "Videos" }
+                y: (tabs.height - height) / 2
+                title: modelData === "photos" ? "Photos" : "Videos"
+                isSelected: galleryModel.selectedTab === modelData
+                onTap: galleryModel.selectTab(modelData)
             }
         }
     }
 
-    GridView {
-        id: grid
-        objectName: "galleryGrid"
+    // Runs the pull's reload; the indicator shows until it has landed.
+    AsyncActionRunner {
+        id: refreshRunner
+        onFinished: pull.finishRefresh()
+    }
+
+    LiquidPullToRefresh {
+        id: pull
+        objectName: "galleryPull"
         anchors.top: tabs.bottom
         anchors.bottom: ownerBar.visible ? ownerBar.top : parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: page.side
         anchors.rightMargin: page.side
-        clip: true
-        cellWidth: Math.floor(width / page.columns)
-        cellHeight: galleryModel.selectedTab === "photos" ? cellWidth : cellWidth + 50
-        cacheBuffer: 0
-        reuseItems: true
-        boundsBehavior: Flickable.StopAtBounds
-        model: galleryModel.rows
-        ScrollBar.vertical: ScrollBar {}
-        onAtYEndChanged: if (atYEnd && count > 0) galleryModel.loadMore()
-        // A page that does not fill the window leaves the grid at its end: the next one is asked for.
-        onCountChanged: if (atYEnd && count > 0) galleryModel.loadMore()
-        onContentHeightChanged: if (atYEnd && count > 0) galleryModel.loadMore()
-        onVerticalOvershootChanged: if (verticalOvershoot < -80 && !galleryModel.loading) galleryModel.refresh()
+        visible: galleryModel.count > 0 || galleryModel.loading
+        flickable: grid
+        springDurationMs: 300
+        speedFactor: 1
+        borderWidth: 2
+        fadeChild: false
+        onRefresh: refreshRunner.run(() => { HapticFeedback.lightImpact(); return galleryModel.refresh() })
 
-        DragHandler {
-            target: null
-            xAxis.enabled: true
-            yAxis.enabled: false
-            onActiveChanged: if (!active) galleryModel.swipe(centroid.velocity.x)
+        GridView {
+            id: grid
+            objectName: "galleryGrid"
+            anchors.fill: parent
+            clip: true
+            cellWidth: Math.floor(width / page.columns)
+            cellHeight: galleryModel.selectedTab === "photos" ? cellWidth : cellWidth + 50
+            cacheBuffer: 0
+            reuseItems: true
+            model: galleryModel.rows
+            ScrollBar.vertical: ScrollBar {}
+            onAtYEndChanged: if (atYEnd && count > 0) galleryModel.loadMore()
+            // A page that does not fill the window leaves the grid at its end: the next one is asked for.
+            onCountChanged: if (atYEnd && count > 0) galleryModel.loadMore()
+            onContentHeightChanged: if (atYEnd && count > 0) galleryModel.loadMore()
+
+            DragHandler {
+                target: null
+                xAxis.enabled: true
+                yAxis.enabled: false
+                onActiveChanged: if (!active) galleryModel.swipe(centroid.velocity.x)
+            }
+
+            readonly property bool videos: galleryModel.selectedTab === "videos"
+
+            // The card of its tab; a grid view makes each anew as it scrolls in.
+            delegate: Item {
+                id: card
+                required property int index
+                required property string url
+                required property string title
+                required property int viewCount
+                required property bool hasViewCount
+                required property string videoUrl
+                required property bool storedVideo
+                required property string thumbnail
+                width: grid.cellWidth
+                height: grid.cellHeight
+                Repeater {
+                    model: grid.videos ? 0 : 1
+                    delegate: GalleryPhotoCardItemWidget {
+                        width: card.width
+                        height: card.height
+                        index: card.index
+                        url: card.url
+                        isOwner: galleryModel.isOwner
+                        radius: page.cardRadius
+                        decodeSize: grid.cellWidth * 2
+                        onOpen: viewer.openAt(galleryModel, card.index)
+                        // Anyone's photo; the platform decides whether it may
+                        // become the signed-in user's picture.
+                        onPressedAndHeld: galleryModel.openSetPictureSheet(page, card.index)
+                        onAskToDelete: galleryModel.askToDelete(page, card.index)
+                    }
+                }
+                Repeater {
+                    model: grid.videos ? 1 : 0
+                    delegate: GalleryVideoCardItemWidget {
+                        width: card.width
+                        height: card.height
+                        index: card.index
+                        title: card.title
+                        viewCount: card.viewCount
+                        hasViewCount: card.hasViewCount
+                        videoUrl: card.videoUrl
+                        storedVideo: card.storedVideo
+                        thumbnail: card.thumbnail
+                        isOwner: galleryModel.isOwner
+                        radius: page.cardRadius
+                        onOpen: viewer.openAt(galleryModel, card.index)
+                        onAskToDelete: galleryModel.askToDelete(page, card.index)
+                        onAskForTitle: galleryModel.openTitleSheet(page, card.index)
+                    }
+                }
+            }
+
+            // While a page loads: one row of card placeholders under the cards
+            // shown, or a page of them.
         }
+    }
 
-        readonly property bool videos: galleryModel.selectedTab === "videos"
-
-        // A grid view makes each card anew as it scrolls in (it does not
-        // reuse them), so a card holds only what its tab and viewer need:
-        // the video parts and the owner's buttons are made where they show.
-        delegate: Item {
-            id: card
-            required property int index
-            required property string url
-            required property string title
-            required property int viewCount
-            required property bool hasViewCount
-            required property string videoUrl
-            required property bool storedVideo
-            required property string thumbnail
-            objectName: "galleryCard_" + index
-            width: grid.cellWidth
-            height: grid.cellHeight
-            readonly property real pictureHeight: grid.videos ? openArea.height - 50 : openArea.height
-            readonly property string defaultArtwork: "qrc:/ondrix/images/default_music_listing.svg"
-            FFTapArea {
-                id: openArea
-                objectName: "galleryCardOpen_" + card.index
-                anchors.fill: parent
-                anchors.margins: 3.5
-                onActivated: viewer.openAt(galleryModel, card.index)
-                // Anyone's photo; the platform decides whether it may
-                // become the signed-in user's picture.
-                onPressAndHold: if (!grid.videos) galleryModel.openSetPictureSheet(page, card.index)
-                FFRoundedImage {
-                    id: picture
-                    objectName: "galleryCardPicture_" + card.index
-                    visible: !grid.videos
-                    width: parent.width
-                    height: card.pictureHeight
-                    radius: page.cardRadius
-                    fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
-                    // Decoded at the size drawn, never at the file's own.
-                    sourceSize.width: grid.cellWidth * 2; sourceSize.height: grid.cellWidth * 2
-                    property bool failed: false
-                    onStatusChanged: if (status === Image.Error) failed = true
-                    source: grid.videos ? "" : card.url === "" || failed ? card.defaultArtwork : card.url
-                }
-            }
-            // Each a Repeater of one, which bound components allow where a
-            // Loader made after the card is refused.
-            Repeater {
-                model: grid.videos ? 1 : 0
-                delegate: Item {
-                    id: videoParts
-                    x: openArea.x
-                    y: openArea.y
-                    width: openArea.width
-                    height: openArea.height
-                    readonly property bool showsFile: card.storedVideo && card.videoUrl !== ""
-                    Item {
-                        id: thumb
-                        width: parent.width
-                        height: card.pictureHeight
-                        clip: true
-                        // No source: the artwork fitted inside.
-                        Image {
-                            objectName: "galleryVideoArtwork_" + card.index
-                            anchors.fill: parent
-                            visible: !videoParts.showsFile && (card.thumbnail === "" || linked.status === Image.Error)
-                            fillMode: Image.PreserveAspectFit
-                            source: visible ? card.defaultArtwork : ""
-                        }
-                        FFRoundedImage {
-                            id: linked
-                            objectName: "galleryVideoThumbnail_" + card.index
-                            anchors.fill: parent
-                            visible: !videoParts.showsFile && card.thumbnail !== "" && status !== Image.Error
-                            radius: page.cardRadius
-                            asynchronous: true
-                            sourceSize.width: grid.cellWidth * 2
-                            source: !videoParts.showsFile ? card.thumbnail : ""
-                        }
-                        // An uploaded file shows its own still picture.
-                        Repeater {
-                            model: videoParts.showsFile ? 1 : 0
-                            delegate: CustomVideoPlayerWidget {
-                                objectName: "galleryVideoFrame_" + card.index
-                                videoUrl: card.videoUrl
-                                videoWidth: thumb.width
-                                videoHeight: thumb.height
-                                autoplay: false
-                                looping: false
-                                paused: false
-                                coverFit: true
-                            }
-                        }
-                        Rectangle {
-                            objectName: "galleryVideoPlayBadge_" + card.index
-                            anchors.centerIn: parent
-                            width: GlobalConstants.isLargeScreen ? 50 : 30
-                            height: width
-                            radius: width / 2
-                            color: "transparent"
-                            border.width: 1.5
-                            border.color: "white"
-                            FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 16; color: "white" }
-                        }
-                    }
-                    Row {
-                        y: card.pictureHeight + 6
-                        width: parent.width
-                        spacing: 5
-                        FFText {
-                            objectName: "galleryVideoTitle_" + card.index
-                            width: parent.width - (galleryModel.isOwner ? 26 : 0)
-                            elide: Text.ElideRight
-                            text: card.title
-                        }
-                        Repeater {
-                            model: galleryModel.isOwner ? 1 : 0
-                            delegate: FFTapArea {
-                                objectName: "galleryCardTitle_" + card.index
-                                width: 20; height: 20
-                                onActivated: galleryModel.openTitleSheet(page, card.index)
-                                FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 16; color: "white" }
-                            }
-                        }
-                    }
-                    FFText {
-                        objectName: "galleryVideoViews_" + card.index
-                        visible: card.hasViewCount
-                        y: card.pictureHeight + 28
-                        width: parent.width
-                        elide: Text.ElideRight
-                        text: card.viewCount + " views"
-                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "fontWeight": 300, "color": FFTheme.text84 })
-                    }
-                }
-            }
-            Repeater {
-                model: galleryModel.isOwner ? 1 : 0
-                delegate: FFTapArea {
-                    objectName: "galleryCardDelete_" + card.index
-                    x: card.width - width - 10
-                    y: 10
-                    width: 28; height: 28
-                    onActivated: galleryModel.askToDelete(page, card.index)
-                    Rectangle { anchors.fill: parent; radius: 14; color: FFTheme.background20Transparent }
-                    FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 16; color: "white" }
-                }
+    // While a page loads: a page of card placeholders, or one row of them
+    // at the foot of the cards shown.
+    Grid {
+        id: placeholders
+        objectName: "galleryPlaceholders"
+        visible: galleryModel.loading
+        x: page.side
+        y: grid.count > 0 ? pull.y + pull.height - height : pull.y
+        width: pull.width
+        clip: true
+        height: Math.min(implicitHeight, pull.height)
+        columns: page.columns
+        columnSpacing: 7
+        rowSpacing: 7
+        Repeater {
+            model: placeholders.visible ? (grid.count > 0 ? page.columns : galleryModel.pageSize) : 0
+            delegate: ListingCardPlaceholderWidget {
+                width: grid.cellWidth - 7
             }
         }
     }
 
-    FFText {
+    EmptyListingsWidget {
         objectName: "galleryEmpty"
         visible: !galleryModel.loading && galleryModel.count === 0
-        anchors.centerIn: parent
-        text: galleryModel.emptyText
-    }
-    FFSpinner {
-        objectName: "galleryLoading"
-        visible: galleryModel.loading
-        anchors.centerIn: parent
-        width: 28; height: 28
+        anchors.top: tabs.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: page.height / 2
+        message: galleryModel.emptyText
+        pullToRefresh: true
+        scrollable: true
     }
 
     Row {
@@ -275,6 +215,12 @@ CustomPageScaffold {
         anchors.right: parent.right
         anchors.margins: page.side
         spacing: 10
+        // Photos: one pill, 40% of the window at the end of a large one, the
+        // whole width otherwise; videos: two pills of equal width.
+        readonly property real fullWidth: page.width - 2 * page.side
+        readonly property real pillWidth: galleryModel.selectedTab === "photos"
+                                          ? (GlobalConstants.isLargeScreen ? WindowMetrics.windowSize.width * 0.4 : fullWidth)
+                                          : (fullWidth - spacing) / 2
         Repeater {
             model: galleryModel.selectedTab === "photos"
                    ? [{ key: "photos", label: "Add Photos" }]
@@ -283,7 +229,7 @@ CustomPageScaffold {
                 id: upload
                 required property var modelData
                 objectName: "galleryUpload_" + modelData.key
-                width: uploadLabel.implicitWidth + 50
+                width: Math.min(ownerBar.pillWidth, ownerBar.fullWidth)
                 height: 40
                 onActivated: galleryModel.openUpload(page, modelData.key)
                 Rectangle { anchors.fill: parent; radius: 20; color: FFTheme.darkerPrimary }

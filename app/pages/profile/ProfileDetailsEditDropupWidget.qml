@@ -12,6 +12,8 @@ Item {
     id: root
 
     property var profileJSON: ({})
+    // Awaited once saved, before the toast and the close; none by default.
+    property var savedCallback: undefined
     property ProfileDetailsEditDropupModel model: null
 
     readonly property alias nameField: name
@@ -23,7 +25,7 @@ Item {
     Component.onCompleted: {
         if (!model)
             model = FFModels.providedModel(root, "ProfileDetailsEditDropupModel") ?? ownModel.createObject(root)
-        model.open(profileJSON)
+        model.open(profileJSON, savedCallback)
     }
 
     readonly property var labelStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.text84 })
@@ -65,16 +67,22 @@ Item {
             }
             Item { width: 1; height: 20 }
             FFText { text: "Account Type"; style: root.labelStyle }
-            ComboBox {
+            FFDropDown {
                 id: account
                 objectName: "detailsEditAccount"
-                FFFocusRing {}
                 width: parent.width
                 height: 50
-                model: root.model ? root.model.accountTitles : []
-                currentIndex: root.model ? root.model.selectedAccountIndex : -1
-                displayText: currentIndex < 0 ? "Select account type" : currentText
-                onActivated: index => root.model.selectAccount(root.model.accountTitles[index])
+                options: root.model ? root.model.accountTitles : []
+                hintText: "Select account type"
+                borderRadius: 12
+                textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": "white" })
+                controller: FormFieldController {
+                    value: root.model && root.model.selectedAccountTitle !== "" ? root.model.selectedAccountTitle : null
+                }
+                onChanged: value => {
+                    if (root.model && value !== null && value !== undefined && String(value) !== root.model.selectedAccountTitle)
+                        root.model.selectAccount(String(value))
+                }
             }
             Item { width: 1; height: 20 }
             FFText { text: "Location"; style: root.labelStyle }

@@ -19,6 +19,7 @@ CustomPageScaffold {
     property var profileJSON: null
     readonly property alias model: screenModel
     readonly property alias scroller: scroller
+    readonly property alias photoViewer: viewer
 
     pageKey: routeName
     pageName: routeName
@@ -42,6 +43,29 @@ CustomPageScaffold {
     Item { id: unfocusNode; width: 0; height: 0 }
 
     readonly property real side: GlobalConstants.pageLeftRightPadding
+    // The banner's colour pair, picked at random when the page is made.
+    readonly property gradientColor bannerColors: ListingCardGradients.getRandomGradientColor()
+    function darker(c) { return Qt.rgba(c.r * 0.4, c.g * 0.4, c.b * 0.4, c.a) }
+    // The gallery types whose first page was empty, until the next start or pull.
+    property var hiddenGalleryBlocks: []
+
+    // The pull runs the page's start again; its indicator ends at once while
+    // the loads go on.
+    LiquidPullToRefresh {
+        id: pull
+        objectName: "profilePull"
+        anchors.fill: parent
+        flickable: scroller
+        springDurationMs: 300
+        speedFactor: 1
+        borderWidth: 2
+        fadeChild: false
+        onRefresh: {
+            HapticFeedback.lightImpact()
+            page.hiddenGalleryBlocks = []
+            screenModel.refresh()
+            pull.finishRefresh()
+        }
 
     Flickable {
         id: scroller
@@ -50,17 +74,16 @@ CustomPageScaffold {
         clip: true
         contentWidth: width
         contentHeight: body.implicitHeight + 40
-        boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
-        onVerticalOvershootChanged: if (verticalOvershoot < -80 && !screenModel.profileLoading) screenModel.refresh()
 
         Column {
             id: body
             width: scroller.width
             spacing: 16
 
-            // The banner: the image or the gradient, the picture and the name
-            // row; the owner's picture and banner controls.
+            // The banner: the image or the gradient in the page's colour pair,
+            // the picture row and the name row; the owner's picture and banner
+            // controls. A private profile shows the default image and picture.
             Item {
                 id: banner
                 objectName: "profileBanner"
@@ -69,28 +92,35 @@ CustomPageScaffold {
                 height: 290
                 readonly property bool owner: bannerModel.isOwner && !screenModel.showsPrivate
                 readonly property bool showsImage: bannerModel.visualsReady && bannerModel.hasBanner && !screenModel.showsPrivate
-                Rectangle {
-                    anchors.fill: parent
-                    gradient: Gradient {
-                        GradientStop { position: 0.0; color: FFTheme.darkerPrimary }
-                        GradientStop { position: 0.8; color: FFTheme.primaryBackground }
-                    }
-                }
+                readonly property string defaultArtwork: "qrc:/ondrix/images/default_music_listing.svg"
+                Rectangle { anchors.fill: parent; color: FFTheme.primaryBackground }
                 Image {
+                    id: bannerImage
                     objectName: "profileBannerImage"
                     anchors.fill: parent
-                    visible: banner.showsImage && status === Image.Ready
-                    source: banner.showsImage ? bannerModel.bannerUrl : ""
+                    visible: (banner.showsImage || screenModel.showsPrivate) && status === Image.Ready
+                    source: screenModel.showsPrivate ? banner.defaultArtwork : banner.showsImage ? bannerModel.bannerUrl : ""
                     fillMode: Image.PreserveAspectCrop
                     sourceSize.width: width
                     asynchronous: true
-                    onStatusChanged: if (status === Image.Error) bannerModel.bannerFailed()
+                    onStatusChanged: if (status === Image.Error && !screenModel.showsPrivate) bannerModel.bannerFailed()
                 }
-                Rectangle {
+                VisualItemPlaceholderWidget {
+                    objectName: "profileBannerPlaceholder"
                     anchors.fill: parent
+                    borderRadius: 0
+                    visible: bannerImage.status === Image.Loading
+                }
+                // Over an image: transparent to the page's background; without
+                // one, the colour pair darkened, then the background.
+                Rectangle {
+                    id: bannerShade
+                    anchors.fill: parent
+                    readonly property bool overImage: banner.showsImage || screenModel.showsPrivate
                     gradient: Gradient {
-                        GradientStop { position: 0.0; color: "transparent" }
-                        GradientStop { position: 1.0; color: FFTheme.primaryBackground }
+                        GradientStop { position: 0.0; color: bannerShade.overImage ? "transparent" : page.darker(page.bannerColors.firstColor) }
+                        GradientStop { position: bannerShade.overImage ? 0.0001 : 0.4; color: bannerShade.overImage ? "transparent" : page.darker(page.bannerColors.secondColor) }
+                        GradientStop { position: bannerShade.overImage ? 1.0 : 0.8; color: FFTheme.primaryBackground }
                     }
                 }
                 // A tap on the banner shows it alone in the viewer.
@@ -99,92 +129,179 @@ CustomPageScaffold {
                     anchors.fill: parent
                     enabled: banner.showsImage
                     activeFocusOnTab: false
-                    onActivated: viewer.openPhotos([{ "url": bannerModel.bannerUrl }], null)
+                    onActivated: {
+                        HapticFeedback.lightImpact()
+                        viewer.openPhotos([{ "url": bannerModel.bannerUrl }], null)
+                    }
                 }
                 FFSpinner {
                     objectName: "profileBannerLoading"
-                    visible: bannerModel.bannerBusy || bannerModel.visualsLoading || !bannerModel.visualsReady
+                    visible: !screenModel.showsPrivate && (bannerModel.bannerBusy || bannerModel.visualsLoading || !bannerModel.visualsReady)
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 80
                     width: 30; height: 30
                 }
-                BackButtonWidget {
-                    objectName: "profileBackButton"
-                    translucent: true
-                    x: page.side
-                    y: GlobalConstants.isLargeScreen ? 20 : 45
-                }
-                Row {
+                Column {
                     anchors.left: parent.left
+                    anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     anchors.margins: 20
-                    spacing: 14
-                    FFTapArea {
-                        objectName: "profilePictureOpen"
-                        width: 100
+                    spacing: 20
+                    // The picture row.
+                    Item {
+                        width: parent.width
                         height: 100
-                        enabled: bannerModel.hasPicture && bannerModel.photos.length > 0 && !screenModel.showsPrivate
-                        onActivated: viewer.openPhotos(bannerModel.photos, bannerModel)
-                        FFRoundedImage {
-                            objectName: "profilePicture"
-                            anchors.fill: parent
-                            radius: 50
-                            source: bannerModel.visualsReady && bannerModel.hasPicture && !screenModel.showsPrivate
-                                    ? bannerModel.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
-                            sourceSize.width: 200; sourceSize.height: 200
-                            fillMode: Image.PreserveAspectCrop
-                        }
-                        FFSpinner { anchors.centerIn: parent; visible: bannerModel.pictureBusy; width: 20; height: 20 }
-                    }
-                    // The owner's picture controls: delete (with a picture) above change.
-                    Column {
-                        visible: banner.owner
-                        width: 30
-                        height: 100
-                        Item { width: 1; height: deletePicture.visible ? 0 : 62 }
-                        FFTapArea {
-                            id: deletePicture
-                            objectName: "profilePictureDelete"
-                            visible: bannerModel.hasPicture
-                            width: 30; height: 31
-                            onActivated: bannerModel.confirmDeletePicture(page)
-                            FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 16; color: "white" }
-                        }
-                        Item { width: 1; height: deletePicture.visible ? 28 : 0 }
-                        FFTapArea {
-                            objectName: "profilePictureChange"
-                            width: 30; height: 31
-                            onActivated: bannerModel.selectImage(false)
-                            FFIcon { anchors.centerIn: parent; name: "ri-image-line"; size: 16; color: "white" }
-                        }
-                    }
-                    Column {
-                        anchors.bottom: parent.bottom
-                        spacing: 6
                         Row {
+                            anchors.bottom: parent.bottom
                             spacing: 10
-                            FFText {
-                                objectName: "profileTitle"
-                                width: Math.min(implicitWidth, banner.width - 260)
-                                elide: Text.ElideRight
-                                text: screenModel.showsPrivate ? "@" + page.profileKeyword : screenModel.title
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 25, "fontWeight": 500, "color": "white" })
+                            FFTapArea {
+                                objectName: "profilePictureOpen"
+                                width: 100
+                                height: 100
+                                enabled: bannerModel.hasPicture && bannerModel.photos.length > 0 && !screenModel.showsPrivate
+                                onActivated: {
+                                    HapticFeedback.lightImpact()
+                                    viewer.openPhotos(bannerModel.photos, bannerModel)
+                                }
+                                FFRoundedImage {
+                                    id: picture
+                                    objectName: "profilePicture"
+                                    anchors.fill: parent
+                                    radius: 50
+                                    property bool failed: false
+                                    onStatusChanged: if (status === Image.Error) failed = true
+                                    onSourceChanged: failed = false
+                                    readonly property string wanted: bannerModel.visualsReady && bannerModel.hasPicture && !screenModel.showsPrivate
+                                                                     ? bannerModel.pictureUrl : ""
+                                    source: wanted !== "" && !failed ? wanted : banner.defaultArtwork
+                                    sourceSize.width: 200; sourceSize.height: 200
+                                    fillMode: Image.PreserveAspectCrop
+                                }
+                                VisualItemPlaceholderWidget {
+                                    anchors.fill: parent
+                                    borderRadius: 50
+                                    visible: picture.status === Image.Loading
+                                }
+                                FFSpinner { anchors.centerIn: parent; visible: bannerModel.pictureBusy; width: 20; height: 20 }
                             }
+                            // The owner's picture controls: delete (with a picture) above change.
+                            Item {
+                                visible: banner.owner
+                                width: 30
+                                height: 90
+                                anchors.bottom: parent.bottom
+                                anchors.bottomMargin: 10
+                                FFTapArea {
+                                    id: deletePicture
+                                    objectName: "profilePictureDelete"
+                                    visible: bannerModel.hasPicture
+                                    anchors.top: parent.top
+                                    width: 30; height: 30
+                                    onActivated: bannerModel.confirmDeletePicture(page)
+                                    FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 16; color: "white" }
+                                }
+                                FFTapArea {
+                                    objectName: "profilePictureChange"
+                                    anchors.bottom: parent.bottom
+                                    width: 30; height: 30
+                                    onActivated: bannerModel.selectImage(false)
+                                    FFIcon { anchors.centerIn: parent; name: "ri-image-line"; size: 16; color: "white" }
+                                }
+                            }
+                        }
+                        // The owner's banner controls, at the row's right end.
+                        Column {
+                            visible: banner.owner
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            spacing: 15
+                            FFTapArea {
+                                objectName: "profileBannerDelete"
+                                visible: bannerModel.hasBanner
+                                anchors.right: parent.right
+                                width: deleteLabel.implicitWidth + 24
+                                height: 30
+                                onActivated: bannerModel.confirmDeleteBanner(page)
+                                Rectangle { anchors.fill: parent; radius: height / 2; color: FFTheme.primaryBackground }
+                                FFText {
+                                    id: deleteLabel
+                                    anchors.centerIn: parent
+                                    visible: !bannerModel.deletingBanner
+                                    text: "Delete Banner"
+                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "fontWeight": 300, "color": "white" })
+                                }
+                                FFSpinner { anchors.centerIn: parent; visible: bannerModel.deletingBanner; width: 15; height: 15 }
+                            }
+                            FFTapArea {
+                                objectName: "profileBannerUpload"
+                                anchors.right: parent.right
+                                width: uploadRow.implicitWidth + 24
+                                height: 30
+                                onActivated: bannerModel.selectImage(true)
+                                Rectangle { anchors.fill: parent; radius: height / 2; color: "transparent"; border.width: 1; border.color: "white" }
+                                Row {
+                                    id: uploadRow
+                                    anchors.centerIn: parent
+                                    spacing: 4
+                                    FFIcon { anchors.verticalCenter: parent.verticalCenter; name: "ri-add-circle-line"; size: 18; color: "white" }
+                                    FFText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: "Upload Banner"
+                                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "fontWeight": 300, "color": "white" })
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    // The name row: the name, the fan toggle, the marks, the owner's edit icons.
+                    Row {
+                        id: nameRow
+                        width: parent.width
+                        height: 34
+                        spacing: 10
+                        ProfileFitTitle {
+                            objectName: "profileTitle"
+                            anchors.verticalCenter: parent.verticalCenter
+                            height: 34
+                            width: Math.min(implicitWidth, nameRow.width - nameMarks.width - nameRow.spacing)
+                            text: screenModel.showsPrivate ? "@" + page.profileKeyword : screenModel.title
+                            maxSize: 25
+                            minSize: 15
+                            weight: 500
+                            marqueeSize: 26
+                            marqueeWeight: 400
+                            family: "RocGrotesk"
+                        }
+                        Row {
+                            id: nameMarks
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 10
                             FFTapArea {
                                 objectName: "profileFanToggle"
                                 visible: screenModel.hasProfile && !screenModel.showsPrivate
                                 width: 24; height: 24
-                                onActivated: screenModel.toggleFan()
+                                onActivated: {
+                                    HapticFeedback.lightImpact()
+                                    screenModel.toggleFan()
+                                }
                                 FFIcon {
                                     anchors.centerIn: parent
                                     visible: !screenModel.fanBusy
                                     name: screenModel.isFan ? "ri-heart-fill" : "ri-heart-line"
                                     size: 20
+                                    color: "white"
                                 }
                                 FFSpinner { anchors.centerIn: parent; visible: screenModel.fanBusy; width: 15; height: 15 }
                             }
-                            FFIcon { visible: screenModel.featured && !screenModel.showsPrivate; name: "ri-star-fill"; size: 20; color: FFTheme.goldenColor }
-                            FFIcon { objectName: "profileVerified"; visible: screenModel.verified && !screenModel.showsPrivate; name: "ri-shield-check-line"; size: 20 }
+                            FFIcon { objectName: "profileFeatured"; visible: screenModel.featured && !screenModel.showsPrivate; name: "ri-star-fill"; size: 20; color: FFTheme.goldenColor }
+                            FFRoundedImage {
+                                objectName: "profileVerified"
+                                visible: screenModel.verified && !screenModel.showsPrivate
+                                width: 20; height: 20
+                                radius: 8
+                                source: visible ? "qrc:/ondrix/images/verified_icon.png" : ""
+                                sourceSize.width: 40; sourceSize.height: 40
+                            }
                             FFTapArea {
                                 objectName: "profileEditDetails"
                                 visible: banner.owner
@@ -200,63 +317,22 @@ CustomPageScaffold {
                                 FFIcon { anchors.centerIn: parent; name: "ri-links-line"; size: 20; color: FFTheme.text84 }
                             }
                         }
-                        FFText {
-                            visible: screenModel.hasProfile
-                            text: screenModel.accountTypeText + (screenModel.locationText !== "" ? "  ·  " + screenModel.locationText : "")
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.text84 })
-                        }
-                    }
-                }
-                // The owner's banner controls, at the right end.
-                Column {
-                    visible: banner.owner
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 20
-                    spacing: 15
-                    FFTapArea {
-                        objectName: "profileBannerDelete"
-                        visible: bannerModel.hasBanner
-                        anchors.right: parent.right
-                        width: deleteLabel.implicitWidth + 24
-                        height: 30
-                        onActivated: bannerModel.confirmDeleteBanner(page)
-                        Rectangle { anchors.fill: parent; radius: height / 2; color: FFTheme.primaryBackground }
-                        FFText {
-                            id: deleteLabel
-                            anchors.centerIn: parent
-                            visible: !bannerModel.deletingBanner
-                            text: "Delete Banner"
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "fontWeight": 300, "color": "white" })
-                        }
-                        FFSpinner { anchors.centerIn: parent; visible: bannerModel.deletingBanner; width: 15; height: 15 }
-                    }
-                    FFTapArea {
-                        objectName: "profileBannerUpload"
-                        anchors.right: parent.right
-                        width: uploadRow.implicitWidth + 24
-                        height: 30
-                        onActivated: bannerModel.selectImage(true)
-                        Rectangle { anchors.fill: parent; radius: height / 2; color: "transparent"; border.width: 1; border.color: "white" }
-                        Row {
-                            id: uploadRow
-                            anchors.centerIn: parent
-                            spacing: 4
-                            FFIcon { anchors.verticalCenter: parent.verticalCenter; name: "ri-add-circle-line"; size: 18; color: "white" }
-                            FFText {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "Upload Banner"
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "fontWeight": 300, "color": "white" })
-                            }
-                        }
                     }
                 }
             }
 
-            BackButtonWidget {
+            // Before the first load (or when it failed): the back button alone.
+            Item {
                 visible: !screenModel.hasProfile && !screenModel.showsPrivate
-                translucent: true
-                x: page.side
+                width: parent.width
+                height: (GlobalConstants.isLargeScreen ? 20 : 45) + topBack.height
+                BackButtonWidget {
+                    id: topBack
+                    objectName: "profileTopBackButton"
+                    translucent: true
+                    x: page.side
+                    y: GlobalConstants.isLargeScreen ? 20 : 45
+                }
             }
 
             FFText {
@@ -266,25 +342,65 @@ CustomPageScaffold {
                 text: "Profile is private"
             }
 
-            // Details: streams, play, the action icons.
-            Row {
-                objectName: "profileDetails"
+            // Details: the account line, the streams line, then play, queue,
+            // save and the action icons.
+            Column {
+                objectName: "profileDetailsBlock"
                 visible: screenModel.hasProfile && !screenModel.showsPrivate
                 x: page.side
-                spacing: 16
+                width: body.width - 2 * page.side
+                spacing: 13
+                Row {
+                    width: parent.width
+                    height: 18
+                    spacing: 5
+                    FFIcon { anchors.verticalCenter: parent.verticalCenter; name: "ri-map-pin-line"; size: 14; color: FFTheme.tertiary }
+                    ProfileFitTitle {
+                        objectName: "profileAccountLine"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, parent.width - 19)
+                        height: 18
+                        text: screenModel.accountTypeText + (screenModel.locationText !== "" ? " · " + screenModel.locationText : "")
+                        maxSize: 13
+                        minSize: 11
+                        weight: 300
+                        marqueeSize: 13
+                        marqueeWeight: 300
+                        color: FFTheme.tertiary
+                    }
+                }
+                FFText {
+                    objectName: "profileStreams"
+                    text: screenModel.streamsText
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "fontWeight": 300, "color": FFTheme.tertiary })
+                }
+            Row {
+                objectName: "profileDetails"
+                spacing: 20
                 FFTapArea {
                     objectName: "profilePlayButton"
                     visible: screenModel.hasSongs
-                    width: 36; height: 36
-                    onActivated: screenModel.playProfile()
-                    Rectangle { anchors.fill: parent; radius: 18; color: FFTheme.darkerPrimary }
-                    FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 20 }
+                    width: 50; height: 50
+                    onActivated: screenModel.togglePlay()
+                    Rectangle { anchors.fill: parent; radius: 25; color: "transparent"; border.width: 1.5; border.color: "white" }
+                    FFIcon {
+                        objectName: "profilePlayIcon"
+                        anchors.centerIn: parent
+                        visible: !screenModel.playBusy
+                        name: screenModel.profilePlaying ? "ri-pause-fill" : "ri-play-fill"
+                        size: 18
+                        color: "white"
+                    }
+                    FFSpinner { anchors.centerIn: parent; visible: screenModel.playBusy; width: 15; height: 15 }
                 }
                 FFTapArea {
                     objectName: "profileQueueButton"
                     width: 26; height: 26
                     anchors.verticalCenter: parent.verticalCenter
-                    onActivated: screenModel.toggleQueue()
+                    onActivated: {
+                        HapticFeedback.lightImpact()
+                        screenModel.toggleQueue()
+                    }
                     FFIcon {
                         anchors.centerIn: parent
                         visible: !screenModel.queueBusy
@@ -298,7 +414,10 @@ CustomPageScaffold {
                     objectName: "profileSaveButton"
                     width: 26; height: 26
                     anchors.verticalCenter: parent.verticalCenter
-                    onActivated: screenModel.saveToPlaylist()
+                    onActivated: {
+                        HapticFeedback.lightImpact()
+                        screenModel.saveToPlaylist()
+                    }
                     FFIcon {
                         anchors.centerIn: parent
                         visible: !screenModel.saveBusy
@@ -307,11 +426,6 @@ CustomPageScaffold {
                         color: FFTheme.text84
                     }
                     FFSpinner { anchors.centerIn: parent; visible: screenModel.saveBusy; width: 15; height: 15 }
-                }
-                FFText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: screenModel.streamsText
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.text84 })
                 }
                 Repeater {
                     model: [
@@ -360,12 +474,19 @@ CustomPageScaffold {
                     iconColor: FFTheme.text84
                 }
             }
+            }
 
-            FFSpinner {
+            // While the music loads: three shimmering song tiles.
+            Flow {
                 objectName: "profileMusicLoading"
-                visible: screenModel.musicLoading
+                visible: screenModel.musicLoading && (screenModel.hasSongs || screenModel.isOwn)
                 x: page.side
-                width: 24; height: 24
+                width: body.width - 2 * page.side
+                spacing: 10
+                Repeater {
+                    model: parent.visible ? 3 : 0
+                    delegate: ListingTilePlaceholderWidget {}
+                }
             }
 
             SongCollaborationsLink {
@@ -679,117 +800,64 @@ CustomPageScaffold {
                 }
             }
 
-            // Social links: web addresses only.
-            Flow {
+            SocialMediaLinksSectionsWidget {
                 x: page.side
                 width: body.width - 2 * page.side
-                spacing: 12
-                Repeater {
-                    model: screenModel.socialLinks
-                    delegate: FFTapArea {
-                        id: social
-                        required property profileLinkRow modelData
-                        objectName: "profileSocial_" + modelData.title
-                        width: linkRow.implicitWidth + 8
-                        height: 28
-                        onActivated: screenModel.openSocialLink(page, modelData.target)
-                        Row {
-                            id: linkRow
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 6
-                            FFIcon { name: "ri-links-line"; size: 16 }
-                            FFText { text: social.modelData.title }
-                        }
-                    }
-                }
+                screenModel: page.model
+                isOwnProfile: screenModel.isOwn
+                onEdit: screenModel.editLinks(page, true)
+                onLinkActivated: link => screenModel.openSocialLink(page, link)
             }
 
-            // Tab links and the gallery link.
+            // Tab links, the owner's agreement and the gallery link.
             Repeater {
                 model: screenModel.tabLinks
-                delegate: FFTapArea {
+                delegate: ProfileSectionLinkWidget {
                     id: tabLink
                     required property profileLinkRow modelData
                     objectName: "profileLink_" + modelData.target
                     x: page.side
                     width: body.width - 2 * page.side
-                    height: 44
-                    onActivated: screenModel.openTabLink(modelData.target)
-                    FFText {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: tabLink.modelData.title
-                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18.5, "fontWeight": 300, "color": "white" })
-                    }
-                    FFIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; name: "ri-arrow-right-s-line"; size: 20 }
+                    title: modelData.title
+                    onTriggered: screenModel.openTabLink(tabLink.modelData.target)
                 }
             }
-            FFTapArea {
+            ProfileSectionLinkWidget {
                 objectName: "profileArtistAgreementLink"
                 visible: screenModel.showArtistAgreementLink
                 x: page.side
                 width: body.width - 2 * page.side
-                height: 44
-                onActivated: screenModel.showArtistAgreementDropup(page)
-                FFText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Artist Agreement"
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18.5, "fontWeight": 300, "color": "white" })
-                }
-                FFIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; name: "ri-arrow-right-s-line"; size: 20 }
+                title: "Artist Agreement"
+                onTriggered: screenModel.showArtistAgreementDropup(page)
             }
-            FFTapArea {
+            ProfileSectionLinkWidget {
                 objectName: "profileGalleryLink"
                 visible: screenModel.showGallery
                 x: page.side
                 width: body.width - 2 * page.side
-                height: 44
-                onActivated: screenModel.openGallery()
-                FFText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: screenModel.galleryLinkTitle
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18.5, "fontWeight": 300, "color": "white" })
-                }
-                FFIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; name: "ri-arrow-right-s-line"; size: 20 }
+                title: screenModel.galleryLinkTitle
+                onTriggered: screenModel.openGallery()
             }
-            // The gallery's first photos; a tap opens the viewer there.
-            // Made while the profile shows a gallery (a Repeater of one, which
-            // bound components allow where a Loader's inline one is refused).
-            Repeater {
-                model: screenModel.showGallery ? 1 : 0
-                delegate: Column {
-                    id: galleryBlock
-                    x: page.side
-                    width: body.width - 2 * page.side
-                    spacing: 8
-                    GalleryScreenModel {
-                        id: galleryModel
+            // The gallery's photos, then its videos; a block whose first page
+            // is empty is dropped until the next start or pull.
+            Column {
+                id: galleryBlocks
+                objectName: "profileGalleryBlocks"
+                visible: screenModel.showGallery
+                x: page.side
+                width: body.width - 2 * page.side
+                spacing: 20
+                Repeater {
+                    model: screenModel.showGallery ? ["photos", "videos"] : []
+                    delegate: ProfileScreenGalleryContentWidget {
+                        id: block
+                        required property string modelData
+                        width: galleryBlocks.width
+                        type: modelData
+                        visible: page.hiddenGalleryBlocks.indexOf(modelData) < 0
                         profileJSON: screenModel.profileValue
-                        // A preview, not a page of the grid.
-                        fixedPageSize: GlobalConstants.isLargeScreen ? 12 : 6
-                    }
-                    Row {
-                        objectName: "profileGalleryPhotos"
-                        spacing: 7
-                        visible: galleryModel.items.length > 0
-                        Repeater {
-                            model: Math.min(galleryModel.items.length, Math.max(1, Math.floor((galleryBlock.width + 7) / 117)))
-                            delegate: FFTapArea {
-                                id: thumb
-                                required property int index
-                                objectName: "profileGalleryPhoto_" + index
-                                width: 110; height: 110
-                                onActivated: viewer.openAt(galleryModel, thumb.index)
-                                onPressAndHold: galleryModel.openSetPictureSheet(page, thumb.index)
-                                FFRoundedImage {
-                                    anchors.fill: parent
-                                    radius: 8
-                                    source: galleryModel.items[thumb.index].url
-                                    sourceSize.width: 220; sourceSize.height: 220
-                                    fillMode: Image.PreserveAspectCrop
-                                    asynchronous: true
-                                }
-                            }
-                        }
+                        viewer: page.photoViewer
+                        onFirstPageEmpty: page.hiddenGalleryBlocks = page.hiddenGalleryBlocks.concat([block.modelData])
                     }
                 }
             }
@@ -799,6 +867,61 @@ CustomPageScaffold {
                 visible: screenModel.profileLoading
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 28; height: 28
+            }
+        }
+    }
+    }
+
+    // The header's pinned toolbar: the back button always; as the banner
+    // scrolls away, a bar in the page's colour with the title and its marks
+    // fades in over it.
+    Item {
+        id: toolbar
+        objectName: "profileToolbar"
+        visible: screenModel.hasProfile || screenModel.showsPrivate
+        width: parent.width
+        height: backButton.y + backButton.height + 10
+        readonly property real collapse: Math.max(0, Math.min(1, scroller.contentY / Math.max(1, banner.height - height)))
+        Rectangle { anchors.fill: parent; color: FFTheme.primaryBackground; opacity: toolbar.collapse }
+        BackButtonWidget {
+            id: backButton
+            objectName: "profileBackButton"
+            translucent: true
+            x: page.side
+            y: GlobalConstants.isLargeScreen ? 20 : 38
+        }
+        Row {
+            id: toolbarTitle
+            objectName: "profileToolbarTitle"
+            visible: screenModel.hasProfile && !screenModel.showsPrivate
+            opacity: toolbar.collapse
+            x: backButton.x + backButton.width + 10
+            width: toolbar.width - x - page.side
+            anchors.verticalCenter: backButton.verticalCenter
+            spacing: 8
+            ProfileFitTitle {
+                anchors.verticalCenter: parent.verticalCenter
+                height: 32
+                width: Math.min(implicitWidth, toolbarTitle.width - toolbarMarks.width - toolbarTitle.spacing)
+                text: screenModel.title
+                maxSize: 23
+                minSize: 15
+                weight: 500
+                marqueeSize: 26
+                marqueeWeight: 300
+            }
+            Row {
+                id: toolbarMarks
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                FFIcon { visible: screenModel.featured; name: "ri-star-fill"; size: 20; color: FFTheme.goldenColor }
+                FFRoundedImage {
+                    visible: screenModel.verified
+                    width: 20; height: 20
+                    radius: 8
+                    source: visible ? "qrc:/ondrix/images/verified_icon.png" : ""
+                    sourceSize.width: 40; sourceSize.height: 40
+                }
             }
         }
     }

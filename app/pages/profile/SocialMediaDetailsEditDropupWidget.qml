@@ -11,6 +11,8 @@ Item {
     id: root
 
     property var profileJSON: ({})
+    // Awaited once saved, before the toast and the close; none by default.
+    property var savedCallback: undefined
     property SocialMediaDetailsEditDropupModel model: null
 
     readonly property alias fields: fieldRepeater
@@ -20,7 +22,7 @@ Item {
     Component.onCompleted: {
         if (!model)
             model = FFModels.providedModel(root, "SocialMediaDetailsEditDropupModel") ?? ownModel.createObject(root)
-        model.open(profileJSON)
+        model.open(profileJSON, savedCallback)
     }
 
     function texts() {
@@ -46,6 +48,7 @@ Item {
             width: 20; height: 20
         }
         Column {
+            id: fieldsColumn
             visible: root.model !== null && !root.model.loading
             width: parent.width
             spacing: 8
@@ -57,7 +60,7 @@ Item {
                     required property string modelData
                     required property int index
                     readonly property alias text: field.text
-                    width: parent.width
+                    width: fieldsColumn.width
                     spacing: 6
                     FFText {
                         text: "Add " + row.modelData + " link"

@@ -108,6 +108,7 @@ void GalleryScreenModel::setProfileJSON(const QVariant &json)
     const QJsonObject map = jsonObjectOf(json);
     if (!map.isEmpty())
         m_profile = ProfilePage::fromJson(map);
+    m_routeTitle = map.isEmpty() ? QString() : m_profile.title;
     Q_EMIT configurationChanged();
     Q_EMIT changed();
 }
@@ -124,7 +125,11 @@ bool GalleryScreenModel::isOwner() const
     return m_ownKeyword && !keyword().isEmpty() && *m_ownKeyword == keyword();
 }
 
-void GalleryScreenModel::initState(QObject *) { start(); }
+void GalleryScreenModel::initState(QObject *)
+{
+    m_started = true;
+    start();
+}
 
 QCoro::Task<void> GalleryScreenModel::start()
 {
@@ -144,7 +149,8 @@ QCoro::Task<void> GalleryScreenModel::start()
         if (reply.success() && !map.isEmpty())
             m_profile = ProfilePage::fromJson(map);
     }
-    if (!m_profile.isValid() && m_routeKeyword.isEmpty()) {
+    // No profile (none given, or none found by the keyword): nothing is asked.
+    if (!m_profile.isValid()) {
         m_loading = false;
         Q_EMIT changed();
         co_return;
@@ -162,6 +168,14 @@ int GalleryScreenModel::pageSizeForWindow()
     if (!(metrics.pageContainerWidth() > 0) || !(metrics.pageContainerHeight() > 0))
         return kPageSize;
     return Utils::calculateDefaultListingsCountForGrid();
+}
+
+void GalleryScreenModel::setInitialTab(const QString &type)
+{
+    if (m_started || m_tab == type || (type != QLatin1String("photos") && type != QLatin1String("videos")))
+        return;
+    m_tab = type;
+    Q_EMIT changed();
 }
 
 void GalleryScreenModel::setFixedPageSize(int size)
@@ -218,6 +232,8 @@ QCoro::Task<void> GalleryScreenModel::fetch(Pager::Page page, bool showLoader)
     else
         m_rows.append(m_list.items(), landed->first);
     resolveThumbnails(from);
+    if (landed->replaced && m_list.count() == 0)
+        Q_EMIT firstPageEmpty();
 }
 
 void GalleryScreenModel::resolveThumbnails(int from)

@@ -87,6 +87,9 @@ class GalleryScreenModel : public FFModel {
     // A page size of the caller's (a short preview); 0, the default: the
     // listings that fill the page area's grid.
     Q_PROPERTY(int fixedPageSize READ fixedPageSize WRITE setFixedPageSize NOTIFY configurationChanged)
+    // The tab the first page is of ("photos" unless set before the start).
+    Q_PROPERTY(QString initialTab READ selectedTab WRITE setInitialTab NOTIFY changed)
+    Q_PROPERTY(int pageSize READ pageSize NOTIFY changed)
 
 public:
     // The page size until the window has been measured.
@@ -97,7 +100,8 @@ public:
     void setProfileJSON(const QVariant &json);
     QString profileKeyword() const { return m_routeKeyword; }
     void setProfileKeyword(const QString &keyword);
-    QString subtitle() const { return m_profile.title; }
+    // The route's profile's name; empty when the route brought a keyword only.
+    QString subtitle() const { return m_routeTitle; }
     QString selectedTab() const { return m_tab; }
     bool loading() const { return m_loading; }
     bool hasProfile() const { return m_profile.isValid(); }
@@ -120,6 +124,7 @@ public:
     int pageSize() const { return m_list.pager().pageSize(); }
     int fixedPageSize() const { return m_fixedPageSize; }
     void setFixedPageSize(int size);
+    void setInitialTab(const QString &type);
     // The listings that fill the page area's grid; 12 before it is measured.
     static int pageSizeForWindow();
     Q_INVOKABLE QCoro::QmlTask refresh();
@@ -144,6 +149,8 @@ public:
 Q_SIGNALS:
     void changed();
     void configurationChanged();
+    // A first page (of a start, a tab change or a refresh) came back empty.
+    void firstPageEmpty();
 
 protected:
     void initState(QObject *) override;
@@ -157,11 +164,13 @@ private:
 
     QVariant m_routeMap;
     QString m_routeKeyword;
+    QString m_routeTitle;
     ProfilePage m_profile;
     std::optional<QString> m_ownKeyword;
     QString m_tab = QStringLiteral("photos");
     bool m_loading = false;
     int m_fixedPageSize = 0;
+    bool m_started = false;
     PagedJsonList m_list{Pager::Kind::Offset, kPageSize, &PagedJsonList::plainId};
     GalleryItemRows m_rows;
 };

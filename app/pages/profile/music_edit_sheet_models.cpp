@@ -4,8 +4,9 @@
 #include "common/services/endpoints.h"
 #include "components/shared/dropups/dropup_actions.h"
 
-#include <QDate>
 #include <QRegularExpression>
+
+#include <limits>
 
 DropupWidget AlbumDetailsEditDropupModel::widget(const QJsonObject &albumListing)
 {
@@ -17,13 +18,17 @@ std::variant<int, QString> AlbumDetailsEditDropupModel::readYear(const QString &
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QStringLiteral("Please enter album release year");
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{4}$"));
-    if (!digits.match(trimmed).hasMatch())
+    // A whole number: an optional sign, then decimal digits or "0x" and
+    // hexadecimal ones. Any such year is the owner's to give.
+    static const QRegularExpression whole(QStringLiteral("^([+-]?)(?:0[xX]([0-9a-fA-F]+)|([0-9]+))$"));
+    const QRegularExpressionMatch m = whole.match(trimmed);
+    if (!m.hasMatch())
         return QStringLiteral("Album release year should be a number");
-    const int year = trimmed.toInt();
-    const int latest = QDate::currentDate().year() + 1;
-    if (year < earliestYear() || year > latest)
-        return QStringLiteral("Album release year should be between %1 and %2").arg(earliestYear()).arg(latest);
+    bool ok = false;
+    const qlonglong magnitude = m.captured(2).isEmpty() ? m.captured(3).toLongLong(&ok, 10) : m.captured(2).toLongLong(&ok, 16);
+    if (!ok || magnitude > std::numeric_limits<int>::max())
+        return QStringLiteral("Album release year should be a number");
+    const int year = int(m.captured(1) == QLatin1String("-") ? -magnitude : magnitude);
     return year;
 }
 

@@ -24,9 +24,9 @@ public:
 
     static QString view() { return QStringLiteral("AlbumDetailsEditDropupWidget"); }
     static DropupWidget widget(const QJsonObject &albumListing);
-    static int earliestYear() { return 1900; }
-    // A release year is four decimal digits, from 1900 to next year; the year
-    // or the message of the failing check.
+    // A release year is any whole number (an optional sign and digits, or
+    // "0x" and hexadecimal digits); the year or the message of the failing
+    // check.
     static std::variant<int, QString> readYear(const QString &text);
 
     Q_INVOKABLE QString startTitle(const QJsonObject &album) const;

@@ -157,6 +157,9 @@ QCoro::Task<void> ProfileBannerModel::loadPhotos(bool restart)
     // A restart (new visuals) drops whatever page the earlier list had on its way.
     if (restart)
         m_photosPager.reset();
+    // Before the profile map is in there is no gallery to ask for.
+    if (m_profile.keyword.isEmpty())
+        co_return;
     const std::optional<Pager::Page> page = m_photosPager.next();
     if (!page)
         co_return;

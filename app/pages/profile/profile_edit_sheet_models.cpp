@@ -20,8 +20,12 @@ void inputError(const QPointer<DropupRoute> &sheet, const QString &message)
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"), message, 3000);
 }
 
-// The reply of the profile update request, handled the same in every sheet.
-QCoro::Task<bool> sendUpdate(QPointer<DropupRoute> sheet, ApiMap form)
+// The reply of the profile update request, handled the same in every sheet:
+// once saved, the opener's `savedCallback` (when given) is awaited before
+// the toast and the close, so the page under the sheet already shows the
+// change.
+QCoro::Task<bool> sendUpdate(QPointer<DropupRoute> sheet, ApiMap form, QPointer<QObject> context = nullptr,
+                             QVariant savedCallback = QVariant())
 {
     const ApiReply reply = co_await ProfileUpdate::send(std::move(form));
     if (!reply.success()) {
@@ -29,6 +33,8 @@ QCoro::Task<bool> sendUpdate(QPointer<DropupRoute> sheet, ApiMap form)
             reply.showErrorToast(5000);
         co_return false;
     }
+    if (savedCallback.isValid())
+        co_await DropupActions::awaitCallback(context, std::move(savedCallback));
     if (DropupActions::isOpen(sheet))
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 5000);
     DropupActions::close(sheet);
@@ -46,13 +52,27 @@ std::optional<QJsonObject> linksOf(const QJsonValue &value)
     return doc.object();
 }
 
+// The text stored under `label`; a key that differs from it in case only
+// counts as the label's, so that what was stored fills its field (and an
+// update does not wipe it).
+QString storedLink(const QJsonObject &links, const QString &label)
+{
+    if (links.contains(label))
+        return links.value(label).toString();
+    for (auto it = links.begin(); it != links.end(); ++it) {
+        if (it.key().compare(label, Qt::CaseInsensitive) == 0)
+            return it.value().toString();
+    }
+    return {};
+}
+
 } // namespace
 
 // ---- details ----
 
-DropupWidget ProfileDetailsEditDropupModel::widget(const QJsonObject &profileJSON)
+DropupWidget ProfileDetailsEditDropupModel::widget(const QJsonObject &profileJSON, const QVariant &savedCallback)
 {
-    return DropupWidget::named(view(), {{QStringLiteral("profileJSON"), profileJSON}});
+    return DropupWidget::named(view(), {{QStringLiteral("profileJSON"), profileJSON}, {QStringLiteral("savedCallback"), savedCallback}});
 }
 
 QString ProfileDetailsEditDropupModel::startName() const { return m_page.title; }
@@ -85,9 +105,10 @@ QStringList ProfileDetailsEditDropupModel::specializationTitles() const
     return out;
 }
 
-void ProfileDetailsEditDropupModel::open(const QJsonObject &profileJSON)
+void ProfileDetailsEditDropupModel::open(const QJsonObject &profileJSON, const QVariant &savedCallback)
 {
     m_profile = profileJSON;
+    m_savedCallback = savedCallback;
     m_page = ProfilePage::fromJson(profileJSON);
     Q_EMIT changed();
     loadAccountTypes();
@@ -217,14 +238,14 @@ QCoro::Task<bool> ProfileDetailsEditDropupModel::submit(QPointer<DropupRoute> sh
         co_return false;
     }
     ApiMap fields = std::get<ApiMap>(std::move(form));
-    co_return co_await sendUpdate(sheet, std::move(fields));
+    co_return co_await sendUpdate(sheet, std::move(fields), FFModel::view(), m_savedCallback);
 }
 
 // ---- social links ----
 
-DropupWidget SocialMediaDetailsEditDropupModel::widget(const QJsonObject &profileJSON)
+DropupWidget SocialMediaDetailsEditDropupModel::widget(const QJsonObject &profileJSON, const QVariant &savedCallback)
 {
-    return DropupWidget::named(view(), {{QStringLiteral("profileJSON"), profileJSON}});
+    return DropupWidget::named(view(), {{QStringLiteral("profileJSON"), profileJSON}, {QStringLiteral("savedCallback"), savedCallback}});
 }
 
 QStringList SocialMediaDetailsEditDropupModel::labels()
@@ -242,9 +263,10 @@ OrderedJson::Members SocialMediaDetailsEditDropupModel::linksFrom(const QStringL
     return links;
 }
 
-void SocialMediaDetailsEditDropupModel::open(const QJsonObject &profileJSON)
+void SocialMediaDetailsEditDropupModel::open(const QJsonObject &profileJSON, const QVariant &savedCallback)
 {
     m_profile = profileJSON;
+    m_savedCallback = savedCallback;
     load();
 }
 
@@ -261,7 +283,7 @@ QCoro::Task<void> SocialMediaDetailsEditDropupModel::load()
         if (const std::optional<QJsonObject> links = linksOf(reply.value(QLatin1String("social_media_links")))) {
             const QStringList names = labels();
             for (qsizetype i = 0; i < names.size(); ++i)
-                m_texts[i] = links->value(names.at(i)).toString();
+                m_texts[i] = storedLink(*links, names.at(i));
         }
     }
     m_loading = false;
@@ -277,7 +299,7 @@ QCoro::Task<bool> SocialMediaDetailsEditDropupModel::submit(QPointer<DropupRoute
 {
     const OrderedJson::Members links = linksFrom(texts);
     ApiMap form = ProfileUpdate::socialLinksForm(accountTypeOf(m_profile), links);
-    co_return co_await sendUpdate(sheet, std::move(form));
+    co_return co_await sendUpdate(sheet, std::move(form), FFModel::view(), m_savedCallback);
 }
 
 // ---- genres and instruments ----

@@ -41,7 +41,9 @@ public:
     explicit ProfileDetailsEditDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
     static QString view() { return QStringLiteral("ProfileDetailsEditDropupWidget"); }
-    static DropupWidget widget(const QJsonObject &profileJSON);
+    // `savedCallback` (a DropupCallback or a view's function): awaited once
+    // the platform saved, before the toast and the close.
+    static DropupWidget widget(const QJsonObject &profileJSON, const QVariant &savedCallback = QVariant());
 
     bool loading() const { return m_loads > 0; }
     bool ready() const { return !loading() && !m_accountTypes.isEmpty() && !m_specializations.isEmpty(); }
@@ -57,7 +59,7 @@ public:
     QStringList suggestions() const { return m_suggestions; }
 
     // Starts the three loads for this profile.
-    Q_INVOKABLE void open(const QJsonObject &profileJSON);
+    Q_INVOKABLE void open(const QJsonObject &profileJSON, const QVariant &savedCallback = QVariant());
     Q_INVOKABLE void selectAccount(const QString &title);
     Q_INVOKABLE void setTicked(const QString &title, bool on);
     Q_INVOKABLE QCoro::QmlTask searchLocation(const QString &text);
@@ -85,6 +87,7 @@ private:
     QStringList m_ticked;
     QStringList m_suggestions;
     QString m_searchText;
+    QVariant m_savedCallback;
 };
 
 class SocialMediaDetailsEditDropupModel : public FFModel {
@@ -99,7 +102,8 @@ public:
     explicit SocialMediaDetailsEditDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
     static QString view() { return QStringLiteral("SocialMediaDetailsEditDropupWidget"); }
-    static DropupWidget widget(const QJsonObject &profileJSON);
+    // `savedCallback` as for the details sheet.
+    static DropupWidget widget(const QJsonObject &profileJSON, const QVariant &savedCallback = QVariant());
     static QStringList labels();
     // The five labels in their order, each with its trimmed text.
     static OrderedJson::Members linksFrom(const QStringList &texts);
@@ -107,7 +111,7 @@ public:
     bool loading() const { return m_loading; }
     QStringList texts() const { return m_texts; }
 
-    Q_INVOKABLE void open(const QJsonObject &profileJSON);
+    Q_INVOKABLE void open(const QJsonObject &profileJSON, const QVariant &savedCallback = QVariant());
     Q_INVOKABLE QCoro::QmlTask save(QObject *content, const QStringList &texts);
 
     QCoro::Task<void> load();
@@ -123,6 +127,7 @@ private:
     QJsonObject m_profile;
     bool m_loading = false;
     QStringList m_texts{QString(), QString(), QString(), QString(), QString()};
+    QVariant m_savedCallback;
 };
 
 // The genres or the instruments of an artist: names picked from the

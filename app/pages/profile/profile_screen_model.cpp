@@ -18,6 +18,7 @@
 #include "common/utils/session_utils.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_identity.h"
+#include "common/utils/linked_text.h"
 #include "common/utils/utils_links.h"
 #include "common/utils/utils_media.h"
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
@@ -26,6 +27,7 @@
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/dropups/share_dropup_model.h"
 #include "components/wallet/wallet_sheet_models.h"
+#include "ff/theme_controller.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/nav_request.h"
 #include "components/shared/dropups/name_edit_dropup_model.h"
@@ -63,6 +65,43 @@ ProfileScreenModel::ProfileScreenModel(QObject *parent) : FFModel(parent)
 {
     connect(&MusicPlayState::instance(), &MusicPlayState::userPlayQueueChanged, this, &ProfileScreenModel::queueChanged);
     connect(this, &ProfileScreenModel::changed, this, &ProfileScreenModel::queueChanged);
+    const MusicPlayState *player = &MusicPlayState::instance();
+    connect(player, &MusicPlayState::isPlayingChanged, this, &ProfileScreenModel::playChanged);
+    connect(player, &MusicPlayState::playEntityIdChanged, this, &ProfileScreenModel::playChanged);
+    connect(player, &MusicPlayState::playEntityTypeChanged, this, &ProfileScreenModel::playChanged);
+    connect(player, &MusicPlayState::currentSongChanged, this, &ProfileScreenModel::playChanged);
+    connect(this, &ProfileScreenModel::changed, this, &ProfileScreenModel::playChanged);
+}
+
+bool ProfileScreenModel::isPlayEntity() const
+{
+    const MusicPlayState &player = MusicPlayState::instance();
+    return m_profile.isValid() && !m_profile.id.isEmpty() && player.playEntityType() == QStringLiteral("profile")
+           && player.playEntityId() == m_profile.id;
+}
+
+bool ProfileScreenModel::profilePlaying() const { return MusicPlayState::instance().isPlaying() && isPlayEntity(); }
+
+QCoro::QmlTask ProfileScreenModel::togglePlay() { return togglePlayTask(); }
+
+QCoro::Task<void> ProfileScreenModel::togglePlayTask()
+{
+    if (!m_profile.isValid() || m_playBusy)
+        co_return;
+    HapticFeedback::instance().lightImpact();
+    // The profile in the player, paused or playing: the same song goes on or stops.
+    if (MusicPlayState::instance().hasCurrentSong() && isPlayEntity()) {
+        co_await PlayerActions::playOrPauseSong();
+        co_return;
+    }
+    QPointer<ProfileScreenModel> self(this);
+    m_playBusy = true;
+    Q_EMIT changed();
+    co_await PlayerActions::playItem(m_profile.entityId, m_profile.json, QStringLiteral("profile"));
+    if (!self || self->isDisposed())
+        co_return;
+    m_playBusy = false;
+    Q_EMIT changed();
 }
 
 bool ProfileScreenModel::isQueued() const
@@ -487,7 +526,7 @@ QString ProfileScreenModel::accountTypeText() const { return Formatters::capital
 QString ProfileScreenModel::streamsText() const
 {
     return Formatters::formatNumberWithCommas(m_profile.totalStreams.isEmpty() ? QStringLiteral("0") : m_profile.totalStreams)
-           + QStringLiteral(" streams");
+           + QStringLiteral(" total streams");
 }
 
 QString ProfileScreenModel::pictureUrl() const
@@ -577,23 +616,15 @@ QList<ProfileAboutEntry> ProfileScreenModel::aboutEntries() const
     return out;
 }
 
-bool ProfileScreenModel::isWebLink(const QString &url)
+QList<ProfileSocialLinkRow> ProfileScreenModel::socialLinks() const
 {
-    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && !parsed.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-QList<ProfileLinkRow> ProfileScreenModel::socialLinks() const
-{
-    QList<ProfileLinkRow> out;
+    QList<ProfileSocialLinkRow> out;
     if (!m_about || !m_about->socialLinks)
         return out;
+    const QString linkColor = ThemeController::instance().linkText().name();
     for (const auto &[label, value] : *m_about->socialLinks) {
-        const QString url = value.toString().trimmed();
-        if (isWebLink(url))
-            out.append(ProfileLinkRow{Formatters::capitalizeString(label), url});
+        const QString text = value.toString();
+        out.append(ProfileSocialLinkRow{label, text, Utils::linkedHtml(text, linkColor)});
     }
     return out;
 }
@@ -706,28 +737,31 @@ void ProfileScreenModel::openReport(QObject *context)
     DropupUtils::showDropup(ReportProfileDropupModel::widget(m_profile.json), context, 0.9 * MediaSheet::windowHeight());
 }
 
-void ProfileScreenModel::openSocialLink(QObject *context, const QString &url)
+void ProfileScreenModel::openSocialLink(QObject *context, const QString &link)
 {
-    // Links people typed open only as web addresses, in a web-view window.
-    if (isWebLink(url))
-        Utils::launchUrlOnDesktopWebviewWindow(context, url.trimmed());
+    Utils::launchFoundLink(context ? context : view(), link);
 }
 
-void ProfileScreenModel::openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, bool music)
+void ProfileScreenModel::openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, bool music,
+                                       bool aboutOnly)
 {
     if (!m_profile.isOwn())
         return;
+    HapticFeedback::instance().lightImpact();
     QPointer<ProfileScreenModel> self(this);
-    [](QPointer<ProfileScreenModel> self, QObject *context, DropupWidget widget, double height, bool music) -> QCoro::Task<void> {
+    [](QPointer<ProfileScreenModel> self, QObject *context, DropupWidget widget, double height, bool music,
+       bool aboutOnly) -> QCoro::Task<void> {
         co_await DropupUtils::showDropup(widget, context, height);
         // Whatever the sheet did, the page reads its data again.
         if (!self || self->isDisposed())
             co_return;
         if (music)
             self->loadMusic();
+        else if (aboutOnly)
+            self->loadAbout();
         else
             self->refreshProfile();
-    }(self, context, widget, heightFraction * MediaSheet::windowHeight(), music);
+    }(self, context, widget, heightFraction * MediaSheet::windowHeight(), music, aboutOnly);
 }
 
 void ProfileScreenModel::showArtistAgreementDropup(QObject *context)
@@ -890,14 +924,28 @@ QCoro::Task<bool> ProfileScreenModel::deleteAlbumCoverNow(int listIndex, bool vi
     co_return true;
 }
 
-void ProfileScreenModel::editDetails(QObject *context)
+QVariant ProfileScreenModel::savedRefresh(bool aboutOnly)
 {
-    openEditSheet(context, ProfileDetailsEditDropupModel::widget(m_profile.json), 0.9);
+    QPointer<ProfileScreenModel> self(this);
+    return DropupCallback::wrap(
+        [self, aboutOnly]() -> QCoro::Task<void> {
+            if (self && !self->isDisposed() && !aboutOnly)
+                co_await self->loadProfile(false);
+            if (self && !self->isDisposed())
+                co_await self->loadAbout();
+        },
+        this);
 }
 
-void ProfileScreenModel::editLinks(QObject *context)
+void ProfileScreenModel::editDetails(QObject *context)
 {
-    openEditSheet(context, SocialMediaDetailsEditDropupModel::widget(m_profile.json), 0.9);
+    openEditSheet(context, ProfileDetailsEditDropupModel::widget(m_profile.json, savedRefresh(false)), 0.9);
+}
+
+void ProfileScreenModel::editLinks(QObject *context, bool fromSection)
+{
+    openEditSheet(context, SocialMediaDetailsEditDropupModel::widget(m_profile.json, savedRefresh(fromSection)), 0.9,
+                  false, fromSection);
 }
 
 void ProfileScreenModel::editAboutEntry(QObject *context, const QString &editKeyName)

@@ -47,16 +47,22 @@ class ProfileScreenModel : public FFModel {
     // The profile's songs are all in the user's queue; an empty list is not.
     Q_PROPERTY(bool isQueued READ isQueued NOTIFY queueChanged)
     Q_PROPERTY(bool queueBusy READ queueBusy NOTIFY changed)
+    // The player plays this profile: the play control shows pause.
+    Q_PROPERTY(bool profilePlaying READ profilePlaying NOTIFY playChanged)
+    Q_PROPERTY(bool playBusy READ playBusy NOTIFY changed)
     Q_PROPERTY(bool saveBusy READ saveBusy NOTIFY changed)
     Q_PROPERTY(QList<ProfileMusicListRow> musicLists READ musicLists NOTIFY musicChanged)
     Q_PROPERTY(QList<ProfileAboutEntry> aboutEntries READ aboutEntries NOTIFY changed)
-    // The site's name and its address: only http(s) links.
-    Q_PROPERTY(QList<ProfileLinkRow> socialLinks READ socialLinks NOTIFY changed)
+    // Every stored entry in its stored order, empty ones too; none when the
+    // about details hold no links object with an entry.
+    Q_PROPERTY(QList<ProfileSocialLinkRow> socialLinks READ socialLinks NOTIFY changed)
     // The section's title and its key.
     Q_PROPERTY(QList<ProfileLinkRow> tabLinks READ tabLinks NOTIFY changed)
     Q_PROPERTY(bool showGallery READ showGallery NOTIFY changed)
     // The own page's "Artist Agreement" link, with the about details.
     Q_PROPERTY(bool showArtistAgreementLink READ showArtistAgreementLink NOTIFY changed)
+    // The about details are in: the about entries, links and tab links show.
+    Q_PROPERTY(bool hasAbout READ hasAbout NOTIFY changed)
     Q_PROPERTY(QString galleryLinkTitle READ galleryLinkTitle NOTIFY changed)
     Q_PROPERTY(bool ownsCollectibles READ ownsCollectibles NOTIFY changed)
     // The profile map as the platform gave it, for the sections it is handed to.
@@ -95,13 +101,16 @@ public:
     bool hasSongs() const { return m_profile.hasSongs; }
     bool isQueued() const;
     bool queueBusy() const { return m_queueBusy; }
+    bool profilePlaying() const;
+    bool playBusy() const { return m_playBusy; }
     bool saveBusy() const { return m_saveBusy; }
     QList<ProfileMusicListRow> musicLists() const;
     QList<ProfileAboutEntry> aboutEntries() const;
-    QList<ProfileLinkRow> socialLinks() const;
+    QList<ProfileSocialLinkRow> socialLinks() const;
     QList<ProfileLinkRow> tabLinks() const;
     bool showArtistAgreementLink() const { return m_about && m_profile.isOwn(); }
     bool showGallery() const;
+    bool hasAbout() const { return m_about.has_value() && m_profile.isValid(); }
     QString galleryLinkTitle() const;
     bool ownsCollectibles() const { return m_ownsCollectibles; }
     QVariant profileValue() const { return QVariant::fromValue(QJsonValue(m_profile.json)); }
@@ -138,12 +147,17 @@ public:
     Q_INVOKABLE void openReviews();
     Q_INVOKABLE void openShare(QObject *context);
     Q_INVOKABLE void openReport(QObject *context);
-    Q_INVOKABLE void openSocialLink(QObject *context, const QString &url);
+    // A tapped link of the social links: mail and telephone links to the
+    // system, web addresses to the web-view window.
+    Q_INVOKABLE void openSocialLink(QObject *context, const QString &link);
     Q_INVOKABLE void editAboutEntry(QObject *context, const QString &editKeyName);
     // The owner's details and social-link sheets; the page reads the profile
     // and its about details again once a sheet has closed.
+    // Each sheet awaits the page's refresh once saved: the profile and its
+    // about details, or (the links section's own edit icon) the about
+    // details alone.
     Q_INVOKABLE void editDetails(QObject *context);
-    Q_INVOKABLE void editLinks(QObject *context);
+    Q_INVOKABLE void editLinks(QObject *context, bool fromSection = false);
     // The owner's album details and song names; the music is read again after.
     Q_INVOKABLE void editAlbum(QObject *context, int listIndex);
     Q_INVOKABLE void renameSong(QObject *context, int listIndex, int itemIndex);
@@ -170,6 +184,10 @@ public:
     // The artist agreement sheet; a save reads the profile again.
     Q_INVOKABLE void showArtistAgreementDropup(QObject *context);
     Q_INVOKABLE void playProfile();
+    // The play control: pauses or resumes the profile when it is the
+    // player's, else plays it (busy until the play has started).
+    Q_INVOKABLE QCoro::QmlTask togglePlay();
+    QCoro::Task<void> togglePlayTask();
     Q_INVOKABLE void playSong(int listIndex, int itemIndex);
     Q_INVOKABLE void playAlbum(int listIndex);
     // Adds the profile's songs to the queue, or takes them out when all are in.
@@ -181,24 +199,26 @@ public:
     QCoro::Task<void> loadMusic();
     QCoro::Task<bool> sendReorder(QString songId, QString albumId, int position);
 
-    static bool isWebLink(const QString &url);
-
 Q_SIGNALS:
     void changed();
     void musicChanged();
     void keywordChanged();
     void queueChanged();
+    void playChanged();
 
 protected:
     void initState(QObject *) override;
 
 private:
     void start();
-    void openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, bool music = false);
+    void openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, bool music = false,
+                       bool aboutOnly = false);
+    QVariant savedRefresh(bool aboutOnly);
     QCoro::Task<void> initProfileData(quint64 generation);
     QCoro::Task<bool> checkPrivate(quint64 generation);
     QCoro::Task<void> confirmCollectibles(quint64 generation);
     QCoro::Task<void> setMusic(QJsonObject reply);
+    bool isPlayEntity() const;
     bool mayLoad() const { return !m_private || m_ownPrivate; }
     bool live(quint64 generation) const { return !isDisposed() && generation == m_generation; }
     void populateMusicLists(const ProfileMusic &music);
@@ -217,6 +237,7 @@ private:
     bool m_isFan = false;
     bool m_fanBusy = false;
     bool m_queueBusy = false;
+    bool m_playBusy = false;
     bool m_saveBusy = false;
     bool m_creatingAlbum = false;
     bool m_started = false;

@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the profile page as typed values for its view: its music lists
-// with their songs, its about entries, its web links and its section links.
+// with their songs, its about entries, its social links and its section links.
 
 #include <QList>
 #include <QMetaType>
@@ -88,8 +88,7 @@ public:
     bool operator==(const ProfileAboutEntry &) const = default;
 };
 
-// A link the page shows: a social link (name, web address) or a section of
-// the profile (title, the section's key).
+// A section of the profile the page links to (title, the section's key).
 struct ProfileLinkRow {
     Q_GADGET
     Q_PROPERTY(QString title MEMBER title)
@@ -103,7 +102,26 @@ public:
     bool operator==(const ProfileLinkRow &) const = default;
 };
 
+// One entry of the social links: the network's name as stored, and what the
+// owner typed as styled text with its addresses, e-mail addresses and
+// telephone numbers as links.
+struct ProfileSocialLinkRow {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(QString html MEMBER html)
+    QML_VALUE_TYPE(profileSocialLinkRow)
+
+public:
+    QString title;
+    QString value;
+    QString html;
+
+    bool operator==(const ProfileSocialLinkRow &) const = default;
+};
+
 Q_DECLARE_METATYPE(ProfileSongRow)
 Q_DECLARE_METATYPE(ProfileMusicListRow)
 Q_DECLARE_METATYPE(ProfileAboutEntry)
 Q_DECLARE_METATYPE(ProfileLinkRow)
+Q_DECLARE_METATYPE(ProfileSocialLinkRow)

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -107,6 +108,55 @@ private Q_SLOTS:
         gallery.setFixedPageSize(fixed);
         open(gallery);
         QTEST(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("count"), "count");
+    }
+
+    // Opened by keyword alone: the profile is read first and the subtitle
+    // stays empty; a keyword that finds no profile asks for no gallery.
+    void aKeywordAloneFindsTheProfileFirst_data()
+    {
+        QTest::addColumn<bool>("found");
+        QTest::newRow("found") << true;
+        QTest::newRow("no such profile") << false;
+    }
+    void aKeywordAloneFindsTheProfileFirst()
+    {
+        QFETCH(bool, found);
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileByKeyword()),
+                      found ? ScriptedReply::json(QJsonObject{{"success", true}, {"profile", profile("harbor")}})
+                            : ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Profile not found"}}, 404));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 3))));
+        GalleryScreenModel gallery;
+        QSignalSpy empty(&gallery, &GalleryScreenModel::firstPageEmpty);
+        gallery.setProfileKeyword("harbor");
+        gallery.init(nullptr);
+        QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileByKeyword())), 1);
+        QTRY_VERIFY(!gallery.loading());
+        QCOMPARE(gallery.subtitle(), "");
+        QCOMPARE(gallery.hasProfile(), found);
+        QCOMPARE(gallery.list().count(), found ? 3 : 0);
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery())), found ? 1 : 0);
+        if (found)
+            QCOMPARE(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("keyword"), "harbor");
+        QVERIFY(!gallery.isOwner());
+        QCOMPARE(empty.count(), 0);
+    }
+
+    // The profile page's videos block: its first page is of videos, and an
+    // empty one is reported so that the page drops the block.
+    void aBlockStartsOnItsTabAndReportsAnEmptyFirstPage()
+    {
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(QJsonArray{})));
+        GalleryScreenModel gallery;
+        QSignalSpy empty(&gallery, &GalleryScreenModel::firstPageEmpty);
+        gallery.setInitialTab("videos");
+        gallery.setFixedPageSize(6);
+        gallery.setProfileJSON(QVariant::fromValue(QJsonValue(profile("nova-lumen"))));
+        gallery.init(nullptr);
+        QTRY_COMPARE(empty.count(), 1);
+        const RecordedRequest r = m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery()));
+        QCOMPARE(r.queryValue("gallery_type"), "videos");
+        QCOMPARE(r.queryValue("count"), "6");
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery())), 1);
     }
 
     // The second page's reply decides what the list holds and what comes next.
@@ -400,15 +450,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 12))));
-        m_platform.onPrefix("GET", "/media/p/", [](const RecordedRequest &) {
-            QImage image(4, 4, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            return ScriptedReply::text(png, 200, "image/png");
-        });
+        servePictures(m_platform, "/media/p/");
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileByKeyword()),
                       ScriptedReply::json(QJsonObject{{"success", true}, {"profile", profile("nova-lumen")}}));
         WindowMetrics::instance().setWindowSize(QSizeF(width, 800));

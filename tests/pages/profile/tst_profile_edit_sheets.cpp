@@ -4,6 +4,8 @@
 // the five networks trimmed, an about entry's text sent under its key, the genres and instruments picked only from the
 // platform's names, and every sheet drawn in both layouts without warnings.
 #include "common/services/endpoints.h"
+#include "common/utils/ordered_json.h"
+#include "components/shared/dropups/dropup_actions.h"
 #include "ff/window_metrics.h"
 #include "components/shared/dropups/name_edit_dropup_model.h"
 #include "pages/profile/music_edit_sheet_models.h"
@@ -102,7 +104,8 @@ private Q_SLOTS:
         const QStringList base{"name", "account_type", "city"};
         QTest::newRow("artist keeps its ticks") << "artist" << "" << "" << "" << base + QStringList{"is_vocalist", "is_dj"};
         // The fan type hides the specializations: the ticks are not the profile's.
-        QTest::newRow("artist turned fan") << "artist" << "Fan" << "" << "" << base;
+        // The flags go with every save, the section hidden or not.
+        QTest::newRow("artist turned fan") << "artist" << "Fan" << "" << "" << base + QStringList{"is_vocalist", "is_dj"};
         QTest::newRow("unknown type") << "label" << "" << "" << "Please select your account type" << QStringList();
         QTest::newRow("artist without a tick") << "artist" << "" << "DJ" << "Please select your specializations" << QStringList();
     }
@@ -179,6 +182,78 @@ private Q_SLOTS:
         QCOMPARE(links.value("TikTok").toString(), "tt");
     }
 
+    // What the platform stored fills its field though its key differs from
+    // the label in case, so that "Update" keeps it; the text goes out with
+    // the five labels in their order.
+    void storedKeysFillTheirFieldsWhateverTheirCase_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("the labels") << "{\"Instagram\":\"ig.example/n\",\"TikTok\":\"@n\"}"
+                                    << QStringList{"ig.example/n", "", "", "", "@n"};
+        QTest::newRow("lower case") << "{\"instagram\":\"ig.example/n\",\"x (formerly twitter)\":\"x.example/n\"}"
+                                    << QStringList{"ig.example/n", "", "x.example/n", "", ""};
+        QTest::newRow("upper case beside the label") << "{\"YOUTUBE\":\"old\",\"YouTube\":\"yt.example/n\"}"
+                                                     << QStringList{"", "", "", "yt.example/n", ""};
+    }
+    void storedKeysFillTheirFieldsWhateverTheirCase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, texts);
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileAboutDetails()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"social_media_links", stored}}));
+        SocialMediaDetailsEditDropupModel sheet;
+        sheet.open(sheetProfile("artist"));
+        QTRY_VERIFY(!sheet.loading());
+        QCOMPARE(sheet.texts(), texts);
+        QVERIFY(QCoro::waitFor(sheet.submit(nullptr, sheet.texts())));
+        const RecordedRequest r = m_platform.lastRequest(pathOf(ProfileEndpoints::profile()));
+        const std::optional<OrderedJson::Members> sent = OrderedJson::objectMembers(r.field("social_media_links").toUtf8());
+        QVERIFY(sent);
+        QStringList keys;
+        for (const auto &[key, value] : *sent) {
+            keys.append(key);
+            QCOMPARE(value.toString(), texts.at(keys.size() - 1));
+        }
+        QCOMPARE(keys, SocialMediaDetailsEditDropupModel::labels());
+    }
+
+    // The opener's callback runs once the platform has saved (and before the
+    // sheet's toast and close); a refused save runs it not at all.
+    void theSavedCallbackRunsBeforeTheToast_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("saved") << true;
+        QTest::newRow("refused") << false;
+    }
+    void theSavedCallbackRunsBeforeTheToast()
+    {
+        QFETCH(bool, accepted);
+        m_platform.on("POST", pathOf(ProfileEndpoints::profile()),
+                      ScriptedReply::json(QJsonObject{{"success", accepted}, {"message", accepted ? "Profile updated" : "No"}}));
+        QObject owner;
+        int runs = 0;
+        int savedBefore = 0;
+        const QVariant callback = DropupCallback::wrap(
+            [&]() -> QCoro::Task<void> {
+                ++runs;
+                savedBefore = m_platform.requestCount(pathOf(ProfileEndpoints::profile()));
+                co_return;
+            },
+            &owner);
+        SocialMediaDetailsEditDropupModel links;
+        links.open(sheetProfile("artist"), callback);
+        QTRY_VERIFY(!links.loading());
+        QCOMPARE(QCoro::waitFor(links.submit(nullptr, {"a", "", "", "", ""})), accepted);
+        ProfileDetailsEditDropupModel details;
+        details.open(sheetProfile("artist"), callback);
+        QTRY_VERIFY(details.ready());
+        QCOMPARE(QCoro::waitFor(details.submit(nullptr, "Nova", "Porto")), accepted);
+        QCOMPARE(runs, accepted ? 2 : 0);
+        if (accepted)
+            QCOMPARE(savedBefore, 2);
+    }
+
     void unreadableLinksLeaveTheFieldsEmpty()
     {
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileAboutDetails()),
@@ -245,11 +320,15 @@ private Q_SLOTS:
         QTest::newRow("next year") << next << next << "";
         QTest::newRow("empty") << "  " << "" << "Please enter album release year";
         QTest::newRow("letters inside") << "20x3" << "" << "Album release year should be a number";
-        QTest::newRow("hexadecimal") << "0x7E7" << "" << "Album release year should be a number";
-        QTest::newRow("negative") << "-2023" << "" << "Album release year should be a number";
-        QTest::newRow("five digits") << "20231" << "" << "Album release year should be a number";
-        QTest::newRow("too early") << "0999" << "" << "Album release year should be between 1900 and " + next;
-        QTest::newRow("too late") << "2999" << "" << "Album release year should be between 1900 and " + next;
+        QTest::newRow("a fraction") << "2023.5" << "" << "Album release year should be a number";
+        // Any whole number is the owner's to give, written as its decimal text.
+        QTest::newRow("hexadecimal") << "0x7E7" << "2023" << "";
+        QTest::newRow("signed") << "+2023" << "2023" << "";
+        QTest::newRow("negative") << "-2023" << "-2023" << "";
+        QTest::newRow("zero") << "0" << "0" << "";
+        QTest::newRow("five digits") << "20231" << "20231" << "";
+        QTest::newRow("leading zero") << "0999" << "999" << "";
+        QTest::newRow("past any int") << "99999999999" << "" << "Album release year should be a number";
     }
     void theAlbumYearIsChecked()
     {

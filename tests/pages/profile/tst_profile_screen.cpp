@@ -7,6 +7,7 @@
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/endpoints.h"
+#include "common/utils/ordered_json.h"
 #include "common/utils/sheet_presenter.h"
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "ff/window_metrics.h"
@@ -20,7 +21,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -516,11 +519,7 @@ private Q_SLOTS:
                                 {"influences", "Low"},
                                 {"goals", QJsonValue::Null},
                                 {"specializations", QJsonArray{QJsonObject{{"title", "Singer"}}}},
-                                {"social_media_links", QString::fromUtf8(QJsonDocument(QJsonObject{{"site", "https://a.example"},
-                                                                                     {"bad", "javascript:alert(1)"},
-                                                                                     {"mail", "mailto:x@y.z"},
-                                                                                     {"bare", "a.example"}})
-                                                                             .toJson(QJsonDocument::Compact))}});
+                                {"social_media_links", "{\"site\":\"https://a.example\"}"}});
         ProfileScreenModel page;
         page.setProfileKeyword("nova-lumen");
         page.init(nullptr);
@@ -533,12 +532,112 @@ private Q_SLOTS:
                 QVERIFY(!entry.value.isEmpty());
         }
         QTEST(keys, "entries");
-        // Only web addresses become links.
         QCOMPARE(page.socialLinks().size(), 1);
-        QCOMPARE(page.socialLinks().first().target, "https://a.example");
-        QCOMPARE(page.socialLinks().first().title, "Site");
         QCOMPARE(page.galleryLinkTitle(), own ? "Manage gallery" : "Gallery");
         QCOMPARE(page.showArtistAgreementLink(), own);
+    }
+
+    // The play control shows pause only while the player plays this very
+    // profile (an album of the same id, or a paused profile, shows play).
+    void thePlayControlFollowsThePlayer_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("pause");
+        QTest::newRow("this profile playing") << true << "profile" << "55" << true;
+        QTest::newRow("this profile paused") << false << "profile" << "55" << false;
+        QTest::newRow("an album of that id") << true << "album" << "55" << false;
+        QTest::newRow("another profile") << true << "profile" << "56" << false;
+    }
+    void thePlayControlFollowsThePlayer()
+    {
+        QFETCH(bool, playing);
+        QFETCH(QString, type);
+        QFETCH(QString, id);
+        servePublic(profileMap("harbor", false));
+        ProfileScreenModel page;
+        page.setProfileKeyword("harbor");
+        page.init(nullptr);
+        QTRY_VERIFY(page.hasProfile() && !page.profileLoading());
+        QSignalSpy changes(&page, &ProfileScreenModel::playChanged);
+        MusicPlayState &player = MusicPlayState::instance();
+        player.setPlayEntityType(type);
+        player.setPlayEntityId(id);
+        player.setIsPlaying(playing);
+        QTEST(page.profilePlaying(), "pause");
+        QVERIFY(changes.count() > 0);
+        player.setIsPlaying(false);
+        player.setPlayEntityType(std::nullopt);
+        player.setPlayEntityId(QString());
+        QVERIFY(!page.profilePlaying());
+    }
+
+    // The links show in their stored order, every entry (empty ones too)
+    // under its stored name; addresses are found loosely (bare domains,
+    // e-mail addresses, telephone numbers) and nothing else becomes a link.
+    void theSocialLinksAsStored()
+    {
+        const QString stored = QString::fromUtf8(OrderedJson::compactText(
+            {{"YouTube", "youtube.example/@nova"},
+             {"Instagram", "https://instagram.example/nova"},
+             {"Facebook", ""},
+             {"X (formerly Twitter)", "javascript:alert(1)"},
+             {"TikTok", "write to nova@mail.example or call +351 912 345 678."},
+             {"Site", "see nova.example/tour. Thanks"}}));
+        servePublic(profileMap("nova-lumen", false), QJsonObject{{"success", true}, {"social_media_links", stored}});
+        ProfileScreenModel page;
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_VERIFY(page.about().has_value());
+        const QList<ProfileSocialLinkRow> links = page.socialLinks();
+        QStringList titles;
+        for (const ProfileSocialLinkRow &row : links)
+            titles.append(row.title);
+        QCOMPARE(titles, (QStringList{"YouTube", "Instagram", "Facebook", "X (formerly Twitter)", "TikTok", "Site"}));
+        const auto hrefs = [](const QString &html) {
+            QStringList out;
+            static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+            for (QRegularExpressionMatchIterator it = href.globalMatch(html); it.hasNext();)
+                out.append(it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&")));
+            return out;
+        };
+        // A bare domain opens over https and shows as typed; a scheme is left out of what shows.
+        QCOMPARE(hrefs(links.at(0).html), QStringList{"https://youtube.example/@nova"});
+        QVERIFY(links.at(0).html.contains(">youtube.example/@nova</a>"));
+        QCOMPARE(hrefs(links.at(1).html), QStringList{"https://instagram.example/nova"});
+        QVERIFY(links.at(1).html.contains(">instagram.example/nova</a>"));
+        QCOMPARE(links.at(2).value, "");
+        QVERIFY(hrefs(links.at(3).html).isEmpty());
+        QCOMPARE(hrefs(links.at(4).html), (QStringList{"mailto:nova@mail.example", "tel:+351912345678"}));
+        // The final full stop stays outside the link, the words around it plain.
+        QCOMPARE(hrefs(links.at(5).html), QStringList{"https://nova.example/tour"});
+        QVERIFY(links.at(5).html.startsWith("see <a "));
+        QVERIFY(links.at(5).html.endsWith("</a>. Thanks"));
+    }
+
+    // No links object with an entry: no section, on the owner's page too.
+    void noSectionWithoutLinks_data()
+    {
+        QTest::addColumn<QJsonValue>("links");
+        QTest::newRow("absent") << QJsonValue();
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("an empty object") << QJsonValue("{}");
+        QTest::newRow("a list") << QJsonValue("[\"instagram.example\"]");
+        QTest::newRow("not JSON") << QJsonValue("{instagram");
+    }
+    void noSectionWithoutLinks()
+    {
+        QFETCH(QJsonValue, links);
+        QJsonObject about{{"success", true}, {"bio", "Hi"}};
+        if (!links.isUndefined())
+            about.insert("social_media_links", links);
+        servePublic(profileMap("nova-lumen", true), about);
+        ProfileScreenModel page;
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_VERIFY(page.about().has_value());
+        QVERIFY(page.socialLinks().isEmpty());
     }
 
     // The queue control adds unless every one of the profile's songs is queued;
@@ -580,6 +679,63 @@ private Q_SLOTS:
         QTRY_COMPARE(m_platform.requestCount(pathOf(PlaylistEndpoints::getPlayQueue())), 1);
         QTRY_VERIFY(MusicPlayState::instance().userPlayQueue().isEmpty());
         MusicPlayState::instance().setUserPlayQueue(PlayerQueue());
+    }
+
+    // What the page shows each viewer: the links section with its edit icon
+    // and the Artist Agreement link for the owner only; the photos block with
+    // its heading and "Load more", the videos block dropped once its first
+    // page came back empty; the play control with its play symbol.
+    void theSectionsEachViewerSees_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("owner") << true;
+        QTest::newRow("visitor") << false;
+    }
+    void theSectionsEachViewerSees()
+    {
+        QFETCH(bool, own);
+        servePublic(profileMap("nova-lumen", own),
+                    QJsonObject{{"success", true},
+                                {"bio", "Hi"},
+                                {"social_media_links", "{\"Instagram\":\"ig.example/nova\",\"Facebook\":\"\"}"}});
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), [](const RecordedRequest &r) {
+            QJsonArray listings;
+            if (r.queryValue("gallery_type") == "photos") {
+                for (int i = 1; i <= 3; ++i)
+                    listings.append(QJsonObject{{"id", i}, {"path", QStringLiteral("/media/p/%1.png").arg(i)}});
+            }
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"listings", listings}});
+        });
+        servePictures(m_platform, "/media/p/");
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        QQuickItem *page = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Pages.Profile\nProfileScreenWidget { profileKeyword: \"nova-lumen\" }", QSize(1280, 800));
+        QVERIFY(page);
+        auto *model = page->property("model").value<ProfileScreenModel *>();
+        QTRY_VERIFY(model->hasProfile() && model->about().has_value());
+        QTRY_VERIFY(testsupport::findItem(page, "profileSocialTitle_1"));
+        QCOMPARE(testsupport::findItem(page, "profileSocialTitle_0")->property("text").toString(), "Instagram");
+        QVERIFY(testsupport::findItem(page, "profileSocialValue_0")->property("text").toString().contains("https://ig.example/nova"));
+        QCOMPARE(testsupport::findItem(page, "profileSocialLinksEdit")->isVisible(), own);
+        QCOMPARE(testsupport::findItem(page, "profileArtistAgreementLink")->isVisible(), own);
+        // Photos: 12 asked on a large window, three came; videos: none, so dropped.
+        QTRY_VERIFY(testsupport::findItem(page, "profileGallery_photosCard_2"));
+        QVERIFY(testsupport::findItem(page, "profileGalleryHeading_photos")->isVisible());
+        QCOMPARE(testsupport::findItem(page, "profileGalleryHeading_photos")->property("text").toString(), "Gallery photos");
+        QVERIFY(testsupport::findItem(page, "profileGalleryLoadMore_photos")->isVisible());
+        QTRY_VERIFY(!testsupport::findItem(page, "profileGallery_videos")->isVisible());
+        for (const RecordedRequest &r : m_platform.requests()) {
+            if (r.path == pathOf(ProfileEndpoints::getProfileGallery())) {
+                QCOMPARE(r.queryValue("keyword"), "nova-lumen");
+                QCOMPARE(r.queryValue("count"), "12");
+            }
+        }
+        // Cards of the page's blocks carry no owner controls, also on the own page.
+        QVERIFY(!testsupport::findItem(page, "profileGallery_photosCardDelete_0"));
+        QCOMPARE(testsupport::findItem(page, "profilePlayIcon")->property("name").toString(), "ri-play-fill");
+        QCOMPARE(testsupport::findItem(page, "profileStreams")->property("text").toString(), "1,200 total streams");
+        QVERIFY2(m_harness->messages().isEmpty(), qPrintable(m_harness->messages().join('\n')));
+        delete page;
     }
 
     void thePageDrawsInBothLayouts_data()

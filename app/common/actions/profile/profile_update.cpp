@@ -45,13 +45,11 @@ std::variant<ApiMap, QString> detailsForm(const DetailsInput &input)
     form.set(QStringLiteral("name"), name);
     form.set(QStringLiteral("account_type"), input.accountType);
     form.set(QStringLiteral("city"), city);
-    // A type without specializations hides the section: its ticks, left from
-    // an earlier type, are not the profile's and are not sent.
-    if (input.typeHasSpecializations) {
-        for (const Specialization &row : input.specializations) {
-            if (!row.value.isEmpty())
-                form.set(row.value, input.ticked.contains(row.title) ? QStringLiteral("t") : QStringLiteral("f"));
-        }
+    // A flag for every specialization, whatever the type: a save that changes
+    // only the name keeps the ticks the profile has.
+    for (const Specialization &row : input.specializations) {
+        if (!row.value.isEmpty())
+            form.set(row.value, input.ticked.contains(row.title) ? QStringLiteral("t") : QStringLiteral("f"));
     }
     return form;
 }

@@ -39,8 +39,9 @@ private Q_SLOTS:
         QTest::newRow("artist with specializations")
             << " Nova " << "artist" << true << " Lisbon " << QStringList{"Producer"} << ""
             << (base + QStringList{"is_singer", "is_producer"});
-        // Ticks left from another type are not this type's: not sent.
-        QTest::newRow("type without specializations") << "Sam" << "listener" << false << "Porto" << QStringList{"Singer"} << "" << base;
+        // The flags go whatever the type: the ticks are kept for the profile.
+        QTest::newRow("type without specializations") << "Sam" << "listener" << false << "Porto" << QStringList{"Singer"} << ""
+                                                      << (base + QStringList{"is_singer", "is_producer"});
         QTest::newRow("blank name first") << "  " << "" << true << "" << QStringList{} << "Please enter your name" << QStringList{};
         QTest::newRow("no account type") << "Sam" << "" << false << "Porto" << QStringList{} << "Please select your account type"
                                          << QStringList{};
