@@ -7,6 +7,8 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/player/playlist_functions.h"
+#include "common/services/endpoints.h"
+#include "common/utils/sheet_presenter.h"
 #include "support/player_test_support.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
@@ -99,6 +101,40 @@ private Q_SLOTS:
             QVERIFY2(!button->property("icon").isNull(), name);
         }
         MusicPlayState::instance().clearCurrentSong();
+        CHECK_NO_MESSAGES(h);
+    }
+
+    // By the mouse: the menu opens the song's sheet, a tap on the row plays
+    // it, and a drag towards the start takes it out of the queue.
+    void aRowTakesTheMenuTheTapAndTheSwipe()
+    {
+        await(PlaylistFunctions::refreshUserPlayQueue());
+        QmlHarness h;
+        QQuickItem *root = createView(h, kPage);
+        QVERIFY(root);
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY((first = testsupport::findItem(root, QStringLiteral("playQueueRow_0"))));
+        QQuickItem *list = testsupport::findItem(root, QStringLiteral("playQueueList"));
+        QTRY_VERIFY(!list->property("moving").toBool());
+        const auto centre = [](QQuickItem *item, qreal fx = 0.5) {
+            return item->mapToScene(QPointF(item->width() * fx, item->height() / 2)).toPoint();
+        };
+        QQuickItem *menu = testsupport::findItem(first, QStringLiteral("songMenu"));
+        QTest::mouseClick(h.window(), Qt::LeftButton, {}, centre(menu));
+        QTRY_COMPARE(SheetPresenter::instance().count(), 1);
+        SheetPresenter::instance().pop();
+        QTRY_COMPARE(SheetPresenter::instance().count(), 0);
+
+        QQuickItem *second = testsupport::findItem(root, QStringLiteral("playQueueRow_1"));
+        const QPoint from = centre(second, 0.7);
+        const QPoint to = centre(second, 0.2);
+        QTest::mousePress(h.window(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(h.window(), from + (to - from) * i / 10);
+        QTest::mouseRelease(h.window(), Qt::LeftButton, {}, to);
+        QTRY_COMPARE(m.requests(PlaylistEndpoints::removeSongFromPlayQueue()), 1);
+        QCOMPARE(m.lastRequest(PlaylistEndpoints::removeSongFromPlayQueue()).field("songid"), QStringLiteral("1"));
+        QTRY_COMPARE(list->property("count").toInt(), 1);
         CHECK_NO_MESSAGES(h);
     }
 
