@@ -242,19 +242,25 @@ bool pauseWithSpace(JourneyFixture &f)
                      QStringLiteral("the elapsed time moving on from %1 after Space").arg(pausedAt));
 }
 
-bool queueShowsCurrentAndNext(JourneyFixture &f, const QString &current)
+bool queueSheetShowsTheQueue(JourneyFixture &f, const QStringList &titles)
 {
     if (!f.clickShown(QStringLiteral("playQueueButton")))
         return false;
     QQuickItem *sheet = f.waitForShown(QStringLiteral("playQueueSideSheet"));
     if (!sheet)
         return false;
-    return f.waitFor([&] {
-        const QStringList texts = f.shownTexts(sheet);
-        const qsizetype at = texts.indexOf(current);
-        // The current song's row, and a song's row after it (title and artist each).
-        return at >= 0 && texts.size() >= at + 3;
-    }, QStringLiteral("the queue showing \"%1\" and a song after it").arg(current));
+    const auto shown = [&] {
+        QList<QQuickItem *> items = f.allShown(QStringLiteral("songTitle"), sheet);
+        std::sort(items.begin(), items.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        QStringList texts;
+        for (QQuickItem *t : items)
+            texts << t->property("text").toString();
+        return texts;
+    };
+    return f.waitFor([&] { return shown() == titles; },
+                     QStringLiteral("the queue sheet showing %1 (shown: %2)").arg(titles.join(", "), shown().join(", ")));
 }
 
 bool queueSheetHoldsTheFocus(JourneyFixture &f, int presses)

@@ -50,8 +50,9 @@ bool playHomeSong(JourneyFixture &f, const QString &sectionTitle, QString *title
 bool positionMoves(JourneyFixture &f);
 // Space pauses: the elapsed time stops; Space again plays on.
 bool pauseWithSpace(JourneyFixture &f);
-// The bar's queue button opens the queue sheet, which shows `current` and at least one song after it.
-bool queueShowsCurrentAndNext(JourneyFixture &f, const QString &current);
+// The bar's queue button opens the queue sheet, whose song rows show
+// `titles`, top to bottom, and nothing else.
+bool queueSheetShowsTheQueue(JourneyFixture &f, const QStringList &titles);
 // The bar's queue button reached by the keyboard, Enter: the queue sheet
 // opens with the focus in it, and `presses` Tabs and as many Shift+Tabs keep
 // the focus inside it; Escape closes it and the focus is back on the button.
