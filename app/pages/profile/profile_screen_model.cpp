@@ -55,7 +55,7 @@ ProfileSongRow songRow(const ProfileSongListing &listing)
     row.artwork = listing.image.isEmpty() ? QString() : Formatters::imagePathToURL(listing.image);
     row.lengthText = lengthText(listing);
     row.own = listing.song.isOwnSong.value_or(false);
-    row.listing = listing.json;
+    row.listing = listing.json.toVariantMap();
     return row;
 }
 

@@ -2,7 +2,7 @@
 // The rows of the profile page as typed values for its view: its music lists
 // with their songs, its about entries, its web links and its section links.
 
-#include <QJsonObject>
+#include <QVariantMap>
 #include <QList>
 #include <QObject>
 #include <QMetaType>
@@ -20,7 +20,7 @@ struct ProfileSongRow {
     // The viewer's own song: it may be renamed.
     Q_PROPERTY(bool own MEMBER own)
     // The song's listing, as the shared song row takes it.
-    Q_PROPERTY(QJsonObject listing MEMBER listing)
+    Q_PROPERTY(QVariantMap listing MEMBER listing)
     // Whether the row may show the song's cover image and video.
     Q_PROPERTY(bool showImage MEMBER showImage)
     Q_PROPERTY(bool showVideo MEMBER showVideo)
@@ -32,7 +32,7 @@ public:
     QString artwork;
     QString lengthText;
     bool own = false;
-    QJsonObject listing;
+    QVariantMap listing;
     bool showImage = true;
     bool showVideo = true;
 
