@@ -10,7 +10,6 @@
 #include <QQuickItem>
 #include <QtTest>
 
-#include <algorithm>
 
 using journeys::JourneyFixture;
 
@@ -19,32 +18,8 @@ class TestJourneyPlayQueue : public QObject {
 
     JourneyFixture f;
 
-    // The song titles the play queue page shows, top to bottom.
-    QStringList queueTitles()
-    {
-        QList<QQuickItem *> titles = f.allShown(QStringLiteral("songTitle"), f.shown(QStringLiteral("playQueueList")));
-        std::sort(titles.begin(), titles.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
-        });
-        QStringList texts;
-        for (QQuickItem *t : titles)
-            texts << t->property("text").toString();
-        return texts;
-    }
-
-    // The song row under `scroller` that shows `title`.
-    QQuickItem *rowOf(const QString &title, const QString &scroller)
-    {
-        for (QQuickItem *t : f.allShown(QStringLiteral("songTitle"), f.shown(scroller))) {
-            if (t->property("text").toString() != title)
-                continue;
-            for (QQuickItem *up = t; up; up = up->parentItem()) {
-                if (up->property("contextType").isValid() && up->property("dragTarget").isValid())
-                    return up;
-            }
-        }
-        return nullptr;
-    }
+    QStringList queueTitles() { return journeys::songTitles(f, QStringLiteral("playQueueList")); }
+    QQuickItem *rowOf(const QString &title, const QString &under) { return journeys::songRowOf(f, title, under); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -242,6 +242,37 @@ bool pauseWithSpace(JourneyFixture &f)
                      QStringLiteral("the elapsed time moving on from %1 after Space").arg(pausedAt));
 }
 
+QStringList songTitles(JourneyFixture &f, QQuickItem *under)
+{
+    QList<QQuickItem *> items = under ? f.allShown(QStringLiteral("songTitle"), under) : QList<QQuickItem *>();
+    std::sort(items.begin(), items.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    QStringList texts;
+    for (QQuickItem *t : items)
+        texts << t->property("text").toString();
+    return texts;
+}
+
+QStringList songTitles(JourneyFixture &f, const QString &under) { return songTitles(f, f.shown(under)); }
+
+QQuickItem *songRowOf(JourneyFixture &f, const QString &title, const QString &under)
+{
+    QQuickItem *holder = f.shown(under);
+    if (!holder)
+        return nullptr;
+    for (QQuickItem *t : f.allShown(QStringLiteral("songTitle"), holder)) {
+        if (t->property("text").toString() != title)
+            continue;
+        // The shared song row: the item with the row's context and drag target.
+        for (QQuickItem *up = t; up; up = up->parentItem()) {
+            if (up->property("contextType").isValid() && up->property("dragTarget").isValid())
+                return up;
+        }
+    }
+    return nullptr;
+}
+
 bool queueSheetShowsTheQueue(JourneyFixture &f, const QStringList &titles)
 {
     if (!f.clickShown(QStringLiteral("playQueueButton")))
@@ -249,18 +280,8 @@ bool queueSheetShowsTheQueue(JourneyFixture &f, const QStringList &titles)
     QQuickItem *sheet = f.waitForShown(QStringLiteral("playQueueSideSheet"));
     if (!sheet)
         return false;
-    const auto shown = [&] {
-        QList<QQuickItem *> items = f.allShown(QStringLiteral("songTitle"), sheet);
-        std::sort(items.begin(), items.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
-        });
-        QStringList texts;
-        for (QQuickItem *t : items)
-            texts << t->property("text").toString();
-        return texts;
-    };
-    return f.waitFor([&] { return shown() == titles; },
-                     QStringLiteral("the queue sheet showing %1 (shown: %2)").arg(titles.join(", "), shown().join(", ")));
+    return f.waitFor([&] { return songTitles(f, sheet) == titles; },
+                     QStringLiteral("the queue sheet showing %1 (shown: %2)").arg(titles.join(", "), songTitles(f, sheet).join(", ")));
 }
 
 bool queueSheetHoldsTheFocus(JourneyFixture &f, int presses)

@@ -50,6 +50,12 @@ bool playHomeSong(JourneyFixture &f, const QString &sectionTitle, QString *title
 bool positionMoves(JourneyFixture &f);
 // Space pauses: the elapsed time stops; Space again plays on.
 bool pauseWithSpace(JourneyFixture &f);
+// The titles of the song rows under the item named `under` (a sheet, a
+// list), top to bottom.
+QStringList songTitles(JourneyFixture &f, const QString &under);
+QStringList songTitles(JourneyFixture &f, QQuickItem *under);
+// The song row under the item named `under` that shows `title`; null when none.
+QQuickItem *songRowOf(JourneyFixture &f, const QString &title, const QString &under);
 // The bar's queue button opens the queue sheet, whose song rows show
 // `titles`, top to bottom, and nothing else.
 bool queueSheetShowsTheQueue(JourneyFixture &f, const QStringList &titles);
