@@ -74,6 +74,21 @@ QJsonArray queueOf(const DemoData &data, const QJsonObject &user)
     return seeded;
 }
 
+// The queue as the user sees it: each song's "fanned" says whether they like it now.
+QJsonArray queueWithLikes(const DemoData &data, const QJsonObject &user)
+{
+    const QJsonArray liked = data.object(QStringLiteral("likes")).value(keywordOf(user)).toArray();
+    QJsonArray out;
+    for (const QJsonValue &entry : queueOf(data, user)) {
+        QJsonObject item = entry.toObject();
+        QJsonObject song = item.value("song").toObject();
+        song.insert("fanned", liked.contains(QStringLiteral("song:%1").arg(song.value("id").toInteger())));
+        item.insert("song", song);
+        out.append(item);
+    }
+    return out;
+}
+
 void setQueue(DemoData &data, const QJsonObject &user, const QJsonArray &queue)
 {
     QJsonObject all = data.object(kPlayQueues);
@@ -179,7 +194,7 @@ void registerPlaylistRoutes(FakePlatform &platform, DemoData &data)
                 }));
     platform.on("GET", "/api/v1/playlist/queue/playlist-queue",
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &) {
-                    return DemoReply::ok({{"queue", queueOf(data, user)}});
+                    return DemoReply::ok({{"queue", queueWithLikes(data, user)}});
                 }));
     platform.on("POST", "/api/v1/playlist/queue/add-item-to-playlist-queue",
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {

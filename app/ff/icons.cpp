@@ -122,6 +122,7 @@ constexpr Entry kEntries[] = {
     {"ri-more-2-line", Icons::kRemixFamily, 0xEF77},
     {"material-content-copy", Icons::kMaterialFamily, 0xE14D},
     {"ri-share-circle-line", Icons::kRemixFamily, 0xF0F6},
+    {"ri-share-fill", Icons::kRemixFamily, 0xF0F7},
     {"ri-skip-right-line", Icons::kRemixFamily, 0xF365},
     {"ri-external-link-line", Icons::kRemixFamily, 0xECAF},
     {"ri-movie-2-line", Icons::kRemixFamily, 0xEF7F},

@@ -12,6 +12,7 @@
 #include "common/services/endpoints.h"
 #include "components/home/home_section_request.h"
 #include "components/shared/player/desktop_bottom_player_model.h"
+#include "components/shared/music/listing.h"
 #include "components/shared/player/play_queue_model.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
@@ -35,7 +36,7 @@ private Q_SLOTS:
     void tooLittlePlimStopsAPaidSong();
     void homeSongsSayTheyMayBeHeard();
     void queueSheetShowsTheCurrentSongAndWhatFollows();
-    void queueSheetShowsASongPlayedFromAPageAboveTheQueue();
+    void queueSheetKeepsToTheQueueForASongPlayedFromAPage();
 
 private:
     void signIn(const QString &email, const QString &password);
@@ -233,18 +234,16 @@ void TestDemoPlayer::queueSheetShowsTheCurrentSongAndWhatFollows()
     QVERIFY2(!ToastPresenter::instance().isVisible(), qPrintable(ToastPresenter::instance().title()));
     const QList<qint64> shown = songIds(sheet.queue());
     QCOMPARE(shown, (QList<qint64>{701, 702, 705} + queued));
-    QCOMPARE(sheet.rows().first().title, song(701).value("title").toString());
+    QCOMPARE(Listing(sheet.songs()->at(0)).entityJson().value("title").toString(), song(701).value("title").toString());
     QCOMPARE(sheet.count(), shown.size());
-    // The queue holds the current song: it is not shown a second time above it.
-    QVERIFY(!sheet.showsCurrentSong());
-    QCOMPARE(sheet.shownCount(), shown.size());
+    QCOMPARE(sheet.songs()->count(), shown.size());
     QCOMPARE(bar.queueCount(), shown.size());
     sheet.dispose();
 }
 
 // A song played from a page of listings is not in the server's queue: the
-// sheet shows it above the queue that follows it, and the bar counts both.
-void TestDemoPlayer::queueSheetShowsASongPlayedFromAPageAboveTheQueue()
+// sheet shows the queue alone, and the bar counts the queue.
+void TestDemoPlayer::queueSheetKeepsToTheQueueForASongPlayedFromAPage()
 {
     signIn("nova@ondrix.test", "LumenDemo#1");
     // The song to play is out of the server's queue (an earlier case may have queued it).
@@ -267,11 +266,9 @@ void TestDemoPlayer::queueSheetShowsASongPlayedFromAPageAboveTheQueue()
     QTRY_VERIFY(sheet.ownProfileKnown());
     QVERIFY(PlayerFixture::settle());
     QCOMPARE(songIds(sheet.queue()), queued);
-    QVERIFY(sheet.showsCurrentSong());
-    QCOMPARE(sheet.currentTitle(), song(705).value("title").toString());
-    QCOMPARE(sheet.currentArtist(), song(705).value("artistName").toString());
-    QCOMPARE(sheet.shownCount(), queued.size() + 1);
-    QCOMPARE(bar.queueCount(), queued.size() + 1);
+    // The queue's own rows only: no extra row for the song playing.
+    QCOMPARE(sheet.songs()->count(), queued.size());
+    QCOMPARE(bar.queueCount(), queued.size());
     sheet.dispose();
 }
 

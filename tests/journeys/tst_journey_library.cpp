@@ -18,31 +18,9 @@ class TestJourneyLibrary : public QObject {
     JourneyFixture f;
 
     // The song titles of the playlist page, top to bottom.
-    QStringList playlistTitles()
-    {
-        QList<QQuickItem *> titles = f.allShown(QStringLiteral("songTitle"), f.shown(QStringLiteral("playlistSongList")));
-        std::sort(titles.begin(), titles.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
-        });
-        QStringList texts;
-        for (QQuickItem *t : titles)
-            texts << t->property("text").toString();
-        return texts;
-    }
-
+    QStringList playlistTitles() { return journeys::songTitles(f, QStringLiteral("playlistSongList")); }
     // The row of the playlist page that shows `title`.
-    QQuickItem *rowOf(const QString &title)
-    {
-        for (QQuickItem *t : f.allShown(QStringLiteral("songTitle"), f.shown(QStringLiteral("playlistSongList")))) {
-            if (t->property("text").toString() != title)
-                continue;
-            for (QQuickItem *up = t; up; up = up->parentItem()) {
-                if (up->property("dragTarget").isValid() && up->property("songs").isValid())
-                    return up;
-            }
-        }
-        return nullptr;
-    }
+    QQuickItem *rowOf(const QString &title) { return journeys::songRowOf(f, title, QStringLiteral("playlistSongList")); }
 
 private Q_SLOTS:
     void initTestCase()

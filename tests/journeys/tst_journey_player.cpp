@@ -1,6 +1,6 @@
 // Listening from home: a song of a home section plays in the player bar and
-// its position moves, Space pauses and plays on, the queue shows the song and
-// what follows, the bar's controls work by keyboard and the queue sheet keeps
+// its position moves, Space pauses and plays on, the queue sheet shows the
+// user's queue, the bar's controls work by keyboard and the queue sheet keeps
 // the focus while open, and the wallet sheet opens from the bar with the rows
 // the demo's wallet holds.
 #include "support/test_registry.h"
@@ -40,11 +40,15 @@ private Q_SLOTS:
         QVERIFY2(journeys::pauseWithSpace(f), qPrintable(f.error()));
     }
 
-    void queueShowsTheSongAndWhatFollows()
+    // The song playing came from home, not from the queue: the sheet shows
+    // the user's queue (demo/data/play_queue_seeds.json, newest first) and no
+    // row of its own for the song playing.
+    void queueSheetShowsTheQueue()
     {
         if (m_playing.isEmpty())
             QSKIP("no song is playing");
-        QVERIFY2(journeys::queueShowsCurrentAndNext(f, m_playing), qPrintable(f.error()));
+        QVERIFY2(journeys::queueSheetShowsTheQueue(f, {QStringLiteral("Harbor Bell"), QStringLiteral("Slow Tide")}),
+                 qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("player-queue")), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("playQueueSideSheet")), qPrintable(f.error()));
     }

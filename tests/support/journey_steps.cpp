@@ -242,19 +242,46 @@ bool pauseWithSpace(JourneyFixture &f)
                      QStringLiteral("the elapsed time moving on from %1 after Space").arg(pausedAt));
 }
 
-bool queueShowsCurrentAndNext(JourneyFixture &f, const QString &current)
+QStringList songTitles(JourneyFixture &f, QQuickItem *under)
+{
+    QList<QQuickItem *> items = under ? f.allShown(QStringLiteral("songTitle"), under) : QList<QQuickItem *>();
+    std::sort(items.begin(), items.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    QStringList texts;
+    for (QQuickItem *t : items)
+        texts << t->property("text").toString();
+    return texts;
+}
+
+QStringList songTitles(JourneyFixture &f, const QString &under) { return songTitles(f, f.shown(under)); }
+
+QQuickItem *songRowOf(JourneyFixture &f, const QString &title, const QString &under)
+{
+    QQuickItem *holder = f.shown(under);
+    if (!holder)
+        return nullptr;
+    for (QQuickItem *t : f.allShown(QStringLiteral("songTitle"), holder)) {
+        if (t->property("text").toString() != title)
+            continue;
+        // The shared song row: the item with the row's context and drag target.
+        for (QQuickItem *up = t; up; up = up->parentItem()) {
+            if (up->property("contextType").isValid() && up->property("dragTarget").isValid())
+                return up;
+        }
+    }
+    return nullptr;
+}
+
+bool queueSheetShowsTheQueue(JourneyFixture &f, const QStringList &titles)
 {
     if (!f.clickShown(QStringLiteral("playQueueButton")))
         return false;
     QQuickItem *sheet = f.waitForShown(QStringLiteral("playQueueSideSheet"));
     if (!sheet)
         return false;
-    return f.waitFor([&] {
-        const QStringList texts = f.shownTexts(sheet);
-        const qsizetype at = texts.indexOf(current);
-        // The current song's row, and a song's row after it (title and artist each).
-        return at >= 0 && texts.size() >= at + 3;
-    }, QStringLiteral("the queue showing \"%1\" and a song after it").arg(current));
+    return f.waitFor([&] { return songTitles(f, sheet) == titles; },
+                     QStringLiteral("the queue sheet showing %1 (shown: %2)").arg(titles.join(", "), songTitles(f, sheet).join(", ")));
 }
 
 bool queueSheetHoldsTheFocus(JourneyFixture &f, int presses)

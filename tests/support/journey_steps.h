@@ -50,8 +50,15 @@ bool playHomeSong(JourneyFixture &f, const QString &sectionTitle, QString *title
 bool positionMoves(JourneyFixture &f);
 // Space pauses: the elapsed time stops; Space again plays on.
 bool pauseWithSpace(JourneyFixture &f);
-// The bar's queue button opens the queue sheet, which shows `current` and at least one song after it.
-bool queueShowsCurrentAndNext(JourneyFixture &f, const QString &current);
+// The titles of the song rows under the item named `under` (a sheet, a
+// list), top to bottom.
+QStringList songTitles(JourneyFixture &f, const QString &under);
+QStringList songTitles(JourneyFixture &f, QQuickItem *under);
+// The song row under the item named `under` that shows `title`; null when none.
+QQuickItem *songRowOf(JourneyFixture &f, const QString &title, const QString &under);
+// The bar's queue button opens the queue sheet, whose song rows show
+// `titles`, top to bottom, and nothing else.
+bool queueSheetShowsTheQueue(JourneyFixture &f, const QStringList &titles);
 // The bar's queue button reached by the keyboard, Enter: the queue sheet
 // opens with the focus in it, and `presses` Tabs and as many Shift+Tabs keep
 // the focus inside it; Escape closes it and the focus is back on the button.

@@ -3,7 +3,8 @@ import Ondrix.Kit
 import Ondrix.Common
 
 // The open panels of SheetPresenter, top last: a side sheet sliding in from
-// the right at the bottom right of the window, or a bottom sheet rising from
+// the right at the bottom right of the window (or from the left at the
+// bottom left, when it asks), or a bottom sheet rising from
 // the bottom edge, each over a dimming barrier whose tap dismisses it. The root
 // places this view over the pages, filling the window.
 Item {
@@ -20,6 +21,8 @@ Item {
         property DropupRoute dropupRoute: null
         property int sheetId: 0
         property bool side: false
+        // A side sheet at the left edge (the play queue's).
+        property bool fromLeft: false
         property real panelWidth: 0
         property real panelHeight: 0
         property Item unfocusNode: null
@@ -101,7 +104,9 @@ Item {
             objectName: "sheetPanel"
             width: layer.side ? layer.panelWidth : layer.width
             height: layer.panelHeight
-            x: layer.side ? (layer.shown ? layer.width - width : layer.width) : 0
+            x: !layer.side ? 0
+               : layer.fromLeft ? (layer.shown ? 0 : -width)
+               : (layer.shown ? layer.width - width : layer.width)
             y: layer.side ? layer.height - height : (layer.shown ? layer.height - height : layer.height)
 
             Behavior on x {
@@ -119,7 +124,7 @@ Item {
                 }
             }
 
-            // Side sheet: left corners rounded, right corners square.
+            // Side sheet: the corners away from its edge rounded, the others square.
             Rectangle {
                 visible: layer.side
                 anchors.fill: parent
@@ -130,7 +135,7 @@ Item {
                 visible: layer.side
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                anchors.right: parent.right
+                x: layer.fromLeft ? 0 : parent.width - width
                 width: Math.min(parent.width, layer.cornerRadius)
                 color: FFTheme.primaryBackground
             }
@@ -171,6 +176,7 @@ Item {
             dropupRoute: route,
             sheetId: route.sheetId,
             side: route.sideSheet,
+            fromLeft: route.fromLeft,
             panelWidth: route.width,
             panelHeight: route.height,
             unfocusNode: route.unfocusNode,

@@ -82,7 +82,11 @@ DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, con
     route->m_requestedHeight = height;
     route->m_manipulate = options.manipulateMobileBottomPlayerDisplay;
     route->m_unfocusNode = options.unfocusNode;
-    if (route->m_sideSheet) {
+    if (route->m_sideSheet && options.sideWidthFactor) {
+        route->m_width = WindowMetrics::instance().windowSize().width() * *options.sideWidthFactor;
+        route->m_height = height;
+        route->m_fromLeft = options.sideFromLeft;
+    } else if (route->m_sideSheet) {
         route->m_width = WindowMetrics::instance().windowSize().width() * kSideSheetWidthFactor;
         route->m_height = sideSheetHeight(height, WindowMetrics::instance().pageContainerHeight(), WindowMetrics::instance().desktopBottomPlayerHeight());
     } else {

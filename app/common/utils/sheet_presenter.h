@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -48,6 +49,8 @@ class DropupRoute : public QObject {
     Q_PROPERTY(int exitMs READ exitMs CONSTANT)
     Q_PROPERTY(double cornerRadius READ cornerRadius CONSTANT)
     Q_PROPERTY(double barrierOpacity READ barrierOpacity CONSTANT)
+    // A side sheet anchored at the bottom left, sliding in from the left.
+    Q_PROPERTY(bool fromLeft READ fromLeft CONSTANT)
 
 public:
     int sheetId() const { return m_sheetId; }
@@ -69,6 +72,7 @@ public:
     int exitMs() const { return UiTiming::ms(200); }
     double cornerRadius() const { return m_sideSheet ? 28 : 0; }
     double barrierOpacity() const { return 0.54; }
+    bool fromLeft() const { return m_sideSheet && m_fromLeft; }
 
     // Completes with the value the panel was closed with (invalid when dismissed).
     QFuture<QVariant> result() const { return m_future; }
@@ -95,6 +99,7 @@ private:
     double m_width = 0;
     double m_height = 0;
     bool m_manipulate = true;
+    bool m_fromLeft = false;
     QPointer<QQuickItem> m_unfocusNode;
     bool m_open = true;
     QPromise<QVariant> m_promise;
@@ -129,6 +134,10 @@ struct DropupOptions {
     bool manipulateMobileBottomPlayerDisplay = true;
     // When given, a tap anywhere on a bottom sheet moves the focus here.
     QPointer<QQuickItem> unfocusNode;
+    // A side sheet of the player bar's own shape: this share of the window's
+    // width, exactly the requested height, from the left edge when asked.
+    std::optional<double> sideWidthFactor;
+    bool sideFromLeft = false;
 };
 
 class SheetPresenter : public QObject {

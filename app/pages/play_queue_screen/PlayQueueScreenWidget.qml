@@ -1,65 +1,129 @@
 import QtQuick
 import QtQuick.Layouts
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
-// The play queue page: its app bar when asked for, the song playing when the
-// queue does not hold it, the queue with a reload, the empty block, and the
-// Clear and Saved Playlists buttons.
-Rectangle {
-    id: root
+// The play queue page: its app bar when asked for, the queue's song rows
+// under pull to refresh, the shimmering tiles while an empty queue loads, the
+// empty block (which can be pulled as well), Clear, Save and Saved
+// Playlists, and the one-time tour of the first row.
+CustomPageScaffold {
+    id: page
     objectName: "playQueueScreen"
 
+    readonly property string routeName: RouteNames.playQueue
     property var showAppBar: null
+    readonly property PlayQueueModel model: queueModel
+    readonly property alias tour: tour
+    readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
 
-    color: FFTheme.primaryBackground
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: true
+    dismissBottomPlayer: true
+    appBar: page.showAppBar === true ? appBarItem : null
+    onTap: unfocusNode.forceActiveFocus()
 
-    PlayQueueModel { id: queueModel }
+    PlayQueueModel {
+        id: queueModel
+        view: page
+        onShowTourRequested: tour.start()
+    }
 
-    ColumnLayout {
+    Item { id: unfocusNode; width: 0; height: 0 }
+
+    SubtitleAppBarWidget {
+        id: appBarItem
+        visible: page.showAppBar === true
+        title: "Play Queue"
+        icon: Component { FFIcon { name: "ri-play-list-line"; size: 24; color: FFTheme.primaryText } }
+    }
+
+    Item {
+        id: content
         anchors.fill: parent
-        anchors.margins: 20
-        spacing: 12
 
-        SubtitleAppBarWidget {
-            visible: root.showAppBar === true
-            Layout.fillWidth: true
-            title: "Play Queue"
-        }
-        PlayQueueSongRowWidget {
-            objectName: "playQueueCurrentSong"
-            visible: queueModel.showsCurrentSong
-            Layout.fillWidth: true
-            title: queueModel.currentTitle
-            artistName: queueModel.currentArtist
-            artwork: queueModel.currentArtwork
-            removable: false
-        }
-        FFSpinner {
-            visible: queueModel.loading
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 23
-            Layout.preferredHeight: 23
-        }
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            EmptyListingsWidget {
-                visible: !queueModel.loading && queueModel.shownCount === 0
-                anchors.centerIn: parent
-                message: queueModel.emptyText
-                refreshAction: function() { queueModel.reload(false) }
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.leftMargin: page.sidePadding
+            anchors.rightMargin: page.sidePadding
+            anchors.topMargin: 10
+            anchors.bottomMargin: 20
+            spacing: 12
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                AsyncActionRunner {
+                    id: refreshRunner
+                    onFinished: pull.finishRefresh()
+                }
+
+                LiquidPullToRefresh {
+                    id: pull
+                    objectName: "playQueuePullToRefresh"
+                    anchors.fill: parent
+                    visible: queueModel.count > 0
+                    flickable: queueList
+                    refreshHeight: 70
+                    springDurationMs: 300
+                    borderWidth: 2
+                    fadeChild: false
+                    onRefresh: refreshRunner.run(() => queueModel.handlePullToRefresh())
+
+                    PlayQueueListWidget {
+                        id: queueList
+                        anchors.fill: parent
+                        queueModel: queueModel
+                    }
+                }
+
+                EmptyListingsWidget {
+                    objectName: "playQueueEmpty"
+                    anchors.fill: parent
+                    visible: !queueModel.loading && queueModel.count === 0
+                    message: queueModel.emptyText
+                    pullToRefresh: true
+                    scrollable: true
+                    refreshAction: () => queueModel.handlePullToRefresh()
+                }
+
+                // The shimmering tiles while an empty queue loads.
+                Flow {
+                    objectName: "playQueuePlaceholders"
+                    anchors.fill: parent
+                    visible: queueModel.loading
+                    spacing: 10
+                    clip: true
+                    Repeater {
+                        model: queueModel.loading ? Math.max(1, Utils.calculateDefaultListingsCountForGrid()) : 0
+                        delegate: ListingTilePlaceholderWidget {
+                            width: Math.min(parent ? parent.width : 0, 360)
+                        }
+                    }
+                }
             }
-            PlayQueueListWidget {
-                anchors.fill: parent
-                visible: queueModel.count > 0
+
+            PlayQueueActionsRow {
+                visible: !queueModel.loading
                 queueModel: queueModel
             }
         }
-        PlayQueueActionsRow {
-            visible: !queueModel.loading
-            Layout.fillWidth: true
-            queueModel: queueModel
-        }
+    }
+
+    // The one-time tour of the first row.
+    AppTourOverlay {
+        id: tour
+        objectName: "playQueuePageTour"
+        anchors.fill: parent
+        blurSource: content
+        shadowColor: FFTheme.darkerPrimary
+        shadowOpacity: 0.5
+        skipLabel: "CLOSE"
+        steps: queueModel.tourKeysOn ? queueModel.tourSteps : []
+        resolveTarget: anchor => anchor === "firstRow" && queueModel.tourKeysOn ? queueList.itemAtIndex(0) : null
+        onFinished: queueModel.tourFinished()
     }
 }

@@ -497,7 +497,10 @@ CustomPageScaffold {
 
             // The music lists.
             Column {
+                id: musicLists
                 objectName: "profileMusicLists"
+                // The place a dragged song row was last over: [list, row].
+                property var dropTarget: null
                 x: page.side
                 width: parent.width - 2 * page.side
                 spacing: 10
@@ -674,84 +677,58 @@ CustomPageScaffold {
                                 required property int index
                                 objectName: "profileSong_" + modelData.id
                                 width: musicList.width
-                                height: 48
-                                property bool held: dragArea.drag.active
-                                Drag.active: held
-                                Drag.source: songRow
-                                Drag.hotSpot.y: 24
+                                height: songItem.implicitHeight
                                 readonly property int listIndex: musicList.index
+                                z: songItem.dragging ? 10 : 0
+                                // A row dragged over this one takes its place.
                                 DropArea {
                                     anchors.fill: parent
-                                    onDropped: drop => {
-                                        const from = drop.source
-                                        if (from && from.listIndex !== undefined && from !== songRow)
-                                            screenModel.reorder(from.index, from.listIndex, songRow.index, songRow.listIndex)
+                                    onEntered: drag => {
+                                        if (drag.source && drag.source.listIndex !== undefined)
+                                            musicLists.dropTarget = [songRow.listIndex, songRow.index]
                                     }
                                 }
-                                MouseArea {
-                                    id: dragArea
-                                    anchors.fill: parent
-                                    enabled: musicList.modelData.movable
-                                    drag.target: musicList.modelData.movable ? songRow : null
-                                    drag.axis: Drag.YAxis
-                                    pressAndHoldInterval: 300
-                                    onReleased: {
-                                        if (drag.active) songRow.Drag.drop()
-                                        songRow.y = songRow.index * 0
-                                    }
-                                    onClicked: screenModel.playSong(songRow.listIndex, songRow.index)
-                                }
-                                Rectangle { anchors.fill: parent; radius: 8; color: songRow.held ? FFTheme.darkerPrimary : "transparent" }
-                                FFTapArea {
+                                // The shared song row; the owner drags it after a long press.
+                                SongItemWidget {
+                                    id: songItem
                                     objectName: "profileSongPlay_" + songRow.modelData.id
-                                    anchors.left: parent.left
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: parent.width - moveButtons.width - 8
-                                    height: 40
-                                    onActivated: screenModel.playSong(songRow.listIndex, songRow.index)
-                                    Row {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        spacing: 10
-                                        FFRoundedImage {
-                                            width: 36; height: 36; radius: 6
-                                            source: songRow.modelData.artwork !== "" ? songRow.modelData.artwork : "qrc:/ondrix/images/default_music_listing.svg"
-                                            sourceSize.width: 72; sourceSize.height: 72
-                                        }
-                                        FFText {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            text: songRow.modelData.title
-                                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": "white" })
-                                        }
-                                        FFText {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            text: songRow.modelData.lengthText
-                                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.text84 })
-                                        }
+                                    width: parent.width - (moveButtons.visible ? moveButtons.width + 8 : 0)
+                                    height: implicitHeight
+                                    song: songRow.modelData.listing
+                                    contextType: musicList.modelData.contextType
+                                    editable: musicList.modelData.movable
+                                    showSongImage: songRow.modelData.showImage
+                                    showSongVideo: songRow.modelData.showVideo
+                                    holder: musicList.modelData.holder as SongRowHolder
+                                    dragTarget: musicList.modelData.movable ? songItem : null
+                                    Drag.active: songItem.dragging
+                                    Drag.source: songRow
+                                    Drag.hotSpot.x: width / 2
+                                    Drag.hotSpot.y: height / 2
+                                    onDragStarted: musicLists.dropTarget = null
+                                    onDragEnded: {
+                                        const target = musicLists.dropTarget
+                                        songItem.y = 0
+                                        musicLists.dropTarget = null
+                                        if (target && !(target[0] === songRow.listIndex && target[1] === songRow.index))
+                                            screenModel.reorder(songRow.index, songRow.listIndex, target[1], target[0])
                                     }
                                 }
+                                // The owner's moves by keyboard: one place up or down.
                                 Row {
                                     id: moveButtons
-                                    visible: musicList.modelData.movable || songRow.modelData.own
+                                    visible: musicList.modelData.movable
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 4
                                     FFTapArea {
-                                        objectName: "profileSongRename_" + songRow.modelData.id
-                                        visible: songRow.modelData.own
-                                        width: 28; height: 28
-                                        onActivated: screenModel.renameSong(page, songRow.listIndex, songRow.index)
-                                        FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 16; color: FFTheme.text84 }
-                                    }
-                                    FFTapArea {
                                         objectName: "profileSongUp_" + songRow.modelData.id
-                                        visible: musicList.modelData.movable
                                         width: 28; height: 28
                                         onActivated: screenModel.moveSong(songRow.listIndex, songRow.index, -1)
                                         FFIcon { anchors.centerIn: parent; name: "ri-arrow-up-s-line"; size: 18 }
                                     }
                                     FFTapArea {
                                         objectName: "profileSongDown_" + songRow.modelData.id
-                                        visible: musicList.modelData.movable
                                         width: 28; height: 28
                                         onActivated: screenModel.moveSong(songRow.listIndex, songRow.index, 1)
                                         FFIcon { anchors.centerIn: parent; name: "ri-arrow-down-s-line"; size: 18 }

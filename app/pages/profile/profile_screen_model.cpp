@@ -7,6 +7,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
+#include "components/shared/music/listing.h"
 #include "common/player/playlist_functions.h"
 #include "common/notifiers/user_session.h"
 #include "common/player/player_actions.h"
@@ -56,7 +57,15 @@ ProfileSongRow songRow(const ProfileSongListing &listing)
     row.artwork = listing.image.isEmpty() ? QString() : Formatters::imagePathToURL(listing.image);
     row.lengthText = lengthText(listing);
     row.own = listing.song.isOwnSong.value_or(false);
+    row.listing = listing.json.toVariantMap();
     return row;
+}
+
+// In an album a song's cover shows unless the song says otherwise.
+bool albumFlag(const ProfileSongListing &listing, QLatin1String key)
+{
+    const QJsonValue value = Listing(listing.json).entityJson().value(key);
+    return value.isUndefined() || value.toBool(true);
 }
 
 } // namespace
@@ -380,6 +389,34 @@ QCoro::Task<void> ProfileScreenModel::setMusic(QJsonObject reply)
     co_return;
 }
 
+ProfileSongRowHolder::ProfileSongRowHolder(ProfileScreenModel *screen, int listIndex)
+    : SongRowHolder(screen), m_screen(screen), m_listIndex(listIndex)
+{
+}
+
+QJsonValue ProfileSongRowHolder::parentEntityId() const
+{
+    if (m_listIndex < 0 || m_listIndex >= m_screen->m_lists.size())
+        return QJsonValue::Undefined;
+    const ProfileScreenModel::MusicList &list = m_screen->m_lists.at(m_listIndex);
+    return list.album ? list.album->entityId : m_screen->m_profile.entityId;
+}
+
+QJsonObject ProfileSongRowHolder::parentEntity() const
+{
+    if (m_listIndex < 0 || m_listIndex >= m_screen->m_lists.size())
+        return {};
+    const ProfileScreenModel::MusicList &list = m_screen->m_lists.at(m_listIndex);
+    return list.album ? list.album->json : m_screen->m_profile.json;
+}
+
+QCoro::Task<void> ProfileSongRowHolder::refreshParent()
+{
+    QPointer<ProfileScreenModel> screen(m_screen);
+    if (screen && !screen->isDisposed())
+        co_await screen->loadMusic();
+}
+
 void ProfileScreenModel::populateMusicLists(const ProfileMusic &music)
 {
     m_lists.clear();
@@ -414,6 +451,12 @@ void ProfileScreenModel::populateMusicLists(const ProfileMusic &music)
             }
         }
     }
+    // One holder per list; the rows of the lists before take theirs down with them.
+    for (ProfileSongRowHolder *holder : std::as_const(m_holders))
+        holder->deleteLater();
+    m_holders.clear();
+    for (int i = 0; i < m_lists.size(); ++i)
+        m_holders.append(new ProfileSongRowHolder(this, i));
     Q_EMIT musicChanged();
 }
 
@@ -550,9 +593,18 @@ QList<ProfileMusicListRow> ProfileScreenModel::musicLists() const
         const MusicList &list = m_lists.at(i);
         ProfileMusicListRow row;
         row.listIndex = i;
-        for (const ProfileSongListing &song : list.songs)
-            row.songs.append(songRow(song));
-        row.header = list.albumId == QLatin1String("0") ? QStringLiteral("singles") : QStringLiteral("album");
+        const bool singles = list.albumId == QLatin1String("0");
+        for (const ProfileSongListing &song : list.songs) {
+            ProfileSongRow songItem = songRow(song);
+            if (!singles) {
+                songItem.showImage = albumFlag(song, QLatin1String("show_song_image_on_album"));
+                songItem.showVideo = albumFlag(song, QLatin1String("show_song_video_on_album"));
+            }
+            row.songs.append(songItem);
+        }
+        row.contextType = singles ? QStringLiteral("profile") : QStringLiteral("album");
+        row.holder = i < m_holders.size() ? m_holders.at(i) : nullptr;
+        row.header = singles ? QStringLiteral("singles") : QStringLiteral("album");
         if (!list.acceptsSongs)
             row.header = QStringLiteral("albums");
         row.albumId = list.albumId;
@@ -876,16 +928,6 @@ void ProfileScreenModel::editAlbum(QObject *context, int listIndex)
     openEditSheet(context, AlbumDetailsEditDropupModel::widget(m_lists.at(listIndex).album->json), 0.9, true);
 }
 
-void ProfileScreenModel::renameSong(QObject *context, int listIndex, int itemIndex)
-{
-    if (listIndex < 0 || listIndex >= m_lists.size() || itemIndex < 0 || itemIndex >= m_lists.at(listIndex).songs.size())
-        return;
-    const ProfileSongListing &song = m_lists.at(listIndex).songs.at(itemIndex);
-    if (!song.song.isOwnSong.value_or(false))
-        return;
-    openEditSheet(context, NameEditDropupModel::widget(QStringLiteral("song"), song.json), 0.7, true);
-}
-
 void ProfileScreenModel::deleteAlbumCover(QObject *context, int listIndex, bool video)
 {
     if (!m_profile.isOwn() || listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album)
@@ -981,10 +1023,3 @@ void ProfileScreenModel::playAlbum(int listIndex)
     PlayerActions::playItem(album.entityId, album.json, QStringLiteral("album"));
 }
 
-void ProfileScreenModel::playSong(int listIndex, int itemIndex)
-{
-    if (listIndex < 0 || listIndex >= m_lists.size() || itemIndex < 0 || itemIndex >= m_lists.at(listIndex).songs.size())
-        return;
-    const ProfileSongListing &song = m_lists.at(listIndex).songs.at(itemIndex);
-    PlayerActions::playItem(song.entityId, song.json, QStringLiteral("song"));
-}

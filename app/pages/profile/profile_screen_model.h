@@ -7,6 +7,7 @@
 // platform does not accept it.
 
 #include "common/models/profile_values.h"
+#include "components/shared/music/song_row_holder.h"
 #include "pages/profile/profile_screen_rows.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
@@ -19,6 +20,26 @@
 
 #include <QCoroQmlTask>
 #include <QCoroTask>
+
+class ProfileScreenModel;
+
+// What a music list gives its song rows: the profile (singles) or the album
+// it belongs to, and the reload of the music.
+class ProfileSongRowHolder : public SongRowHolder {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    ProfileSongRowHolder(ProfileScreenModel *screen, int listIndex);
+
+    QJsonValue parentEntityId() const override;
+    QJsonObject parentEntity() const override;
+    QCoro::Task<void> refreshParent() override;
+
+private:
+    ProfileScreenModel *m_screen;
+    int m_listIndex;
+};
 
 class ProfileScreenModel : public FFModel {
     Q_OBJECT
@@ -158,9 +179,8 @@ public:
     // details alone.
     Q_INVOKABLE void editDetails(QObject *context);
     Q_INVOKABLE void editLinks(QObject *context, bool fromSection = false);
-    // The owner's album details and song names; the music is read again after.
+    // The owner's album details; the music is read again after.
     Q_INVOKABLE void editAlbum(QObject *context, int listIndex);
-    Q_INVOKABLE void renameSong(QObject *context, int listIndex, int itemIndex);
     // The owner's delete of an album's cover image or cover video, after a
     // confirmation; the music is read again once it went through.
     Q_INVOKABLE void deleteAlbumCover(QObject *context, int listIndex, bool video);
@@ -188,7 +208,6 @@ public:
     // player's, else plays it (busy until the play has started).
     Q_INVOKABLE QCoro::QmlTask togglePlay();
     QCoro::Task<void> togglePlayTask();
-    Q_INVOKABLE void playSong(int listIndex, int itemIndex);
     Q_INVOKABLE void playAlbum(int listIndex);
     // Adds the profile's songs to the queue, or takes them out when all are in.
     Q_INVOKABLE QCoro::QmlTask toggleQueue();
@@ -208,6 +227,8 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
+
+    friend class ProfileSongRowHolder;
 
 private:
     void start();
@@ -250,4 +271,5 @@ private:
     // Bumped whenever the lists are rebuilt from a reply.
     quint64 m_musicRevision = 0;
     QList<MusicList> m_lists;
+    QList<ProfileSongRowHolder *> m_holders;
 };

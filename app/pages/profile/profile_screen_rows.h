@@ -2,7 +2,9 @@
 // The rows of the profile page as typed values for its view: its music lists
 // with their songs, its about entries, its social links and its section links.
 
+#include <QVariantMap>
 #include <QList>
+#include <QObject>
 #include <QMetaType>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -17,6 +19,11 @@ struct ProfileSongRow {
     Q_PROPERTY(QString lengthText MEMBER lengthText)
     // The viewer's own song: it may be renamed.
     Q_PROPERTY(bool own MEMBER own)
+    // The song's listing, as the shared song row takes it.
+    Q_PROPERTY(QVariantMap listing MEMBER listing)
+    // Whether the row may show the song's cover image and video.
+    Q_PROPERTY(bool showImage MEMBER showImage)
+    Q_PROPERTY(bool showVideo MEMBER showVideo)
     QML_VALUE_TYPE(profileSongRow)
 
 public:
@@ -25,6 +32,9 @@ public:
     QString artwork;
     QString lengthText;
     bool own = false;
+    QVariantMap listing;
+    bool showImage = true;
+    bool showVideo = true;
 
     bool operator==(const ProfileSongRow &) const = default;
 };
@@ -46,6 +56,10 @@ struct ProfileMusicListRow {
     Q_PROPERTY(QString coverVideo MEMBER coverVideo)
     Q_PROPERTY(bool coverDeletable MEMBER coverDeletable)
     Q_PROPERTY(bool movable MEMBER movable)
+    // The song rows' context: "profile" for the singles, "album" for an album.
+    Q_PROPERTY(QString contextType MEMBER contextType)
+    // What the list gives its song rows (its entity, its reload).
+    Q_PROPERTY(QObject *holder MEMBER holder)
     Q_PROPERTY(QList<ProfileSongRow> songs MEMBER songs)
     QML_VALUE_TYPE(profileMusicListRow)
 
@@ -62,6 +76,8 @@ public:
     QString coverVideo;
     bool coverDeletable = false;
     bool movable = false;
+    QString contextType;
+    QObject *holder = nullptr;
     QList<ProfileSongRow> songs;
 
     bool operator==(const ProfileMusicListRow &) const = default;

@@ -91,17 +91,13 @@ Item {
                     color: "white"
                 }
             }
-            Text {
+            VisualizerSongLine {
                 objectName: "visualizerTitle"
                 Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: root.hasSong ? (root.song.title || "") : ""
-                color: "white"
-                font.family: "RocGrotesk"
-                font.pixelSize: 25
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 12
-                elide: Text.ElideRight
+                value: root.hasSong ? (root.song.title || "") : ""
+                pixelSize: 25
+                textColor: "white"
+                gap: root.width * 0.2
             }
             Text {
                 objectName: "visualizerMore"
@@ -112,16 +108,14 @@ Item {
                 FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openPlayerActions(root) }
             }
         }
-        Text {
+        VisualizerSongLine {
             objectName: "visualizerArtist"
             visible: root.hasSong
             Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: root.hasSong ? (root.song.artistName || "") : ""
-            color: root.grey
-            font.family: "RocGrotesk"
-            font.pixelSize: 16
-            elide: Text.ElideRight
+            value: root.hasSong ? (root.song.artistName || "") : ""
+            pixelSize: 16
+            textColor: root.grey
+            gap: root.width * 0.2
             FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openArtistProfile() }
         }
 
@@ -264,6 +258,52 @@ Item {
                 visible: root.screenModel !== null && root.screenModel.hasNextItem
                 item: root.screenModel !== null ? root.screenModel.nextItem : root.noSong
             }
+        }
+    }
+
+    // One centred line that shrinks down to 12 before it would overflow; a
+    // line still too long at 12 scrolls as a marquee.
+    component VisualizerSongLine: Item {
+        id: line
+        property string value
+        property real pixelSize: 16
+        property color textColor: "white"
+        property real gap: 0
+        readonly property bool overflows: smallest.advanceWidth > line.width
+
+        implicitHeight: line.pixelSize + 8
+
+        TextMetrics {
+            id: smallest
+            font.family: "RocGrotesk"
+            font.pixelSize: 12
+            text: line.value
+        }
+        Text {
+            anchors.fill: parent
+            visible: !line.overflows
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: line.value
+            color: line.textColor
+            font.family: "RocGrotesk"
+            font.pixelSize: line.pixelSize
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
+            maximumLineCount: 1
+        }
+        Marquee {
+            objectName: "songLineMarquee"
+            anchors.fill: parent
+            visible: line.overflows
+            text: line.overflows ? line.value : ""
+            gap: line.gap
+            startDelay: 1000
+            scrollDuration: 15000
+            restartDelay: 5000
+            color: line.textColor
+            font.family: "RocGrotesk"
+            font.pixelSize: 12
         }
     }
 }

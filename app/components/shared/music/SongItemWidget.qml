@@ -81,37 +81,52 @@ Item {
         width: root.width
         height: root.height
 
-        Behavior on x { enabled: !swipe.active; NumberAnimation { duration: 150 } }
+        Behavior on x { enabled: !tapArea.swiping; NumberAnimation { duration: 150 } }
 
-        DragHandler {
-            id: swipe
-            objectName: "swipeHandler"
-            enabled: songModel.canSwipe
-            target: row
-            xAxis.enabled: true
-            xAxis.minimum: -row.width
-            xAxis.maximum: 0
-            yAxis.enabled: false
-            onActiveChanged: {
-                if (swipe.active)
-                    return
-                if (row.x < -row.width * 0.4) {
-                    row.x = -row.width
-                    songModel.swipeRemove()
-                } else {
-                    row.x = 0
-                }
-            }
-        }
-
+        // A tap plays; a long press lifts the row in an editable list; a
+        // drag towards the start, where the list allows it, swipes it away.
         FFTapArea {
             id: tapArea
+            objectName: "songRowTapArea"
             property bool dragging: false
+            // The press, in the row's own place (the row itself slides).
+            property point pressAt
+            property bool swiping: false
+            // The press ended a swipe: it is no tap.
+            property bool swiped: false
             anchors.fill: parent
             drag.target: tapArea.dragging ? root.dragTarget : null
             drag.axis: Drag.YAxis
-            onActivated: songModel.tap()
+            preventStealing: tapArea.swiping
+            onActivated: {
+                if (!tapArea.swiped)
+                    songModel.tap()
+            }
+            onPressed: mouse => {
+                tapArea.pressAt = tapArea.mapToItem(root, mouse.x, mouse.y)
+                tapArea.swiping = false
+                tapArea.swiped = false
+            }
+            onPositionChanged: mouse => {
+                if (tapArea.dragging || !songModel.canSwipe)
+                    return
+                const at = tapArea.mapToItem(root, mouse.x, mouse.y)
+                const dx = at.x - tapArea.pressAt.x
+                if (!tapArea.swiping && dx < -Qt.styleHints.startDragDistance
+                        && Math.abs(dx) > Math.abs(at.y - tapArea.pressAt.y))
+                    tapArea.swiping = true
+                if (tapArea.swiping)
+                    row.x = Math.max(-row.width, Math.min(0, dx))
+            }
+            onCanceled: {
+                if (tapArea.swiping) {
+                    tapArea.swiping = false
+                    row.x = 0
+                }
+            }
             onPressAndHold: {
+                if (tapArea.swiping)
+                    return
                 if (songModel.hasLongPress) {
                     songModel.openSongActions()
                 } else if (root.dragTarget) {
@@ -121,6 +136,17 @@ Item {
                 }
             }
             onReleased: {
+                if (tapArea.swiping) {
+                    tapArea.swiping = false
+                    tapArea.swiped = true
+                    if (row.x < -row.width * 0.4) {
+                        row.x = -row.width
+                        songModel.swipeRemove()
+                    } else {
+                        row.x = 0
+                    }
+                    return
+                }
                 if (!tapArea.dragging)
                     return
                 tapArea.dragging = false
@@ -306,7 +332,8 @@ Item {
                     Text {
                         objectName: "songArtist"
                         visible: songModel.showArtist
-                        width: parent.width
+                        // As wide as the name: the rest of the line is the row's (tap, swipe).
+                        width: Math.min(implicitWidth, parent.width)
                         text: songModel.artistName
                         elide: Text.ElideRight
                         maximumLineCount: 1

@@ -86,27 +86,16 @@ FocusScope {
                 }
             }
 
-            Item {
+            // The artwork in a circle, turning while it plays, with the
+            // shimmer while it loads and the default picture when it fails.
+            PlayerCircleArtwork {
                 objectName: "playerArtwork"
                 visible: playerModel.hasSong
                 Layout.preferredWidth: 65
                 Layout.preferredHeight: 65
-                layer.enabled: true
-                Image {
-                    id: artwork
-                    anchors.fill: parent
-                    fillMode: Image.PreserveAspectCrop
-                    sourceSize.width: 130
-                    sourceSize.height: 130
-                    asynchronous: true
-                    source: playerModel.artworkSource
-                    onStatusChanged: if (status === Image.Error) source = playerModel.defaultArtwork
-                    RotationAnimator on rotation {
-                        from: 0; to: 360; duration: 10000
-                        loops: Animation.Infinite
-                        running: playerModel.rotateArtwork && root.visible
-                    }
-                }
+                source: playerModel.artworkSource
+                defaultSource: playerModel.defaultArtwork
+                rotating: playerModel.rotateArtwork
             }
 
             ColumnLayout {
@@ -165,6 +154,14 @@ FocusScope {
                     font.pixelSize: 18
                     color: FFTheme.text7C
                     FFTapArea { anchors.fill: parent; onActivated: playerModel.openReviews() }
+                }
+                Text {
+                    objectName: "shareButton"
+                    text: Icons.glyph("ri-share-fill")
+                    font.family: Icons.family("ri-share-fill")
+                    font.pixelSize: 18
+                    color: FFTheme.text7C
+                    FFTapArea { anchors.fill: parent; onActivated: playerModel.openShareSheet() }
                 }
             }
         }

@@ -1,61 +1,50 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Components
 
-// The play queue's rows, newest first. Hold a row and drag it to move it; the
-// model sends the order to the server.
+// The play queue's songs as the shared song rows, newest first. Hold a row
+// and drag it to move it (the model sends the order to the server); swipe it
+// towards the start to remove it.
 ListView {
     id: list
     objectName: "playQueueList"
 
     property PlayQueueModel queueModel: null
-    property bool removable: true
+    // The side sheet's smaller rows.
+    property bool compact: false
 
     clip: true
-    spacing: 4
-    model: queueModel ? queueModel.rows : []
+    spacing: 10
+    model: queueModel ? queueModel.songs : null
     boundsBehavior: Flickable.StopAtBounds
 
     delegate: Item {
-        id: slot
+        id: cell
         required property int index
-        required property playQueueRow modelData
-        readonly property PlayQueueListWidget queue: slot.ListView.view as PlayQueueListWidget
-        width: slot.queue?.width ?? 0
+        readonly property PlayQueueListWidget queue: cell.ListView.view as PlayQueueListWidget
+        objectName: "playQueueRow_" + cell.index
+        width: cell.queue?.width ?? 0
         height: row.implicitHeight
+        z: row.dragging ? 10 : 0
 
-        PlayQueueSongRowWidget {
+        SongItemWidget {
             id: row
-            width: slot.width
-            height: slot.height
-            title: slot.modelData.title
-            artistName: slot.modelData.artistName
-            artwork: slot.modelData.artwork
-            removable: slot.queue?.removable ?? false
-            opacity: dragArea.drag.active ? 0.7 : 1
-            z: dragArea.drag.active ? 2 : 0
-            onTapped: slot.queue?.queueModel?.play(slot.index)
-            onRemoveRequested: slot.queue?.queueModel?.removeAt(slot.index)
-
-            MouseArea {
-                id: dragArea
-                anchors.fill: parent
-                anchors.rightMargin: 30
-                pressAndHoldInterval: 250
-                drag.axis: Drag.YAxis
-                property bool held: false
-                onPressAndHold: { held = true; drag.target = row }
-                onClicked: row.tapped()
-                onReleased: {
-                    if (!held)
-                        return
-                    held = false
-                    drag.target = null
-                    const centre = slot.mapToItem(list.contentItem, 0, row.y + row.height / 2)
-                    const to = list.indexAt(10, centre.y)
-                    row.y = 0
-                    if (to >= 0 && to !== slot.index)
-                        list.queueModel.move(slot.index, to)
-                }
+            width: cell.width
+            height: implicitHeight
+            songs: cell.queue?.queueModel?.songs ?? null
+            index: cell.index
+            contextType: "playQueue"
+            editable: true
+            compact: cell.queue?.compact ?? false
+            holder: cell.queue?.queueModel?.songRowHolder ?? null
+            dragTarget: row
+            onDragEnded: {
+                const view = cell.queue
+                const centre = row.mapToItem(view ? view.contentItem : cell, row.width / 2, row.height / 2)
+                const target = view ? view.indexAt(centre.x, centre.y) : -1
+                row.y = 0
+                if (target >= 0 && target !== cell.index)
+                    view.queueModel.move(cell.index, target)
             }
         }
     }

@@ -3,18 +3,19 @@ import QtQuick.Layouts
 import Ondrix.Kit
 import Ondrix.Components
 
-// The play queue beside the desktop player: the title, the song playing when
-// the queue does not hold it, the queue (or a spinner or "No songs in
-// queue"), and Clear, Save and Saved Playlists.
+// The play queue beside the desktop player: the title, a spinner while an
+// empty queue loads, the queue's song rows (or "No songs in queue"), and
+// Clear, Save and Saved Playlists.
 Rectangle {
     id: root
     objectName: "playQueueSideSheet"
 
     color: FFTheme.primaryBackground
+    radius: 28
     implicitWidth: 420
     implicitHeight: 500
 
-    PlayQueueModel { id: queueModel; isSideSheet: true }
+    PlayQueueModel { id: queueModel; view: root; isSideSheet: true }
 
     ColumnLayout {
         anchors.fill: parent
@@ -23,18 +24,10 @@ Rectangle {
 
         Text {
             text: "Play Queue"
+            font.family: FFTheme.fontFamily
             font.pixelSize: 18
             font.weight: 500
             color: "white"
-        }
-        PlayQueueSongRowWidget {
-            objectName: "playQueueCurrentSong"
-            visible: queueModel.showsCurrentSong
-            Layout.fillWidth: true
-            title: queueModel.currentTitle
-            artistName: queueModel.currentArtist
-            artwork: queueModel.currentArtwork
-            removable: false
         }
         FFSpinner {
             visible: queueModel.loading
@@ -45,9 +38,11 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Text {
-                visible: !queueModel.loading && queueModel.shownCount === 0
+                objectName: "playQueueEmptyText"
+                visible: !queueModel.loading && queueModel.count === 0
                 anchors.centerIn: parent
                 text: queueModel.emptyText
+                font.family: FFTheme.fontFamily
                 font.pixelSize: 13
                 color: FFTheme.text7C
             }
@@ -55,12 +50,14 @@ Rectangle {
                 anchors.fill: parent
                 visible: queueModel.count > 0
                 queueModel: queueModel
+                compact: true
             }
         }
         PlayQueueActionsRow {
             visible: !queueModel.loading
             Layout.fillWidth: true
             queueModel: queueModel
+            compact: true
         }
     }
 }

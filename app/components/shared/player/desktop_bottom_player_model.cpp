@@ -14,7 +14,9 @@
 #include "common/utils/formatters.h"
 #include "common/utils/money.h"
 #include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_links.h"
 #include "common/utils/utils_media.h"
+#include "components/shared/dropups/share_dropup_model.h"
 #include "ff/haptic_feedback.h"
 #include "ff/icons.h"
 #include "ff/nav/app_router.h"
@@ -87,7 +89,7 @@ QString DesktopBottomPlayerModel::artworkSource() const
 }
 
 // As many as the queue sheet lists: the current song counts when the queue does not hold it.
-int DesktopBottomPlayerModel::queueCount() const { return PlayQueueModel::shownSongCount(); }
+int DesktopBottomPlayerModel::queueCount() const { return int(MusicPlayState::instance().userPlayQueue().size()); }
 bool DesktopBottomPlayerModel::isLoading() const { return MusicPlayState::instance().isLoading(); }
 bool DesktopBottomPlayerModel::isPlaying() const { return MusicPlayState::instance().isPlaying(); }
 bool DesktopBottomPlayerModel::rotateArtwork() const
@@ -223,6 +225,8 @@ void DesktopBottomPlayerModel::openPlayQueue()
     HapticFeedback::instance().lightImpact();
     DropupOptions options;
     options.manipulateMobileBottomPlayerDisplay = false;
+    options.sideWidthFactor = kSideSheetWidthFactor;
+    options.sideFromLeft = true;
     DropupUtils::showDropup(DropupWidget::named(kPlayQueueSideSheet), view() ? view() : this,
                             0.6 * WindowMetrics::instance().windowSize().height(), options);
 }
@@ -232,6 +236,7 @@ void DesktopBottomPlayerModel::openWalletSheet()
     HapticFeedback::instance().lightImpact();
     DropupOptions options;
     options.manipulateMobileBottomPlayerDisplay = false;
+    options.sideWidthFactor = kSideSheetWidthFactor;
     DropupUtils::showDropup(DropupWidget::named(kWalletSideSheet), view() ? view() : this,
                             0.6 * WindowMetrics::instance().windowSize().height(), options);
 }
@@ -239,6 +244,16 @@ void DesktopBottomPlayerModel::openWalletSheet()
 void DesktopBottomPlayerModel::openArtistProfile()
 {
     NavRequest::profile(currentSong().artistKeyword).push();
+}
+
+void DesktopBottomPlayerModel::openShareSheet()
+{
+    if (!hasSong())
+        return;
+    const Song &song = currentSong();
+    DropupUtils::showDropup(ShareDropupModel::widget(QStringLiteral("song"), song.title + QStringLiteral(" by ") + song.artistName,
+                                                     Utils::getFullLinkFromPath(song.absoluteUrl)),
+                            view() ? view() : this, 0.6 * WindowMetrics::instance().windowSize().height());
 }
 
 void DesktopBottomPlayerModel::openReviews()

@@ -47,6 +47,8 @@ class DesktopBottomPlayerModel : public FFModel {
 public:
     static inline const QString kPlayQueueSideSheet = QStringLiteral("PlayQueueSideSheetWidget");
     static inline const QString kWalletSideSheet = QStringLiteral("WalletSideSheetWidget");
+    // The player bar's side sheets take this share of the window's width.
+    static constexpr double kSideSheetWidthFactor = 0.35;
     static inline const QString kDefaultArtwork = QStringLiteral("qrc:/ondrix/images/default_music_listing.svg");
 
     explicit DesktopBottomPlayerModel(QObject *parent = nullptr);
@@ -100,6 +102,8 @@ public:
     Q_INVOKABLE void openWalletSheet();
     Q_INVOKABLE void openArtistProfile();
     Q_INVOKABLE void openReviews();
+    // The share sheet of the current song's page.
+    Q_INVOKABLE void openShareSheet();
     // A released key: Space toggles play, the arrows change songs; nothing
     // while a video player screen is showing. Every key counts as handled.
     Q_INVOKABLE bool keyReleased(int key);

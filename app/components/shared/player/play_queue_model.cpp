@@ -1,4 +1,8 @@
 #include "components/shared/player/play_queue_model.h"
+#include "common/app_tour/app_tour_utils.h"
+#include "common/firebase/firebase_utils.h"
+#include "common/utils/ui_timing.h"
+#include "ff/frame_scheduler.h"
 #include "common/models/media_values.h"
 #include "common/services/api_reply.h"
 
@@ -22,13 +26,51 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
-PlayQueueModel::PlayQueueModel(QObject *parent) : FFModel(parent)
+PlayQueueSongRowHolder::PlayQueueSongRowHolder(PlayQueueModel *queue) : SongRowHolder(queue), m_queue(queue) {}
+
+QJsonObject PlayQueueSongRowHolder::parentEntity() const
 {
-    connect(&MusicPlayState::instance(), &MusicPlayState::notified, this, &PlayQueueModel::changed);
+    return QJsonObject{{"entity", QJsonObject{{"songs", PlayerQueues::toJson(m_queue->queue())}}}};
+}
+
+QCoro::Task<void> PlayQueueSongRowHolder::refreshParent()
+{
+    // The side sheet reloads without its spinner.
+    co_await m_queue->getPlayQueue(!m_queue->isSideSheet());
+}
+
+void PlayQueueSongRowHolder::removeSongOnIndex(int index)
+{
+    // The side sheet keeps the row's song until the reload drops it.
+    if (!m_queue->isSideSheet())
+        m_queue->removeLocally(index);
+}
+
+void PlayQueueSongRowHolder::restoreSongOnIndex(int index, const QJsonObject &song)
+{
+    m_queue->restoreLocally(index, song);
+}
+
+PlayQueueModel::PlayQueueModel(QObject *parent)
+    : FFModel(parent), m_songs(new ListingsModel(this)), m_holder(new PlayQueueSongRowHolder(this))
+{
+    connect(&MusicPlayState::instance(), &MusicPlayState::notified, this, [this] {
+        syncSongs();
+        Q_EMIT changed();
+    });
     rebuildIds();
+    syncSongs();
+}
+
+void PlayQueueModel::syncSongs()
+{
+    const QJsonArray items = PlayerQueues::toJson(queue());
+    if (items != m_songs->items())
+        m_songs->setItems(items);
 }
 
 void PlayQueueModel::initState(QObject *)
@@ -52,56 +94,12 @@ QString PlayQueueModel::emptyText() const
     return m_isSideSheet ? QStringLiteral("No songs in queue") : QStringLiteral("No songs added to play queue");
 }
 
-bool PlayQueueModel::currentSongOutsideQueue()
-{
-    const MusicPlayState &state = MusicPlayState::instance();
-    if (!state.hasCurrentSong())
-        return false;
-    // Ids are compared as text: the player and the queue may send 5 and "5".
-    for (const PlayerQueueItem &item : state.userPlayQueue()) {
-        if (item.id() == state.currentSongId())
-            return false;
-    }
-    return true;
-}
-
-int PlayQueueModel::shownSongCount()
-{
-    return int(MusicPlayState::instance().userPlayQueue().size()) + (currentSongOutsideQueue() ? 1 : 0);
-}
-
-namespace {
-
-QString artworkUrl(const Song &song)
-{
-    return song.artwork.isEmpty() ? QStringLiteral("qrc:/ondrix/images/default_music_listing.svg")
-                                  : Formatters::imagePathToURL(song.artwork);
-}
-
-const Song &currentSong() { return MusicPlayState::instance().currentSong(); }
-
-} // namespace
-
-QString PlayQueueModel::currentTitle() const { return currentSong().title; }
-
-QString PlayQueueModel::currentArtist() const { return currentSong().artistName; }
-
-QString PlayQueueModel::currentArtwork() const { return artworkUrl(currentSong()); }
-
 QString PlayQueueModel::reorderQueueIds(const QStringList &ids)
 {
     QStringList parts;
     for (auto it = ids.crbegin(); it != ids.crend(); ++it)
         parts << *it;
     return parts.join(QLatin1Char(','));
-}
-
-QList<PlayQueueRow> PlayQueueModel::rows() const
-{
-    QList<PlayQueueRow> out;
-    for (const PlayerQueueItem &item : queue())
-        out << PlayQueueRow{item.song.title, item.song.artistName, artworkUrl(item.song)};
-    return out;
 }
 
 void PlayQueueModel::rebuildIds()
@@ -111,7 +109,13 @@ void PlayQueueModel::rebuildIds()
         m_ids << item.id();
 }
 
-void PlayQueueModel::reload(bool showLoader) { getPlayQueue(showLoader); }
+QCoro::QmlTask PlayQueueModel::reload(bool showLoader) { return getPlayQueue(showLoader); }
+
+QCoro::QmlTask PlayQueueModel::handlePullToRefresh()
+{
+    HapticFeedback::instance().lightImpact();
+    return getPlayQueue(false);
+}
 
 QCoro::Task<void> PlayQueueModel::getPlayQueue(bool showLoader)
 {
@@ -129,6 +133,47 @@ QCoro::Task<void> PlayQueueModel::getPlayQueue(bool showLoader)
     if (showLoader)
         m_loading = false;
     Q_EMIT changed();
+    if (!m_isSideSheet && !m_ids.isEmpty())
+        initPageTutorial();
+}
+
+void PlayQueueModel::initPageTutorial()
+{
+    QPointer<PlayQueueModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self && !self->isDisposed())
+            FirebaseUtils::runDetached(self->checkPageTutorial(), "play queue tour");
+    }, this);
+}
+
+QCoro::Task<void> PlayQueueModel::checkPageTutorial()
+{
+    QPointer<PlayQueueModel> self(this);
+    const bool show = co_await AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed(kTourFlag);
+    // Only the first check of a profile says yes; the key stays until the tour ends.
+    if (!self || self->isDisposed() || !show)
+        co_return;
+    m_tourKeysOn = true;
+    Q_EMIT tourChanged();
+    QTimer::singleShot(UiTiming::ms(kTourDelayMs), this, [self] {
+        if (self && !self->isDisposed())
+            Q_EMIT self->showTourRequested();
+    });
+}
+
+QList<AppTourStep> PlayQueueModel::tourSteps()
+{
+    return {AppTourStep::placed(QStringLiteral("firstRow"),
+                                QStringLiteral("Click to play a song or drag it to the left to remove from play queue"),
+                                0.28, 0, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignBottom | Qt::AlignRight)};
+}
+
+void PlayQueueModel::tourFinished()
+{
+    if (!m_tourKeysOn)
+        return;
+    m_tourKeysOn = false;
+    Q_EMIT tourChanged();
 }
 
 QCoro::Task<void> PlayQueueModel::getOwnProfile()
@@ -195,41 +240,32 @@ QCoro::Task<void> PlayQueueModel::reorderPlayQueue()
     Q_EMIT changed();
 }
 
-void PlayQueueModel::removeAt(int index)
+void PlayQueueModel::removeLocally(int index)
 {
     PlayerQueue list = queue();
     if (index < 0 || index >= list.size())
         return;
-    const QString songId = list.at(index).id();
     list.removeAt(index);
     if (index < m_ids.size())
         m_ids.removeAt(index);
     MusicPlayState::instance().setUserPlayQueue(list);
     Q_EMIT changed();
-    removeTask(songId);
 }
 
-QCoro::Task<void> PlayQueueModel::removeTask(QString songId)
+void PlayQueueModel::restoreLocally(int index, const QJsonObject &item)
 {
-    QPointer<PlayQueueModel> self(this);
-    ApiMap fields;
-    fields.set(QStringLiteral("songid"), songId);
-    const ApiReply reply(co_await APIService::postRequest(PlaylistEndpoints::removeSongFromPlayQueue(), true, fields));
-    if (!self)
-        co_return;
-    if (!reply.success())
-        reply.showErrorToast(5000);
-    co_await getPlayQueue(false);
-}
-
-void PlayQueueModel::play(int index)
-{
-    const PlayerQueue list = queue();
-    if (index < 0 || index >= list.size())
+    if (m_isSideSheet) {
+        // Nothing left the queue: the row that slid away is drawn again.
+        m_songs->setItems(PlayerQueues::toJson(queue()));
         return;
-    PlayerActions::playSongOnList(QJsonValue::Null,
-                                  QJsonObject{{"entity", QJsonObject{{"songs", PlayerQueues::toJson(list)}}}},
-                                  QStringLiteral("playQueue"), list.at(index).json);
+    }
+    PlayerQueue list = queue();
+    const int at = std::clamp(index, 0, int(list.size()));
+    const PlayerQueueItem restored = PlayerQueueItem::fromJson(item);
+    list.insert(at, restored);
+    m_ids.insert(std::min<qsizetype>(at, m_ids.size()), restored.id());
+    MusicPlayState::instance().setUserPlayQueue(list);
+    Q_EMIT changed();
 }
 
 QCoro::Task<void> PlayQueueModel::clearPlayQueue()

@@ -1,13 +1,17 @@
 // The play queue page's and side sheet's model against the local platform:
 // the reorder order sent, one reorder in flight with the latest order sent
 // after each acknowledgement, a refused reorder reloading the server's queue,
-// removal and clearing, the rows and the current song shown above them, the user's own profile read by keyword, and a
+// a swiped row's removal on the page and the side sheet, clearing, the rows
+// the queue's items give, the user's own profile read by keyword, and a
 // failed fetch that keeps the queue the player plays from.
 #include "support/test_registry.h"
 #include "common/notifiers/user_session.h"
 #include "common/services/endpoints.h"
 #include "common/player/player_actions.h"
 #include "common/player/playlist_functions.h"
+#include "common/utils/toast_presenter.h"
+#include "components/shared/music/listing.h"
+#include "components/shared/music/song_item_model.h"
 #include "components/shared/player/play_queue_model.h"
 #include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
 #include "common/notifiers/music_play_state.h"
@@ -92,54 +96,74 @@ private Q_SLOTS:
         QCOMPARE(model.idList().first(), QStringLiteral("4"));
     }
 
-    void theCurrentSongShowsAboveAQueueWithoutIt_data()
+    // The rows are the queue's items and nothing else: a song the player holds
+    // from outside the queue gets no row of its own; the rows play within the queue.
+    void theRowsAreTheQueueItems()
     {
-        QTest::addColumn<QJsonValue>("currentId");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("queued, same number") << QJsonValue(2) << false;
-        // The player's song and the queue may write one id as a number and as a text.
-        QTest::newRow("queued, id as text") << QJsonValue("3") << false;
-        QTest::newRow("not queued") << QJsonValue(9) << true;
-        QTest::newRow("not queued, as text") << QJsonValue("9") << true;
-    }
-    void theCurrentSongShowsAboveAQueueWithoutIt()
-    {
-        QFETCH(QJsonValue, currentId);
-        QFETCH(bool, shown);
         PlayQueueModel model;
         await(model.getPlayQueue());
-        MusicPlayState::instance().setCurrentSong(
-            QJsonObject{{"id", currentId}, {"title", "Now"}, {"artistName", "Nova"}, {"artwork", ""}});
-        QCOMPARE(model.showsCurrentSong(), shown);
-        QCOMPARE(model.shownCount(), 4 + (shown ? 1 : 0));
-        QCOMPARE(model.currentTitle(), "Now");
-        QCOMPARE(model.currentArtist(), "Nova");
-        // No cover: the placeholder.
-        QVERIFY(model.currentArtwork().startsWith("qrc:/"));
-        QStringList titles;
-        for (const PlayQueueRow &row : model.rows()) {
-            titles << row.title;
-            QCOMPARE(row.artistName, "Artist");
-            QVERIFY(row.artwork.startsWith("qrc:/"));
-        }
-        QCOMPARE(titles, (QStringList{"Song 4", "Song 3", "Song 2", "Song 1"}));
+        MusicPlayState::instance().setCurrentSong(QJsonObject{{"id", 9}, {"title", "Now"}, {"artwork", ""}});
+        QCOMPARE(titles(model), (QStringList{"Song 4", "Song 3", "Song 2", "Song 1"}));
+        const QJsonObject parent = model.songRowHolder()->parentEntity();
+        QCOMPARE(parent.value("entity").toObject().value("songs").toArray(), PlayerQueues::toJson(model.queue()));
+        QVERIFY(model.songRowHolder()->parentEntityId().isUndefined());
+        // A queue edit reaches the rows.
+        model.move(3, 0);
+        QCOMPARE(titles(model), (QStringList{"Song 1", "Song 4", "Song 3", "Song 2"}));
+        QTRY_VERIFY(!model.reorderInFlight());
         MusicPlayState::instance().clearCurrentSong();
     }
 
-    void removeAndClear()
+    // A swiped row: the page drops it from the queue at once, the side sheet
+    // when the reload after the platform's answer comes; a refused removal
+    // brings it back where it was.
+    void swipedRowLeavesTheQueue_data()
+    {
+        QTest::addColumn<bool>("sideSheet");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("page") << false << true;
+        QTest::newRow("page, refused") << false << false;
+        QTest::newRow("side sheet") << true << true;
+        QTest::newRow("side sheet, refused") << true << false;
+    }
+    void swipedRowLeavesTheQueue()
+    {
+        QFETCH(bool, sideSheet);
+        QFETCH(bool, accepted);
+        if (!accepted)
+            m.platform.on("POST", PlayerTestPlatform::path(PlaylistEndpoints::removeSongFromPlayQueue()),
+                          ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Not now"}}));
+        PlayQueueModel model;
+        model.setIsSideSheet(sideSheet);
+        await(model.getPlayQueue());
+        SongItemModel row;
+        row.setSongs(model.songs());
+        row.setIndex(1);
+        row.setContextType(QStringLiteral("playQueue"));
+        row.setEditable(true);
+        row.setHolder(model.songRowHolder());
+        QVERIFY(row.canSwipe());
+        QCOMPARE(row.swipeText(), QStringLiteral("Remove from play queue"));
+        row.swipeRemove();
+        QCOMPARE(shown(), sideSheet ? (IdList{4, 3, 2, 1}) : (IdList{4, 2, 1}));
+        if (!sideSheet)
+            QCOMPARE(model.idList(), (QStringList{"4", "2", "1"}));
+        QVERIFY(m.settle());
+        QCOMPARE(m.lastRequest(PlaylistEndpoints::removeSongFromPlayQueue()).field("songid"), QStringLiteral("3"));
+        QTRY_COMPARE(ToastPresenter::instance().title(), accepted ? QStringLiteral("Success") : QStringLiteral("Oops"));
+        QCOMPARE(shown(), accepted ? (IdList{4, 2, 1}) : (IdList{4, 3, 2, 1}));
+        QCOMPARE(m.data.serverQueue, accepted ? (IdList{1, 2, 4}) : (IdList{1, 2, 3, 4}));
+        QCOMPARE(model.songs()->count(), accepted ? 3 : 4);
+    }
+
+    void clearEmptiesTheQueue()
     {
         PlayQueueModel model;
         await(model.getPlayQueue());
-        model.removeAt(1);
-        QCOMPARE(shown(), (IdList{4, 2, 1}));
-        QVERIFY(m.settle());
-        QCOMPARE(m.data.serverQueue, (IdList{1, 2, 4}));
-        QCOMPARE(shown(), (IdList{4, 2, 1}));
-        QCOMPARE(model.rows().size(), 3);
-
         await(model.clearPlayQueue());
         QVERIFY(m.data.serverQueue.isEmpty());
         QCOMPARE(model.count(), 0);
+        QCOMPARE(model.songs()->count(), 0);
         QVERIFY(model.idList().isEmpty());
     }
 
@@ -258,15 +282,21 @@ private Q_SLOTS:
         await(PlayerActions::playItem(QJsonValue(), QJsonValue(), QStringLiteral("radio")));
         QCOMPARE(shown(), (IdList{2, 3}));
         PlayQueueModel model;
-        QCOMPARE(model.rows().size(), 2);
-        QCOMPARE(model.rows().at(0).title, QStringLiteral("Song 2"));
-        QCOMPARE(model.rows().at(1).title, QStringLiteral("Song 3"));
+        QCOMPARE(titles(model), (QStringList{"Song 2", "Song 3"}));
         QCOMPARE(SavePlayQueueAsPlaylistDropupModel::songIdsText(MusicPlayState::instance().userPlayQueue()),
                  QStringLiteral("[2,3]"));
     }
 
 private:
     static IdList shown() { return songIds(MusicPlayState::instance().userPlayQueue()); }
+    // The titles the rows show, as the song rows read them.
+    static QStringList titles(const PlayQueueModel &model)
+    {
+        QStringList out;
+        for (int i = 0; i < model.songs()->count(); ++i)
+            out << Listing(model.songs()->at(i)).entityJson().value("title").toString();
+        return out;
+    }
 
     PlayerFixture m;
 };

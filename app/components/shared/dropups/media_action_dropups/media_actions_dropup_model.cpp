@@ -43,6 +43,8 @@ void MediaActionsDropupModel::setListing(const QJsonObject &listing)
     m_entity = entityOf(listing);
     m_entityId = m_entity.value(QLatin1String("id"));
     m_entityType = text(m_entity, QStringLiteral("type"));
+    if (m_entityType.isEmpty())
+        m_entityType = defaultEntityType();
     m_entitySongIds = m_entity.value(QLatin1String("song_ids"));
     deriveState();
     Q_EMIT listingChanged();

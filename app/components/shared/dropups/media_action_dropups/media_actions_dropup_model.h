@@ -131,6 +131,9 @@ protected:
     // The sheet's values from the listing (entity() and listing() are set);
     // a collection's cover and liked state by default.
     virtual void deriveState();
+    // The kind the sheet's actions name when the entity does not say
+    // (a song of the play queue carries no "type").
+    virtual QString defaultEntityType() const { return QString(); }
     // A collection's rows by default, no rows otherwise.
     virtual QList<MediaActionRow> buildRows() const;
     virtual QCoro::Task<void> runAction(QString key) = 0;

@@ -53,6 +53,8 @@ Q_SIGNALS:
 
 protected:
     void deriveState() override;
+    // The song sheet's entity is a song.
+    QString defaultEntityType() const override { return QStringLiteral("song"); }
     QList<MediaActionRow> buildRows() const override;
     QCoro::Task<void> runAction(QString key) override;
 

@@ -270,11 +270,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("releaseId"); // null: not sent
         QTest::addColumn<bool>("tellsOpener");
-        QTest::newRow("song") << "song" << qint64(901) << "song" << "77" << true;
-        QTest::newRow("album") << "album" << qint64(951) << "album" << QString() << true;
-        QTest::newRow("playlist") << "playlist" << qint64(963) << "playlist" << QString() << true;
-        QTest::newRow("profile") << "profile" << MediaPlatform::kOmarProfile << "profile" << QString() << true;
-        QTest::newRow("video") << "video" << qint64(971) << "video" << QString() << false;
+        // The songs of the play queue carry no "type": their sheet likes a song all the same.
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("song") << "song" << qint64(901) << "song" << "77" << true << true;
+        QTest::newRow("song without a type") << "song" << qint64(901) << "song" << "77" << true << false;
+        QTest::newRow("album") << "album" << qint64(951) << "album" << QString() << true << true;
+        QTest::newRow("playlist") << "playlist" << qint64(963) << "playlist" << QString() << true << true;
+        QTest::newRow("profile") << "profile" << MediaPlatform::kOmarProfile << "profile" << QString() << true << true;
+        QTest::newRow("video") << "video" << qint64(971) << "video" << QString() << false << true;
     }
 
     void likeFollowsTheReply()
@@ -284,7 +287,13 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, releaseId);
         QFETCH(bool, tellsOpener);
-        const QJsonObject listing = listingFor(kind, id, "lena-listener");
+        QFETCH(bool, typed);
+        QJsonObject listing = listingFor(kind, id, "lena-listener");
+        if (!typed) {
+            QJsonObject entity = listing.value("entity").toObject();
+            entity.remove("type");
+            listing.insert("entity", entity);
+        }
         DropupWidget widget = kind == "song"       ? SongActionsDropupModel::widget(listing, {false, false, counting(), {}, {}})
                               : kind == "album"    ? AlbumActionsDropupModel::widget(listing, counting())
                               : kind == "playlist" ? PlaylistActionsDropupModel::widget(listing, counting())
