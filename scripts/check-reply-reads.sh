@@ -67,7 +67,7 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
         for key in sorted(set(read) - listed):
             rel = os.path.relpath(path, root)
             problems.append(f'{rel}:{i + 1}: {method} {endpoint} reads "{key}", which its row does not list')
-# The readers that take a reply whole.
+# The readers that take a reply whole, or an object inside one.
 mapping = {}
 mapfile = os.path.join(root, 'scripts', 'reply-readers.tsv')
 for line in open(mapfile, encoding='utf-8'):
@@ -79,12 +79,50 @@ byname = {}
 for cells_list in rows.values():
     for r in cells_list:
         byname.setdefault(r[5], []).append(r)
+
+
+def listed_of(row_name):
+    """The reply fields a row lists ("a", "a.b"), or None when it is "*"."""
+    names = set()
+    for r in byname.get(row_name, []):
+        if r[4] == '*':
+            return None
+        names.update(t.split(':')[0] for t in r[4].split() if ':' in t)
+    return names
+
+
 for reader, targets in mapping.items():
     for t in targets:
-        if t not in ('-', 'nested') and t not in byname:
-            problems.append(f'scripts/reply-readers.tsv: {reader} names "{t}", which the table has no row for')
+        if t in ('-', 'nested'):
+            continue
+        row_name, _, prefix = t.partition(':')
+        names = listed_of(row_name) if row_name in byname else set()
+        if row_name not in byname:
+            problems.append(f'scripts/reply-readers.tsv: {reader} names "{row_name}", which the table has no row for')
+        elif prefix and names is not None and not any(n.startswith(prefix + '.') for n in names):
+            problems.append(f'scripts/reply-readers.tsv: {reader} reads "{prefix}" of {row_name}, '
+                            f'whose fields the table does not list')
+
+KEY = r'(?:\.value\(|\[|\.contains\()\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"'
+LOCAL = re.compile(r'(?:const\s+)?(?:QJsonObject|QJsonValue|QJsonArray|auto)\s*&?\s+(\w+)\s*[=(]\s*'
+                   r'(?:JsonFields::object\()?(\w+)' + KEY)
+
+
+def reads_of(body, var, depth=0):
+    """The keys read from `var` in `body`, and from maps taken out of it
+    into a local of their own ("view" then "view.is_page_admin")."""
+    keys = re.findall(r'\b' + re.escape(var) + KEY, body)
+    # A helper of the reader's own that takes the map and a key.
+    keys += re.findall(r'\b\w+\(\s*' + re.escape(var) + r'\s*,\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"', body)
+    if depth < 3:
+        for local in LOCAL.finditer(body):
+            if local.group(2) == var and local.group(1) != var:
+                keys += [local.group(3) + '.' + k for k in reads_of(body, local.group(1), depth + 1)]
+    return list(dict.fromkeys(keys))
+
+
 SIG = re.compile(r'\b(\w+(?:::\w+)*)::fromJson\(\s*const\s+(?:QJsonObject|QJsonValue)\s*&\s*(\w+)[^)]*\)\s*\{')
-held = nested = 0
+held = unheld = nested_reads = not_held_reads = 0
 for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
     text = open(path, encoding='utf-8').read()
     rel = os.path.relpath(path, root)
@@ -101,24 +139,35 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
             continue
         targets = mapping[reader]
         if targets in (['-'], ['nested']):
-            nested += 1
+            unheld += 1
             continue
         held += 1
-        candidates = [r for t in targets for r in byname.get(t, [])]
-        # A request the client calls with GET and POST has a row for each; the
-        # reader takes the reply of the one that answers with fields.
-        if any(r[4] == '*' for r in candidates):
-            continue
-        listed = set(ALWAYS)
-        for r in candidates:
-            listed.update(t.split(':')[0] for t in r[4].split() if ':' in t)
-        read = re.findall(r'\b' + re.escape(var) + r'(?:\.value\(|\[|\.contains\()\s*'
-                          r'(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"', body)
-        for key in sorted(set(read) - listed):
-            problems.append(f'{rel}:{line_no}: {reader}::fromJson reads "{key}", which its rows '
-                            f'({" ".join(targets)}) do not list')
+        lists = []
+        for t in targets:
+            row_name, _, prefix = t.partition(':')
+            names = listed_of(row_name)
+            if names is None:
+                break  # a reply the table does not check yet
+            lists.append((prefix, names))
+        else:
+            for key in reads_of(body, var):
+                full = [((prefix + '.' if prefix else '') + key, names) for prefix, names in lists]
+                # A map inside the reply is held to the table once the table
+                # lists any field of it; until then only its own name is.
+                if '.' in key and not any(any(n.startswith(f.rsplit('.', 1)[0] + '.') for n in names)
+                                          for f, names in full):
+                    not_held_reads += 1
+                    continue
+                nested_reads += '.' in key
+                if key in ALWAYS and not any(p for p, _ in lists):
+                    continue
+                if not any(f in names for f, names in full):
+                    problems.append(f'{rel}:{line_no}: {reader}::fromJson reads "{key}", which its rows '
+                                    f'({" ".join(targets)}) do not list')
 if os.environ.get('REPLY_READS_COUNTS'):
-    print(f'{held} whole-reply readers held to their rows, {nested} nested or not a reply', file=sys.stderr)
+    print(f'{held} fromJson readers held to their rows ({nested_reads} reads of a nested map among them, '
+          f'{not_held_reads} of maps the table does not open yet), {unheld} nested or not a reply',
+          file=sys.stderr)
 if problems:
     print('\n'.join(problems))
     print(f'{len(problems)} reply read(s) outside the platform table', file=sys.stderr)
