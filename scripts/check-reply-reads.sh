@@ -74,10 +74,11 @@ for line in open(mapfile, encoding='utf-8'):
     if not line.strip() or line.startswith('#'):
         continue
     reader, target = line.rstrip('\n').split('\t')
-    mapping[reader] = target.split()
+    mapping[reader] = [t.strip() for t in target.split(';') if t.strip()]
 byname = {}
-for cells_list in rows.values():
-    for r in cells_list:
+for line in open(table, encoding='utf-8'):
+    if line.strip() and not line.startswith('#'):
+        r = line.rstrip('\n').split('\t')
         byname.setdefault(r[5], []).append(r)
 
 
@@ -88,6 +89,8 @@ def listed_of(row_name):
         if r[4] == '*':
             return None
         names.update(t.split(':')[0] for t in r[4].split() if ':' in t)
+        if r[0] == 'WS<':
+            names.update(t.split('@')[0] for t in r[3].split() if t.endswith(('@frame', '@frame!')))
     return names
 
 
@@ -95,7 +98,7 @@ for reader, targets in mapping.items():
     for t in targets:
         if t in ('-', 'nested'):
             continue
-        row_name, _, prefix = t.partition(':')
+        row_name, _, prefix = t.partition('@')
         names = listed_of(row_name) if row_name in byname else set()
         if row_name not in byname:
             problems.append(f'scripts/reply-readers.tsv: {reader} names "{row_name}", which the table has no row for')
@@ -144,7 +147,7 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
         held += 1
         lists = []
         for t in targets:
-            row_name, _, prefix = t.partition(':')
+            row_name, _, prefix = t.partition('@')
             names = listed_of(row_name)
             if names is None:
                 break  # a reply the table does not check yet
