@@ -8,11 +8,15 @@
 # the row's reply fields, or "success", "message", "isUnknownError" or
 # "logoutUser" (the reply map's own keys). Rows whose reply is "*" are not
 # checked.
-# Replies handed on whole to a reader (`X::fromJson(const QJsonObject &reply)`
-# and the like, in app/): scripts/reply-readers.tsv names the rows whose reply
-# each reader reads, and every key it reads from its argument must be listed
-# by one of them. A fromJson reader the file does not name fails the check,
-# so a new reader is mapped when it is written.
+# Replies, or maps inside them, handed on whole to a reader
+# (`X::fromJson(const QJsonObject &reply)` and the like, in app/):
+# scripts/reply-readers.tsv names the rows (and the place in their reply) each
+# reader reads, and every key it reads from its argument, or from a map it
+# takes out of it into a local ("view" then "view.is_page_admin"), must be
+# listed there by one of them. A map inside a reply is held once the table
+# lists a field of its own ("groups.view.profile_id"). A fromJson reader the
+# file does not name fails the check, so a new reader is mapped when written.
+# REPLY_READS_COUNTS=1 prints how much is held.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 exec python3 - "$here" <<'PY'
@@ -94,6 +98,11 @@ def listed_of(row_name):
     return names
 
 
+def opened(parent, names):
+    """Whether the table lists a field of the map `parent` itself."""
+    return any(n.startswith(parent + '.') and '.' not in n[len(parent) + 1:] for n in names)
+
+
 for reader, targets in mapping.items():
     for t in targets:
         if t in ('-', 'nested'):
@@ -102,7 +111,7 @@ for reader, targets in mapping.items():
         names = listed_of(row_name) if row_name in byname else set()
         if row_name not in byname:
             problems.append(f'scripts/reply-readers.tsv: {reader} names "{row_name}", which the table has no row for')
-        elif prefix and names is not None and not any(n.startswith(prefix + '.') for n in names):
+        elif prefix and names is not None and not opened(prefix, names):
             problems.append(f'scripts/reply-readers.tsv: {reader} reads "{prefix}" of {row_name}, '
                             f'whose fields the table does not list')
 
@@ -117,6 +126,10 @@ def reads_of(body, var, depth=0):
     keys = re.findall(r'\b' + re.escape(var) + KEY, body)
     # A helper of the reader's own that takes the map and a key.
     keys += re.findall(r'\b\w+\(\s*' + re.escape(var) + r'\s*,\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"', body)
+    # The same map under another name (`const QJsonObject map = reply.toObject();`).
+    for alias in re.findall(r'QJsonObject\s+(\w+)\s*=\s*' + re.escape(var) + r'\.toObject\(\)', body):
+        if alias != var:
+            keys += reads_of(body, alias, depth)
     if depth < 3:
         for local in LOCAL.finditer(body):
             if local.group(2) == var and local.group(1) != var:
@@ -156,9 +169,8 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
             for key in reads_of(body, var):
                 full = [((prefix + '.' if prefix else '') + key, names) for prefix, names in lists]
                 # A map inside the reply is held to the table once the table
-                # lists any field of it; until then only its own name is.
-                if '.' in key and not any(any(n.startswith(f.rsplit('.', 1)[0] + '.') for n in names)
-                                          for f, names in full):
+                # lists any field of its own; until then only its name is.
+                if '.' in key and not any(opened(f.rsplit('.', 1)[0], names) for f, names in full):
                     not_held_reads += 1
                     continue
                 nested_reads += '.' in key
