@@ -124,6 +124,9 @@ def reads_of(body, var, depth=0):
     """The keys read from `var` in `body`, and from maps taken out of it
     into a local of their own ("view" then "view.is_page_admin")."""
     keys = re.findall(r'\b' + re.escape(var) + KEY, body)
+    # A chain into a map inside (`map.value("location").toObject().value("name")`).
+    keys += ['.'.join(pair) for pair in re.findall(
+        r'\b' + re.escape(var) + KEY[:-len('"([^"]+)"')] + r'"([^"]+)"\)+\.toObject\(\)' + KEY, body)]
     # A helper of the reader's own that takes the map and a key.
     keys += re.findall(r'\b\w+\(\s*' + re.escape(var) + r'\s*,\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"', body)
     # The same map under another name (`const QJsonObject map = reply.toObject();`).
