@@ -7,7 +7,16 @@
 # (`reply.value(QLatin1String("key"))`, `.map().value(...)`) must be one of
 # the row's reply fields, or "success", "message", "isUnknownError" or
 # "logoutUser" (the reply map's own keys). Rows whose reply is "*" are not
-# checked; replies handed on whole to a reader of their own are not seen.
+# checked.
+# Replies, or maps inside them, handed on whole to a reader
+# (`X::fromJson(const QJsonObject &reply)` and the like, in app/):
+# scripts/reply-readers.tsv names the rows (and the place in their reply) each
+# reader reads, and every key it reads from its argument, or from a map it
+# takes out of it into a local ("view" then "view.is_page_admin"), must be
+# listed there by one of them. A map inside a reply is held once the table
+# lists a field of its own ("groups.view.profile_id"). A fromJson reader the
+# file does not name fails the check, so a new reader is mapped when written.
+# REPLY_READS_COUNTS=1 prints how much is held.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 exec python3 - "$here" <<'PY'
@@ -62,6 +71,121 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
         for key in sorted(set(read) - listed):
             rel = os.path.relpath(path, root)
             problems.append(f'{rel}:{i + 1}: {method} {endpoint} reads "{key}", which its row does not list')
+# The readers that take a reply whole, or an object inside one.
+mapping = {}
+mapfile = os.path.join(root, 'scripts', 'reply-readers.tsv')
+for line in open(mapfile, encoding='utf-8'):
+    if not line.strip() or line.startswith('#'):
+        continue
+    reader, target = line.rstrip('\n').split('\t')
+    mapping[reader] = [t.strip() for t in target.split(';') if t.strip()]
+byname = {}
+for line in open(table, encoding='utf-8'):
+    if line.strip() and not line.startswith('#'):
+        r = line.rstrip('\n').split('\t')
+        byname.setdefault(r[5], []).append(r)
+
+
+def listed_of(row_name):
+    """The reply fields a row lists ("a", "a.b"), or None when it is "*"."""
+    names = set()
+    for r in byname.get(row_name, []):
+        if r[4] == '*':
+            return None
+        names.update(t.split(':')[0] for t in r[4].split() if ':' in t)
+        if r[0] == 'WS<':
+            names.update(t.split('@')[0] for t in r[3].split() if t.endswith(('@frame', '@frame!')))
+    return names
+
+
+def opened(parent, names):
+    """Whether the table lists a field of the map `parent` itself."""
+    return any(n.startswith(parent + '.') and '.' not in n[len(parent) + 1:] for n in names)
+
+
+for reader, targets in mapping.items():
+    for t in targets:
+        if t in ('-', 'nested'):
+            continue
+        row_name, _, prefix = t.partition('@')
+        names = listed_of(row_name) if row_name in byname else set()
+        if row_name not in byname:
+            problems.append(f'scripts/reply-readers.tsv: {reader} names "{row_name}", which the table has no row for')
+        elif prefix and names is not None and not opened(prefix, names):
+            problems.append(f'scripts/reply-readers.tsv: {reader} reads "{prefix}" of {row_name}, '
+                            f'whose fields the table does not list')
+
+KEY = r'(?:\.value\(|\[|\.contains\()\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"'
+LOCAL = re.compile(r'(?:const\s+)?(?:QJsonObject|QJsonValue|QJsonArray|auto)\s*&?\s+(\w+)\s*[=(]\s*'
+                   r'(?:JsonFields::object\()?(\w+)' + KEY)
+
+
+def reads_of(body, var, depth=0):
+    """The keys read from `var` in `body`, and from maps taken out of it
+    into a local of their own ("view" then "view.is_page_admin")."""
+    keys = re.findall(r'\b' + re.escape(var) + KEY, body)
+    # A chain into a map inside (`map.value("location").toObject().value("name")`).
+    keys += ['.'.join(pair) for pair in re.findall(
+        r'\b' + re.escape(var) + KEY[:-len('"([^"]+)"')] + r'"([^"]+)"\)+\.toObject\(\)' + KEY, body)]
+    # A helper of the reader's own that takes the map and a key.
+    keys += re.findall(r'\b\w+\(\s*' + re.escape(var) + r'\s*,\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"', body)
+    # The same map under another name (`const QJsonObject map = reply.toObject();`).
+    for alias in re.findall(r'QJsonObject\s+(\w+)\s*=\s*' + re.escape(var) + r'\.toObject\(\)', body):
+        if alias != var:
+            keys += reads_of(body, alias, depth)
+    if depth < 3:
+        for local in LOCAL.finditer(body):
+            if local.group(2) == var and local.group(1) != var:
+                keys += [local.group(3) + '.' + k for k in reads_of(body, local.group(1), depth + 1)]
+    return list(dict.fromkeys(keys))
+
+
+SIG = re.compile(r'\b(\w+(?:::\w+)*)::fromJson\(\s*const\s+(?:QJsonObject|QJsonValue)\s*&\s*(\w+)[^)]*\)\s*\{')
+held = unheld = nested_reads = not_held_reads = 0
+for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
+    text = open(path, encoding='utf-8').read()
+    rel = os.path.relpath(path, root)
+    for m in SIG.finditer(text):
+        reader, var = m.group(1), m.group(2)
+        depth, i = 1, m.end()
+        while depth and i < len(text):
+            depth += {'{': 1, '}': -1}.get(text[i], 0)
+            i += 1
+        body = text[m.end():i]
+        line_no = text.count('\n', 0, m.start()) + 1
+        if reader not in mapping:
+            problems.append(f'{rel}:{line_no}: {reader}::fromJson is not named in scripts/reply-readers.tsv')
+            continue
+        targets = mapping[reader]
+        if targets in (['-'], ['nested']):
+            unheld += 1
+            continue
+        held += 1
+        lists = []
+        for t in targets:
+            row_name, _, prefix = t.partition('@')
+            names = listed_of(row_name)
+            if names is None:
+                break  # a reply the table does not check yet
+            lists.append((prefix, names))
+        else:
+            for key in reads_of(body, var):
+                full = [((prefix + '.' if prefix else '') + key, names) for prefix, names in lists]
+                # A map inside the reply is held to the table once the table
+                # lists any field of its own; until then only its name is.
+                if '.' in key and not any(opened(f.rsplit('.', 1)[0], names) for f, names in full):
+                    not_held_reads += 1
+                    continue
+                nested_reads += '.' in key
+                if key in ALWAYS and not any(p for p, _ in lists):
+                    continue
+                if not any(f in names for f, names in full):
+                    problems.append(f'{rel}:{line_no}: {reader}::fromJson reads "{key}", which its rows '
+                                    f'({" ".join(targets)}) do not list')
+if os.environ.get('REPLY_READS_COUNTS'):
+    print(f'{held} fromJson readers held to their rows ({nested_reads} reads of a nested map among them, '
+          f'{not_held_reads} of maps the table does not open yet), {unheld} nested or not a reply',
+          file=sys.stderr)
 if problems:
     print('\n'.join(problems))
     print(f'{len(problems)} reply read(s) outside the platform table', file=sys.stderr)

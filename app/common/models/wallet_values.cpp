@@ -82,7 +82,6 @@ ExchangeToken ExchangeToken::fromJson(const QJsonObject &map)
 {
     ExchangeToken token;
     token.id = walletText(map, QLatin1String("id"));
-    token.name = walletText(map, QLatin1String("name"));
     token.symbol = walletText(map, QLatin1String("symbol"));
     token.decimals = qBound(0, map.value(QLatin1String("decimals")).toInt(0), Money::kMaxDecimals);
     token.priceText = walletText(map, QLatin1String("price"));

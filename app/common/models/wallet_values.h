@@ -31,10 +31,10 @@ std::optional<Money> usableRate(const std::optional<Money> &rate);
 QStringList serialNumbersOf(const QJsonObject &reply);
 } // namespace WalletValues
 
-// One entry of the exchange's token list.
+// One entry of the exchange's token list (it names no token: a wallet row
+// takes the asset's name).
 struct ExchangeToken {
     QString id;
-    QString name;
     QString symbol;
     int decimals = 0;
     // Dollars per whole token; none when unknown (missing, zero, not finite).
