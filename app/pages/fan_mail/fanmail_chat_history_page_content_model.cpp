@@ -3,6 +3,7 @@
 #include "common/actions/fan_mail/fan_mail_requests.h"
 #include "common/app_tour/app_tour_utils.h"
 #include "common/constants/global_constants.h"
+#include "common/firebase/firebase_analytics_utils.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/ui_timing.h"
@@ -245,6 +246,12 @@ void FanmailChatHistoryPageContentModel::runSearchNow()
         return;
     }
     m_searching = true;
+    // The first search of the screen's life is reported, once.
+    if (!m_searchLogged) {
+        m_searchLogged = true;
+        FirebaseAnalyticsUtils::instance().logScreenView(
+            {{QStringLiteral("description"), QStringLiteral("fanmail_search_messages")}});
+    }
     Q_EMIT stateChanged();
     Q_EMIT chatsChanged();
     if (const std::optional<Pager::Page> page = m_searchPager.next())

@@ -129,4 +129,5 @@ private:
     QTimer m_pollTimer;
     QTimer m_searchTimer;
     bool m_tourKeysOn = false;
+    bool m_searchLogged = false;
 };

@@ -3,6 +3,7 @@
 #include "ff/nav/nav_request.h"
 
 #include "common/actions/pages/artist_page_requests.h"
+#include "common/firebase/firebase_analytics_utils.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/snack_bar_helper.h"
 #include "ff/haptic_feedback.h"
@@ -183,6 +184,8 @@ QCoro::Task<void> CreatePageScreenModel::submitTask()
     }
     SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(),
                                           5000);
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("create_page_action")}});
     if (AppRouter *router = AppRouter::current())
         router->popWithResult(QStringLiteral("refreshPages"));
 }

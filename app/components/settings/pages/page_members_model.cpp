@@ -2,6 +2,7 @@
 
 #include "common/actions/pages/artist_page_actions.h"
 #include "common/actions/pages/artist_page_requests.h"
+#include "common/firebase/firebase_analytics_utils.h"
 #include "components/settings/pages/artist_page_views.h"
 #include "common/models/json_fields.h"
 #include "common/utils/dropup_utils.h"
@@ -161,6 +162,12 @@ QCoro::QmlTask PageMembersModel::invite(const QVariant &id)
         const QPointer<QObject> holder(self.data());
         const QString groupId = self->m_page.groupId;
         const bool invited = co_await ArtistPageActions::invite(holder, groupId, id);
+        // The first invitation this screen sends is reported, once.
+        if (self && invited && !self->m_inviteLogged) {
+            self->m_inviteLogged = true;
+            FirebaseAnalyticsUtils::instance().logScreenView(
+                {{QStringLiteral("description"), QStringLiteral("add_member_action")}});
+        }
         if (self)
             co_await self->afterChange(invited);
     }(this, id.toString());

@@ -147,4 +147,5 @@ private:
     QString m_busyId;
     quint64 m_searchGeneration = 0;
     QTimer m_searchTimer;
+    bool m_inviteLogged = false;
 };
