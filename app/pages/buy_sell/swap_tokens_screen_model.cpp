@@ -106,6 +106,13 @@ void SwapTokensScreenModel::rebuildWalletTokens()
             break;
         }
     }
+    // A wallet with one listed token starts with it chosen, so the picker
+    // never shows a token the screen does not act on.
+    if (!m_fromPreset && m_fromId.isEmpty() && m_walletTokens.size() == 1) {
+        m_fromPreset = true;
+        selectFrom(m_walletTokens.first().token.id);
+        return;
+    }
     Q_EMIT changed();
 }
 

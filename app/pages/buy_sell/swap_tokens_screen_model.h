@@ -178,6 +178,7 @@ private:
     quint64 m_routeGeneration = 0;
     bool m_routeLoading = false;
     int m_staleRoutes = 0;
+    bool m_fromPreset = false; // the single wallet token was chosen once
     bool m_swapping = false;
     bool m_resultUnknown = false;
 };

@@ -146,6 +146,30 @@ private Q_SLOTS:
             QCOMPARE(result->decimals(), toDecimals);
     }
 
+    void swapStartsWithTheOnlyWalletToken()
+    {
+        serveSwap();
+        QJsonObject wallet = walletReply();
+        wallet["assets"] = QJsonArray{asset("PLIM", kPlim, "12.5", 8),
+                                      QJsonObject{{"type", "NON_FUNGIBLE_UNIQUE"}, {"assetName", "Gold"}, {"tokenId", "0.0.7101"}, {"balance", 2}}};
+        m_platform.on("GET", path(WalletEndpoints::getWallet()), ScriptedReply::json(wallet));
+        auto screen = std::make_unique<SwapTokensScreenModel>();
+        screen->setSelectedPlatform("saucerswap");
+        screen->init(nullptr);
+        QTRY_COMPARE(screen->walletTokens().size(), 1);
+        // The one token is chosen, not only drawn: its balance and shares show.
+        QVERIFY(screen->fromChoice().isChosen());
+        QCOMPARE(screen->fromChoice().id, kPlim);
+        QVERIFY(!screen->balanceText().isEmpty());
+        screen->choosePercentage(100);
+        QCOMPARE(screen->fromText(), "12.5");
+        // A later pick of the To token asks the route for the pair.
+        screen->selectTo(kUsdc);
+        QTRY_VERIFY(!screen->loadingRoute());
+        QCOMPARE(screen->toText(), "50.0");
+        QVERIFY(screen->summaryVisible());
+    }
+
     void swapMinimumRoundsDown_data()
     {
         QTest::addColumn<QString>("quote");

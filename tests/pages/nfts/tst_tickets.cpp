@@ -3,7 +3,7 @@
 // not, an empty list, a failed load that a successful refresh clears), and
 // the door scanner fed generated pictures through its frame source: valid,
 // already scanned, foreign and wrong-signature verdicts with their own
-// owner, one code a second, one check at a time, no user token on the scan;
+// owner, one code a second, a new scan while a check runs (the newer verdict shows), no user token on the scan;
 // both screens in both layouts without QML warnings.
 
 #include "ff/window_metrics.h"
@@ -360,7 +360,7 @@ private slots:
         delete model;
     }
 
-    void oneCheckAtATimeAndOneCodeASecond()
+    void aNewScanMayStartWhileACheckRunsAndOneCodeASecond()
     {
         m_drops.setShape([](const RecordedRequest &r, ScriptedReply reply) {
             if (r.path == ResaleRoutes::kScan)
@@ -375,25 +375,29 @@ private slots:
         m_frames->show(ticketPhoto(QStringLiteral("OX-TICKET-7103-2-A9F2")));
         QCOMPARE(reported.count(), 1);
         QTRY_COMPARE(m_platform.heldCount(), 1);
-        // Another ticket while the first is checked: neither reported nor sent,
-        // and scanning cannot be turned back on meanwhile.
-        m_frames->show(ticketPhoto(QStringLiteral("OX-TICKET-7103-1-C77E")));
-        model->onCodeRead(QStringLiteral("OX-TICKET-7103-1-C77E"));
-        model->setScanningQROn(true);
         QVERIFY(!model->scanningQROn());
+        // Within the second after a report, frames are not even read.
+        model->setScanningQROn(true);
+        QVERIFY(model->scanningQROn());
+        QVERIFY(model->isCheckingTicket());
+        m_frames->show(ticketPhoto(QStringLiteral("OX-TICKET-7103-1-C77E")));
         QCOMPARE(reported.count(), 1);
+        // A new scan while the first ticket is still checked sends its code;
+        // only the newer verdict shows, whichever answer comes first.
+        model->onCodeRead(QStringLiteral("OX-TICKET-7103-1-C77E"));
+        QTRY_COMPARE(m_platform.heldCount(), 2);
+        QCOMPARE(scanRequests(m_platform), 2);
         QSignalSpy done(model, &ScanNFTTicketScreenModel::checkFinished);
         m_drops.setShape(nullptr);
         m_platform.releaseHeld();
         QTRY_COMPARE(done.count(), 1);
-        QCOMPARE(scanRequests(m_platform), 1);
-        QCOMPARE(m_platform.requests().last().field("qrData"), QStringLiteral("OX-TICKET-7103-2-A9F2"));
-        QCOMPARE(model->ticketOwner(), QStringLiteral("Nova Lumen"));
-        // Within the second after a report, frames are not even read.
-        model->setScanningQROn(true);
-        m_frames->show(ticketPhoto(QStringLiteral("OX-TICKET-7103-1-C77E")));
-        QCOMPARE(reported.count(), 1);
-        QVERIFY(model->scanningQROn());
+        QTRY_COMPARE(m_platform.heldCount(), 0);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(m_platform.requests().last().field("qrData"), QStringLiteral("OX-TICKET-7103-1-C77E"));
+        QVERIFY(model->isTicketValid());
+        QCOMPARE(model->ticketOwner(), QStringLiteral("The Harbor Lights"));
+        QVERIFY(!model->isCheckingTicket());
+        QVERIFY(model->showingScanResults());
         ScanNFTTicketScreenModel::setReportIntervalMs(ScanNFTTicketScreenModel::kReportIntervalMs);
         delete model;
     }

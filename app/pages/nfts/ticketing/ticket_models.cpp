@@ -229,9 +229,6 @@ void ScanNFTTicketScreenModel::setScanningQROn(bool on)
 {
     if (isDisposed())
         return;
-    // One check at a time: no new scan while one is being checked.
-    if (on && m_checking)
-        return;
     m_scanning = on;
     m_qrData.reset();
     if (on)
@@ -278,7 +275,7 @@ bool ScanNFTTicketScreenModel::goBack()
 
 void ScanNFTTicketScreenModel::onFrame(const QImage &frame)
 {
-    if (!m_scanning || m_checking)
+    if (!m_scanning)
         return;
     if (m_sinceReport.isValid() && m_sinceReport.elapsed() < reportIntervalMs())
         return;
@@ -292,7 +289,7 @@ void ScanNFTTicketScreenModel::onFrame(const QImage &frame)
 
 void ScanNFTTicketScreenModel::onCodeRead(const QString &code)
 {
-    if (!m_scanning || m_checking || isDisposed())
+    if (!m_scanning || isDisposed())
         return;
     // The same code is sent once between two switches of scanning.
     if (m_qrData && *m_qrData == code)
@@ -315,6 +312,7 @@ QCoro::Task<void> ScanNFTTicketScreenModel::check(QString code)
     const ApiMap form{{QStringLiteral("sig"), m_signature}, {QStringLiteral("tokenId"), m_tokenId}, {QStringLiteral("qrData"), code}};
     const QJsonValue raw = co_await APIService::postRequest(NFTEndpoints::scanNFTTicket(), false, form);
     const ApiReply reply(raw);
+    // A scan started meanwhile may have sent a newer code: only its verdict shows.
     if (!self || self->isDisposed() || self->m_checkGeneration != generation)
         co_return;
     if (reply.success()) {
