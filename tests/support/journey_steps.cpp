@@ -464,6 +464,15 @@ bool goToBranch(JourneyFixture &f, const QString &label, const QString &path)
         }
         return entry != nullptr;
     };
+    // A page over the frame hides its navigation: back out of it first, with
+    // the back key, as a user would.
+    for (int i = 0; i < 8 && !find() && !f.shown(QStringLiteral("shellFrame")); ++i) {
+        const QString from = location();
+        QTest::keyClick(f.window(), Qt::Key_Escape);
+        if (!f.waitFor([&] { return location() != from || f.shown(QStringLiteral("shellFrame")); },
+                       QStringLiteral("Back from %1").arg(from)))
+            return false;
+    }
     if (!f.waitFor(find, QStringLiteral("the navigation entry %1").arg(label)) || !f.click(entry))
         return false;
     return f.waitFor([&] { return location().startsWith(path); }, QStringLiteral("%1 opening %2").arg(label, path));
