@@ -1,6 +1,7 @@
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
+import Ondrix.Components
 
 // One trading service: its logo, or its name in capitals when it has no
 // usable logo; a disabled one is drawn in grey.
@@ -36,11 +37,11 @@ FFTapArea {
             source: root.hasLogo ? root.logoUrl : ""
             onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
         }
-        Rectangle {
+        VisualItemPlaceholderWidget {
+            objectName: "platformLogoPlaceholder"
             anchors.fill: parent
             visible: root.hasLogo && logo.status === Image.Loading
-            radius: 11
-            color: FFTheme.inputFieldBackground
+            borderRadius: 11
         }
         Text {
             anchors.centerIn: parent

@@ -1,6 +1,7 @@
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
+import Ondrix.Components
 
 // One hop of the swap route: the token's icon over its symbol.
 Column {
@@ -16,6 +17,7 @@ Column {
         color: FFTheme.background19
         clip: true
         Image {
+            id: tokenImage
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: 48
@@ -23,6 +25,13 @@ Column {
             source: Utils.isImageUrlExtensionCheck(root.tokenImageUrl) ? root.tokenImageUrl
                                                                         : "qrc:/ondrix/images/default_music_listing.svg"
             onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
+        }
+        // While the picture is on its way.
+        VisualItemPlaceholderWidget {
+            objectName: "swapPathTokenImagePlaceholder"
+            anchors.fill: parent
+            borderRadius: 24
+            visible: tokenImage.status === Image.Loading
         }
     }
     Text {

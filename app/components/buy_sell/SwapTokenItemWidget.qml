@@ -1,6 +1,7 @@
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
+import Ondrix.Components
 
 // One token of the swap screen's pickers: its icon in a circle, its name
 // and, when asked, its symbol.
@@ -24,6 +25,7 @@ Item {
         color: FFTheme.background19
         clip: true
         Image {
+            id: tokenImage
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: 64
@@ -31,6 +33,13 @@ Item {
             source: Utils.isImageUrlExtensionCheck(root.tokenImageUrl) ? root.tokenImageUrl
                                                                         : "qrc:/ondrix/images/default_music_listing.svg"
             onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
+        }
+        // While the picture is on its way.
+        VisualItemPlaceholderWidget {
+            objectName: "swapTokenImagePlaceholder"
+            anchors.fill: parent
+            borderRadius: root.iconSize
+            visible: tokenImage.status === Image.Loading
         }
     }
     Column {

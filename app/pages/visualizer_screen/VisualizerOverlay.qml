@@ -91,17 +91,44 @@ Item {
                     color: "white"
                 }
             }
-            Text {
-                objectName: "visualizerTitle"
+            // One line shrinking from 25 to 12; longer still, it scrolls.
+            Item {
                 Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: root.hasSong ? (root.song.title || "") : ""
-                color: "white"
-                font.family: "RocGrotesk"
-                font.pixelSize: 25
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 12
-                elide: Text.ElideRight
+                implicitHeight: 32
+                TextMetrics {
+                    id: titleMeasure
+                    font.family: "RocGrotesk"
+                    font.pixelSize: 12
+                    text: root.hasSong ? (root.song.title || "") : ""
+                }
+                Text {
+                    objectName: "visualizerTitle"
+                    anchors.fill: parent
+                    visible: !titleMarquee.visible
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    text: titleMeasure.text
+                    color: "white"
+                    font.family: "RocGrotesk"
+                    font.pixelSize: 25
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 12
+                    maximumLineCount: 1
+                }
+                Marquee {
+                    id: titleMarquee
+                    objectName: "visualizerTitleMarquee"
+                    anchors.fill: parent
+                    visible: titleMeasure.advanceWidth > width
+                    text: visible ? titleMeasure.text : ""
+                    startDelay: 1000
+                    scrollDuration: 15000
+                    restartDelay: 5000
+                    gap: 0.2 * (WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : root.width)
+                    color: "white"
+                    font.family: "RocGrotesk"
+                    font.pixelSize: 25
+                }
             }
             Text {
                 objectName: "visualizerMore"
@@ -112,16 +139,44 @@ Item {
                 FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openPlayerActions(root) }
             }
         }
-        Text {
-            objectName: "visualizerArtist"
+        Item {
             visible: root.hasSong
             Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: root.hasSong ? (root.song.artistName || "") : ""
-            color: root.grey
-            font.family: "RocGrotesk"
-            font.pixelSize: 16
-            elide: Text.ElideRight
+            implicitHeight: 22
+            TextMetrics {
+                id: artistMeasure
+                font.family: "RocGrotesk"
+                font.pixelSize: 12
+                text: root.hasSong ? (root.song.artistName || "") : ""
+            }
+            Text {
+                objectName: "visualizerArtist"
+                anchors.fill: parent
+                visible: !artistMarquee.visible
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: artistMeasure.text
+                color: root.grey
+                font.family: "RocGrotesk"
+                font.pixelSize: 16
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
+                maximumLineCount: 1
+            }
+            Marquee {
+                id: artistMarquee
+                objectName: "visualizerArtistMarquee"
+                anchors.fill: parent
+                visible: artistMeasure.advanceWidth > width
+                text: visible ? artistMeasure.text : ""
+                startDelay: 1000
+                scrollDuration: 15000
+                restartDelay: 5000
+                gap: 0.2 * (WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : root.width)
+                color: root.grey
+                font.family: "RocGrotesk"
+                font.pixelSize: 16
+            }
             FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openArtistProfile() }
         }
 

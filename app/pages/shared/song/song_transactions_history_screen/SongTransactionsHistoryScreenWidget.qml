@@ -48,172 +48,190 @@ CustomPageScaffold {
         active: true
     }
 
-    Flickable {
-        id: scroller
-        objectName: "listensList"
+    // Pulled past the top: the first page again, under the kit's wave.
+    LiquidPullToRefresh {
+        id: pull
+        objectName: "listensPullToRefresh"
         anchors.fill: parent
-        clip: true
-        contentWidth: width
-        contentHeight: Math.max(height + 1, body.implicitHeight + 40)
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
-        onContentYChanged: {
-            if (ScrollUtils.isReadyForInfiniteScroll(scroller))
-                screenModel.loadMoreData()
+        flickable: scroller
+        onRefresh: {
+            screenModel.refresh()
+            if (!screenModel.loading)
+                pull.finishRefresh()
         }
-        // Pulled past the top: the first page again.
-        onVerticalOvershootChanged: if (verticalOvershoot < -60 && !screenModel.loading) screenModel.refresh()
+        Connections {
+            target: screenModel
+            function onLoadingChanged() {
+                if (!screenModel.loading)
+                    pull.finishRefresh()
+            }
+        }
 
-        SongListensColumn {
-            id: body
-            screen: screenModel
-            greyStyle: page.greyStyle
-            x: GlobalConstants.pageLeftRightPadding
-            y: 20
-            width: scroller.width - 2 * GlobalConstants.pageLeftRightPadding
-            spacing: 10
+        Flickable {
+            id: scroller
+            objectName: "listensList"
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: Math.max(height + 1, body.implicitHeight + 40)
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            onContentYChanged: {
+                if (ScrollUtils.isReadyForInfiniteScroll(scroller))
+                    screenModel.loadMoreData()
+            }
 
-            Repeater {
-                model: screenModel.rows
-                delegate: Rectangle {
-                    id: row
-                    required property listenRow modelData
-                    objectName: "listenRow"
-                    readonly property SongListensColumn list: row.parent as SongListensColumn
-                    readonly property var greyStyle: row.list ? row.list.greyStyle : FFTheme.bodyMedium()
-                    width: row.list ? row.list.width : 0
-                    height: 92
-                    radius: 20
-                    color: FFTheme.background19
+            SongListensColumn {
+                id: body
+                screen: screenModel
+                greyStyle: page.greyStyle
+                x: GlobalConstants.pageLeftRightPadding
+                y: 20
+                width: scroller.width - 2 * GlobalConstants.pageLeftRightPadding
+                spacing: 10
 
-                    FFTapArea {
-                        id: who
-                        objectName: "listenProfile"
-                        x: 14
-                        y: 10
-                        width: Math.min(row.width / 2, whoRow.implicitWidth)
-                        height: 36
-                        ringRadius: 8
-                        onActivated: row.list?.screen?.openProfile(row.modelData.keyword)
-                        Row {
-                            id: whoRow
-                            spacing: 10
-                            MarketAvatar {
-                                width: 32
-                                height: 32
-                                source: row.modelData.photoUrl
-                                isImage: Utils.isImageUrlExtensionCheck(source)
-                            }
-                            Column {
-                                anchors.verticalCenter: parent.verticalCenter
-                                FFText {
-                                    objectName: "listenName"
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                    text: row.modelData.name
+                Repeater {
+                    model: screenModel.rows
+                    delegate: Rectangle {
+                        id: row
+                        required property listenRow modelData
+                        objectName: "listenRow"
+                        readonly property SongListensColumn list: row.parent as SongListensColumn
+                        readonly property var greyStyle: row.list ? row.list.greyStyle : FFTheme.bodyMedium()
+                        width: row.list ? row.list.width : 0
+                        height: 92
+                        radius: 20
+                        color: FFTheme.background19
+
+                        FFTapArea {
+                            id: who
+                            objectName: "listenProfile"
+                            x: 14
+                            y: 10
+                            width: Math.min(row.width / 2, whoRow.implicitWidth)
+                            height: 36
+                            ringRadius: 8
+                            onActivated: row.list?.screen?.openProfile(row.modelData.keyword)
+                            Row {
+                                id: whoRow
+                                spacing: 10
+                                MarketAvatar {
+                                    width: 32
+                                    height: 32
+                                    source: row.modelData.photoUrl
+                                    isImage: Utils.isImageUrlExtensionCheck(source)
                                 }
-                                FFText {
-                                    objectName: "listenOption"
-                                    visible: row.modelData.optionText.length > 0
-                                    style: row.greyStyle
-                                    text: row.modelData.optionText
+                                Column {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    FFText {
+                                        objectName: "listenName"
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        text: row.modelData.name
+                                    }
+                                    FFText {
+                                        objectName: "listenOption"
+                                        visible: row.modelData.optionText.length > 0
+                                        style: row.greyStyle
+                                        text: row.modelData.optionText
+                                    }
                                 }
                             }
                         }
-                    }
-                    Column {
-                        anchors.right: parent.right
-                        anchors.rightMargin: 14
-                        y: 10
-                        FFIcon { anchors.right: parent.right; name: "ri-headphone-line"; size: 16; color: "white" }
-                        FFText { anchors.right: parent.right; style: row.greyStyle; text: row.modelData.lengthText }
-                    }
-                    Column {
-                        x: 14
-                        y: 52
-                        Row {
-                            FFText {
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), "NotoSans", { "fontSize": 14, "color": amount.color })
-                                text: "Ᵽ "
-                            }
-                            FFText {
-                                id: amount
-                                objectName: "listenAmount"
-                                color: row.modelData.amountKind === "promoted" ? FFTheme.amountRed
-                                     : row.modelData.amountKind === "paid" ? FFTheme.amountGreen : FFTheme.secondaryText
-                                text: row.modelData.amountText
-                            }
-                        }
-                        FFText {
-                            objectName: "listenDollars"
-                            visible: row.modelData.dollarText.length > 0
-                            style: row.greyStyle
-                            text: row.modelData.dollarText
-                        }
-                    }
-                    Column {
-                        anchors.right: parent.right
-                        anchors.rightMargin: 14
-                        y: 50
-                        spacing: 4
-                        SongListenLinks {
-                            objectName: "listenLinks"
-                            screen: row.list?.screen ?? null
+                        Column {
                             anchors.right: parent.right
-                            width: Math.min(row.width / 2, contentWidth)
-                            height: 20
-                            orientation: ListView.Horizontal
-                            layoutDirection: Qt.LeftToRight
-                            spacing: 6
-                            clip: true
-                            model: row.modelData.links
-                            delegate: FFTapArea {
-                                id: link
-                                required property listenTransferLink modelData
-                                objectName: "listenLink"
-                                width: linkText.implicitWidth + 12
+                            anchors.rightMargin: 14
+                            y: 10
+                            FFIcon { anchors.right: parent.right; name: "ri-headphone-line"; size: 16; color: "white" }
+                            FFText { anchors.right: parent.right; style: row.greyStyle; text: row.modelData.lengthText }
+                        }
+                        Column {
+                            x: 14
+                            y: 52
+                            Row {
+                                FFText {
+                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), "NotoSans", { "fontSize": 14, "color": amount.color })
+                                    text: "Ᵽ "
+                                }
+                                FFText {
+                                    id: amount
+                                    objectName: "listenAmount"
+                                    color: row.modelData.amountKind === "promoted" ? FFTheme.amountRed
+                                         : row.modelData.amountKind === "paid" ? FFTheme.amountGreen : FFTheme.secondaryText
+                                    text: row.modelData.amountText
+                                }
+                            }
+                            FFText {
+                                objectName: "listenDollars"
+                                visible: row.modelData.dollarText.length > 0
+                                style: row.greyStyle
+                                text: row.modelData.dollarText
+                            }
+                        }
+                        Column {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 14
+                            y: 50
+                            spacing: 4
+                            SongListenLinks {
+                                objectName: "listenLinks"
+                                screen: row.list?.screen ?? null
+                                anchors.right: parent.right
+                                width: Math.min(row.width / 2, contentWidth)
                                 height: 20
-                                ringRadius: 10
-                                enabled: link.modelData.openable
-                                onActivated: (link.ListView.view as SongListenLinks)?.screen?.openTransaction(link.modelData.address)
-                                Rectangle { anchors.fill: parent; radius: 10; color: "white" }
-                                FFText {
-                                    id: linkText
-                                    anchors.centerIn: parent
-                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": "black" })
-                                    text: link.modelData.label
+                                orientation: ListView.Horizontal
+                                layoutDirection: Qt.LeftToRight
+                                spacing: 6
+                                clip: true
+                                model: row.modelData.links
+                                delegate: FFTapArea {
+                                    id: link
+                                    required property listenTransferLink modelData
+                                    objectName: "listenLink"
+                                    width: linkText.implicitWidth + 12
+                                    height: 20
+                                    ringRadius: 10
+                                    enabled: link.modelData.openable
+                                    onActivated: (link.ListView.view as SongListenLinks)?.screen?.openTransaction(link.modelData.address)
+                                    Rectangle { anchors.fill: parent; radius: 10; color: "white" }
+                                    FFText {
+                                        id: linkText
+                                        anchors.centerIn: parent
+                                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": "black" })
+                                        text: link.modelData.label
+                                    }
                                 }
                             }
-                        }
-                        FFText {
-                            anchors.right: parent.right
-                            visible: row.modelData.dateText.length > 0
-                            style: row.greyStyle
-                            text: row.modelData.dateText
+                            FFText {
+                                anchors.right: parent.right
+                                visible: row.modelData.dateText.length > 0
+                                style: row.greyStyle
+                                text: row.modelData.dateText
+                            }
                         }
                     }
                 }
-            }
-            Item {
-                objectName: "listensEmpty"
-                visible: screenModel.showEmpty
-                width: body.width
-                height: page.height / 2
-                FFText {
-                    anchors.centerIn: parent
-                    style: page.greyStyle
-                    text: "No transactions for song"
+                Item {
+                    objectName: "listensEmpty"
+                    visible: screenModel.showEmpty
+                    width: body.width
+                    height: page.height / 2
+                    FFText {
+                        anchors.centerIn: parent
+                        style: page.greyStyle
+                        text: "No transactions for song"
+                    }
                 }
-            }
-            Repeater {
-                model: screenModel.loading ? 8 : 0
-                delegate: Rectangle {
-                    objectName: "listenPlaceholder"
-                    width: parent ? parent.width : 0
-                    height: 72
-                    radius: 20
-                    color: FFTheme.background19
-                    opacity: 0.6
+                Repeater {
+                    model: screenModel.loading ? 8 : 0
+                    delegate: Rectangle {
+                        objectName: "listenPlaceholder"
+                        width: parent ? parent.width : 0
+                        height: 72
+                        radius: 20
+                        color: FFTheme.background19
+                        opacity: 0.6
+                    }
                 }
             }
         }
