@@ -48,11 +48,13 @@ FocusScope {
         objectName: "rootNavigator"
         anchors.fill: parent
         stack: root.router.rootStack
+        sheetLayer: sheetHost
 
         NavigationTarget { name: "rootNavigator" }
     }
 
     SheetHost {
+        id: sheetHost
         objectName: "sheetHost"
         anchors.fill: parent
     }

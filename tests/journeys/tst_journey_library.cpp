@@ -42,8 +42,8 @@ private Q_SLOTS:
         // The page's first visit explains it: closed, the page takes input.
         QQuickItem *tour = f.waitForShown(QStringLiteral("playlistPageTour"));
         QVERIFY2(tour, qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("tourClose"), tour), qPrintable(f.error()));
-        QVERIFY2(f.waitForGone(QStringLiteral("tourClose")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("tourSkip"), tour), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("tourSkip")), qPrintable(f.error()));
         // The overlay takes presses until it has faded out.
         QVERIFY2(f.waitForGone(QStringLiteral("playlistPageTour")), qPrintable(f.error()));
         // demo/data/playlists.json: Night Drive, then First Light.

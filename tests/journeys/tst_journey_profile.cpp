@@ -166,6 +166,8 @@ private Q_SLOTS:
 
     void theOwnPageOpensFromTheAccountMenu()
     {
+        // The account menu is the header's: back out of the page over it.
+        QVERIFY2(journeys::backToTheFrame(f), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("accountMenuButton")), qPrintable(f.error()));
         QQuickItem *item = f.waitForShown(QStringLiteral("menuItem_View profile"));
         QVERIFY2(item, qPrintable(f.error()));
@@ -213,9 +215,6 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("setPictureConfirm")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Profile picture updated")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("setPictureConfirm")), qPrintable(f.error()));
-        QVERIFY2(f.waitFor([&] { return anyShowing(f.shown(QStringLiteral("accountMenuButton")), pickedPath); },
-                           QStringLiteral("the header's avatar showing the photo")),
-                 qPrintable(f.error()));
         // Deleting a photo asks first; it goes once confirmed.
         QQuickItem *grid = f.shown(QStringLiteral("galleryGrid"));
         const int before = grid->property("count").toInt();
@@ -286,6 +285,17 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("gallery-photo-uploaded")), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("backButtonBox"), f.shown(QStringLiteral("galleryScreen"))), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("profileScroller")), qPrintable(f.error()));
+        // The pages cover the frame: back out to its header, whose avatar
+        // shows the photo, and to the own page again from its menu.
+        QVERIFY2(journeys::backToTheFrame(f), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return anyShowing(f.shown(QStringLiteral("accountMenuButton")), pickedPath); },
+                           QStringLiteral("the header's avatar showing the photo")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("accountMenuButton")), qPrintable(f.error()));
+        QQuickItem *viewProfile = f.waitForShown(QStringLiteral("menuItem_View profile"));
+        QVERIFY2(viewProfile, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("menuItemTapArea"), viewProfile), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("profileScroller")), qPrintable(f.error()));
         // Back at the top of the page, where the banner's controls are.
         QVERIFY2(f.wheel(f.shown(QStringLiteral("profileScroller")), 30), qPrintable(f.error()));
@@ -461,7 +471,7 @@ private Q_SLOTS:
         QVERIFY2(f.clickText(QStringLiteral("Night drives"), f.shown(QStringLiteral("libraryContent"))), qPrintable(f.error()));
         QQuickItem *tour = f.waitForShown(QStringLiteral("playlistPageTour"));
         QVERIFY2(tour, qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("tourClose"), tour), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("tourSkip"), tour), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("playlistPageTour")), qPrintable(f.error()));
         // The user's own songs carry the edit mark beside their titles.
         QQuickItem *list = f.waitForShown(QStringLiteral("playlistSongList"));

@@ -52,6 +52,12 @@ class TestJourneySongManagement : public QObject {
     // The song's action sheet, then its row `key`: the owner's screen at `path`.
     bool openOwnerScreen(const QString &key, const QString &path)
     {
+        // The song's sheet left open beneath the last screen shows again: closed first.
+        if (f.shown(QStringLiteral("row_play"))) {
+            f.key(Qt::Key_Escape);
+            if (!f.waitForGone(QStringLiteral("row_play")))
+                return false;
+        }
         QQuickItem *row = nullptr;
         if (!f.waitFor([&] { return (row = songRow(QStringLiteral("First Light"))) != nullptr; },
                        QStringLiteral("the playlist's row of First Light")))
@@ -68,7 +74,7 @@ class TestJourneySongManagement : public QObject {
             return false;
         if (!f.waitFor([&] { return location().startsWith(path); }, QStringLiteral("%1 opening").arg(path)))
             return false;
-        // The sheet closes as it opens the screen, so it does not cover it.
+        // The screen stands over the sheet, which stays beneath it.
         return f.waitForGone(QStringLiteral("row_play"));
     }
     static QString location() { return AppRouter::current() ? AppRouter::current()->location() : QString(); }
@@ -173,7 +179,7 @@ private Q_SLOTS:
         QVERIFY2(f.clickText(QStringLiteral("Night drives"), f.shown(QStringLiteral("libraryContent"))), qPrintable(f.error()));
         QQuickItem *tour = f.waitForShown(QStringLiteral("playlistPageTour"));
         QVERIFY2(tour, qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("tourClose"), tour), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("tourSkip"), tour), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("playlistPageTour")), qPrintable(f.error()));
         QVERIFY2(openOwnerScreen(QStringLiteral("metadata"), QStringLiteral("/SongMetadataScreen")), qPrintable(f.error()));
         QQuickItem *field = nullptr;
@@ -377,6 +383,8 @@ private Q_SLOTS:
     }
     void aCollaborationRequestIsAccepted()
     {
+        // The account menu is the header's: back out of the pages over it.
+        QVERIFY2(journeys::backToTheFrame(f), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("accountMenuButton")), qPrintable(f.error()));
         QQuickItem *entry = f.waitForShown(QStringLiteral("menuItem_View profile"));
         QVERIFY2(entry, qPrintable(f.error()));

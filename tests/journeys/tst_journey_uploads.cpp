@@ -266,7 +266,7 @@ private Q_SLOTS:
         QVERIFY2(f.clickText(QStringLiteral("Night drives"), f.shown(QStringLiteral("libraryContent"))), qPrintable(f.error()));
         QQuickItem *tour = f.waitForShown(QStringLiteral("playlistPageTour"));
         QVERIFY2(tour, qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("tourClose"), tour), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("tourSkip"), tour), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("playlistPageTour")), qPrintable(f.error()));
 
         // Her own song's row offers to change its cover.

@@ -94,7 +94,7 @@ QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject
     // One row of a stack, making the router's stand-in page.
     if (file == QLatin1String("Kit/nav/PageStackEntry.qml"))
         return {{"index", 0}, {"view", "RoutePlaceholderPage"}, {"pageProperties", QVariantMap()},
-                {"isShell", false}, {"framed", false}};
+                {"isShell", false}, {"aboveSheet", 0}};
     return plain.value(file);
 }
 

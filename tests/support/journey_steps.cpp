@@ -3,6 +3,7 @@
 #include "support/file_dialog_driver.h"
 
 #include "components/shared/nav/navigation_entries.h"
+#include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
 #include "support/quick_items.h"
 
@@ -476,6 +477,24 @@ bool anyItemNamed(QQuickItem *item, const QString &name)
     return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return anyItemNamed(child, name); });
 }
 
+bool backToTheFrame(JourneyFixture &f)
+{
+    for (int i = 0; i < 8 && !f.shown(QStringLiteral("shellFrame")); ++i) {
+        const QString from = location();
+        const int sheets = SheetPresenter::instance().count();
+        // Alt+Left: the back key that no field or list keeps for itself. A
+        // sheet left beneath a page shows again, and goes first.
+        QTest::keyClick(f.window(), Qt::Key_Left, Qt::AltModifier);
+        if (!f.waitFor([&] {
+                return location() != from || SheetPresenter::instance().count() < sheets
+                    || f.shown(QStringLiteral("shellFrame"));
+            },
+                       QStringLiteral("Back from %1").arg(from)))
+            return false;
+    }
+    return f.waitFor([&] { return f.shown(QStringLiteral("shellFrame")) != nullptr; }, QStringLiteral("the frame shown"));
+}
+
 bool goToBranch(JourneyFixture &f, const QString &label, const QString &path)
 {
     // The side bar's entry on a wide window, the bottom bar's item on a narrow one.
@@ -491,6 +510,9 @@ bool goToBranch(JourneyFixture &f, const QString &label, const QString &path)
         }
         return entry != nullptr;
     };
+    // A page over the frame hides its navigation: back out of it first.
+    if (!find() && !backToTheFrame(f))
+        return false;
     if (!f.waitFor(find, QStringLiteral("the navigation entry %1").arg(label)) || !f.click(entry))
         return false;
     return f.waitFor([&] { return location().startsWith(path); }, QStringLiteral("%1 opening %2").arg(label, path));

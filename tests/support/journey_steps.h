@@ -95,6 +95,9 @@ bool anyItemNamed(QQuickItem *item, const QString &name);
 // `filter`, when given, receives the name filter the dialog offered.
 bool chooseInFileDialog(JourneyFixture &f, const QString &path, QString *filter = nullptr);
 
+// Back (the back key) out of the pages over the frame until the frame with
+// its navigation, header and player shows.
+bool backToTheFrame(JourneyFixture &f);
 // The side bar's (or bottom bar's) entry `label` selected: its page shows.
 bool goToBranch(JourneyFixture &f, const QString &label, const QString &location);
 

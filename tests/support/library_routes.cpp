@@ -151,7 +151,8 @@ QJsonObject LibraryCatalogue::playlistListing(qint64 id, const QString &viewer, 
                   {"is_own_playlist", owner == viewer}};
     if (details)
         e.insert("playlist_private", playlist.value("private").toBool(false));
-    return QJsonObject{{"id", id},
+    // The record's own id: the playlist's unless the catalogue gives it one.
+    return QJsonObject{{"id", playlist.value("record_id").toInteger(id)},
                        {"title", playlist.value("title")},
                        {"subtitle", QStringLiteral("by ") + profiles.value(owner).value("name").toString()},
                        {"image", playlist.value("image")},
@@ -316,6 +317,20 @@ FakePlatform::Handler libraryRoute(LibraryCatalogueRef catalogue, LibraryHandle 
 }
 
 // A playlist the viewer owns, or the refusal.
+// The playlist a record id names: the deletion and the cover upload name a
+// playlist by its record's id, which is the playlist's own unless the
+// catalogue gives the record another.
+qint64 libraryPlaylistOfRecord(const LibraryCatalogue &c, qint64 recordId)
+{
+    for (auto it = c.playlists.cbegin(); it != c.playlists.cend(); ++it) {
+        if (it.value().contains("record_id"))
+            if (it.value().value("record_id").toInteger() == recordId)
+                return it.key();
+    }
+    const auto own = c.playlists.constFind(recordId);
+    return own != c.playlists.cend() && !own.value().contains("record_id") ? recordId : -1;
+}
+
 std::optional<ScriptedReply> libraryOwnerRefusal(const LibraryCatalogue &c, qint64 id, const QString &viewer)
 {
     if (!c.playlists.contains(id))
@@ -528,16 +543,19 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
     }));
 
     platform.on("POST", "/api/v1/playlist/upload-playlist-cover", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
-        const qint64 id = libraryIdArg(r.field("playlist_id"));
+        const qint64 id = libraryPlaylistOfRecord(c, libraryIdArg(r.field("playlist_id")));
         if (const auto refused = libraryOwnerRefusal(c, id, viewer))
             return *refused;
         const MultipartPart cover = r.part("cover_file");
         if (!cover.isFile() || cover.data.isEmpty())
             return libraryFail(QStringLiteral("No cover file."));
-        if (!cover.contentType.startsWith("image/"))
-            return libraryFail(QStringLiteral("The cover must be an image."));
+        // A cover may move: PNG, JPEG, GIF or MP4.
+        static const QHash<QByteArray, QString> kinds{{"image/png", "png"}, {"image/jpeg", "jpeg"},
+                                                      {"image/gif", "gif"}, {"video/mp4", "mp4"}};
+        if (!kinds.contains(cover.contentType))
+            return libraryFail(QStringLiteral("The cover must be a PNG, JPEG, GIF or MP4 file."));
         const QString path = QStringLiteral("/media/library/uploads/%1-%2").arg(id).arg(c.nextPlaylistCoverId++)
-            + QStringLiteral(".") + QString::fromLatin1(cover.contentType.mid(6));
+            + QStringLiteral(".") + kinds.value(cover.contentType);
         c.playlists[id].insert("image", path);
         return libraryOk({{"path", path}, {"message", QStringLiteral("Cover updated")}});
     }));
@@ -557,7 +575,7 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
     }));
     if (options.queueLikesAndDeletion)
     platform.onPrefix("DELETE", "/api/v1/playlist/", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
-        const qint64 id = libraryIdArg(r.path.mid(QStringLiteral("/api/v1/playlist/").size()));
+        const qint64 id = libraryPlaylistOfRecord(c, libraryIdArg(r.path.mid(QStringLiteral("/api/v1/playlist/").size())));
         if (const auto refused = libraryOwnerRefusal(c, id, viewer))
             return *refused;
         c.playlists.remove(id);

@@ -81,6 +81,7 @@ PlaylistListing PlaylistListing::fromJson(const QJsonObject &json)
 {
     PlaylistListing l;
     l.json = json;
+    l.id = JsonFields::id(json.value(QLatin1String("id"))).value_or(QString());
     const QJsonObject entity = json.value(QLatin1String("entity")).toObject();
     l.playlist = Playlist::fromJson(entity);
     l.songs = entity.value(QLatin1String("songs")).toArray();

@@ -107,6 +107,9 @@ struct Playlist {
 // playlist. The map goes back to the platform and the sheets as it came.
 struct PlaylistListing {
     QJsonObject json;
+    // The record's own id (its top level), apart from its playlist's
+    // `entity`.`id`: the deletion and the cover upload name the record.
+    QString id;
     Playlist playlist;
     QString title;
     QString subtitle;

@@ -6,7 +6,10 @@ import Ondrix.Common
 // the right at the bottom right of the window (or from the left at the
 // bottom left, when it asks), or a bottom sheet rising from
 // the bottom edge, each over a dimming barrier whose tap dismisses it. The root
-// places this view over the pages, filling the window.
+// places this view over the pages, filling the window. Sheets and pages form
+// one stack: a page pushed from a sheet comes into this view above it (the
+// root navigator puts it here), and the sheet it covers keeps out of sight,
+// input and focus until that page goes.
 Item {
     id: host
     objectName: "sheetHost"
@@ -34,6 +37,9 @@ Item {
         property bool closing: false
         // Where the focus was before the panel took it; it goes back there.
         property Item previousFocus: null
+        // A page pushed while this panel was on top stands over it.
+        readonly property bool covered: (CurrentRouter.router?.topPageAboveSheet ?? 0) >= layer.sheetId
+        readonly property bool onTop: layer.shown && !layer.closing && !layer.covered
         readonly property alias contentArea: contentArea
         readonly property alias panel: panel
 
@@ -52,7 +58,14 @@ Item {
         z: sheetId
         // A leaving panel takes no more input: a tap while it slides away
         // reaches what it uncovers, never one of its rows.
-        enabled: !closing
+        enabled: !closing && !covered
+        visible: !covered
+        // Uncovered again (the page over it went back): the panel takes the
+        // focus back, inside it where it was.
+        onCoveredChanged: {
+            if (!layer.covered && layer.shown && !layer.closing)
+                layer.forceActiveFocus()
+        }
 
         Keys.onEscapePressed: {
             if (layer.dropupRoute)
@@ -62,17 +75,17 @@ Item {
         // through its controls and never reach the page beneath.
         FFFocusTrap {
             objectName: "sheetFocusTrap"
-            active: layer.shown && !layer.closing
+            active: layer.onTop
         }
         // A control the focus reaches below the panel's fold scrolls up into view.
         FFFocusReveal {
             objectName: "sheetFocusReveal"
-            active: layer.shown && !layer.closing
+            active: layer.onTop
         }
         // Escape from outside the panel too (the focus elsewhere): the top panel goes.
         FFEscapeTarget {
             objectName: "sheetEscape"
-            active: layer.shown && !layer.closing
+            active: layer.onTop
             onDismissRequested: {
                 if (layer.dropupRoute)
                     layer.dropupRoute.dismiss()

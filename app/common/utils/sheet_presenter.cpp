@@ -98,6 +98,7 @@ DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, con
     connect(route, &DropupRoute::closed, this, [this, route] { onClosed(route); });
 
     m_stack.append(route);
+    AppRouter::setTopSheetId(route->m_sheetId);
     Q_EMIT sheetOpened(route);
     Q_EMIT sheetsChanged();
 
@@ -137,6 +138,7 @@ bool SheetPresenter::reportingBottomSheetOpen() const
 void SheetPresenter::onClosed(DropupRoute *route)
 {
     m_stack.removeAll(route);
+    AppRouter::setTopSheetId(m_stack.isEmpty() || !m_stack.last() ? 0 : m_stack.last()->sheetId());
     Q_EMIT sheetClosed(route);
     Q_EMIT sheetsChanged();
     if (!route->isSideSheet() && route->manipulateMobileBottomPlayerDisplay()) {

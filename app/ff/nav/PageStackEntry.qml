@@ -2,38 +2,37 @@ import QtQuick
 import Ondrix.Kit
 
 // One row of a page stack (PageStackView): the page its view makes, kept
-// alive while the row is in the stack; a framed one placed into the shell
-// page's frame.
+// alive while the row is in the stack; one pushed over a sheet placed into
+// the sheets' layer above that sheet.
 FocusScope {
     id: entry
-    // The stack this entry belongs to, and what of it the entry follows.
+    // The stack this entry belongs to, and the layer of the sheets.
     property Item stackHost: null
+    property Item sheetLayer: null
     property int stackCount: 0
-    property FFPageTraits shellTraits: null
-    property bool stackTopFramed: false
-    // The shell's page was made, and goes with this entry.
-    signal shellMade(Item page, FFPageTraits traits)
-    signal shellGone(Item page)
     required property int index
     required property string view
     required property var pageProperties
     required property bool isShell
-    required property bool framed
+    required property int aboveSheet
     // The page made for this row; null when its view was refused.
     property Item item: null
     property FFPageTraits traits: null
-    readonly property Item host: entry.framed && entry.shellTraits ? entry.shellTraits.framedPageHost : null
+    readonly property Item host: entry.aboveSheet > 0 && entry.sheetLayer ? entry.sheetLayer : null
     readonly property bool onTop: entry.index === entry.stackCount - 1
+    // A sheet opened after this page lies over it: the page keeps out of
+    // the focus while it does.
+    readonly property bool coveredBySheet: (CurrentRouter.router?.topSheetId ?? 0) > entry.aboveSheet
 
-    // The repeater puts every entry into the stack; a framed one moves
-    // into the shell's frame, and back when the shell goes first.
+    // The repeater puts every entry into the stack; one pushed over a sheet
+    // moves into the sheets' layer, between that sheet and the next.
     function place() { if (entry.stackHost) entry.parent = entry.host ? entry.host : entry.stackHost }
     onHostChanged: place()
+    z: entry.host ? entry.aboveSheet + 0.5 : 0
     // `view` here is the row's own property; the stack is `stackHost`.
     width: entry.parent ? entry.parent.width : 0
     height: entry.parent ? entry.parent.height : 0
-    // The shell stays on screen under a framed page.
-    visible: entry.onTop || (entry.isShell && entry.stackTopFramed)
+    visible: entry.onTop
     // A page shown takes the focus, except from a field outside it
     // that the user is typing in: the header's search opens discover
     // after the first letters, and the rest must still reach the
@@ -52,9 +51,14 @@ FocusScope {
     property bool focusHeldBack: false
     function takeFocus() {
         entry.focusHeldBack = entry.visible && entry.typingOutside()
-        entry.focus = entry.visible && !entry.focusHeldBack
+        entry.focus = entry.visible && !entry.focusHeldBack && !entry.coveredBySheet
     }
     onVisibleChanged: takeFocus()
+    onCoveredBySheetChanged: {
+        // The sheet gives the focus back where it took it from.
+        if (!entry.coveredBySheet && entry.visible && !entry.activeFocus && entry.Window.activeFocusItem === null)
+            entry.takeFocus()
+    }
     Connections {
         target: entry.focusHeldBack ? entry.Window.window : null
         function onActiveFocusItemChanged() {
@@ -84,13 +88,5 @@ FocusScope {
         pageItem.anchors.fill = entry
         entry.traits = ViewRegistry.pageTraits(pageItem)
         entry.item = pageItem
-        if (entry.isShell) {
-            entry.traits.framedPageShown = Qt.binding(() => entry.stackTopFramed)
-            entry.shellMade(pageItem, entry.traits)
-        }
-    }
-    Component.onDestruction: {
-        if (entry.isShell)
-            entry.shellGone(entry.item)
     }
 }

@@ -4,28 +4,24 @@ import Ondrix.Kit
 
 // One page stack of the router: every page of the stack stays alive, the top
 // one shows. Each page is the view its row names, made through the registry.
-// A framed page (a top-level page pushed over the shell) is placed into the
-// shell page's `framedPageHost`, so the shell's frame stays around it.
+// Sheets and pages form one stack: a page pushed while a sheet is open goes
+// into `sheetLayer` (the host of the sheets), above that sheet and below
+// any opened after it.
 Item {
     id: stackView
 
     required property RouteStackModel stack
+    // Where the pages pushed over a sheet go; without one they stay here.
+    property Item sheetLayer: null
     readonly property int count: pagesRepeater.count
 
     // The entry on top; null while the stack is empty.
     readonly property PageStackEntry topEntry: pagesRepeater.count > 0 ? pagesRepeater.itemAt(pagesRepeater.count - 1) as PageStackEntry : null
     // The page item on top; null while the stack is empty.
     readonly property Item topPage: topEntry ? topEntry.item : null
-    // The top page shows inside the shell's frame.
-    readonly property bool topFramed: topEntry !== null && topEntry.framed
     // The top page says it paints all of itself (FFPage.paintsWholePage, as
-    // a page scaffold does): whatever lies behind the stack is hidden. A
-    // framed page lies inside the shell, which paints all of itself.
-    readonly property bool topPageOpaque: topFramed ? shellTraits !== null && shellTraits.paintsWholePage
-                                                    : topEntry !== null && topEntry.traits !== null && topEntry.traits.paintsWholePage
-    // The shell's page while the stack holds it, and what it tells the stack.
-    property Item shellPage: null
-    property FFPageTraits shellTraits: null
+    // a page scaffold does): whatever lies behind the stack is hidden.
+    readonly property bool topPageOpaque: topEntry !== null && topEntry.traits !== null && topEntry.traits.paintsWholePage
 
     Repeater {
         id: pagesRepeater
@@ -33,19 +29,8 @@ Item {
         model: stackView.stack
         delegate: PageStackEntry {
             stackHost: stackView
+            sheetLayer: stackView.sheetLayer
             stackCount: stackView.count
-            shellTraits: stackView.shellTraits
-            stackTopFramed: stackView.topFramed
-            onShellMade: (page, traits) => {
-                stackView.shellTraits = traits
-                stackView.shellPage = page
-            }
-            onShellGone: page => {
-                if (stackView.shellPage === page) {
-                    stackView.shellPage = null
-                    stackView.shellTraits = null
-                }
-            }
         }
     }
 }

@@ -58,6 +58,38 @@ std::function<bool()> &sheetBackHandler()
 
 void AppRouter::setSheetBackHandler(std::function<bool()> handler) { sheetBackHandler() = std::move(handler); }
 
+namespace {
+int &topSheet()
+{
+    static int id = 0;
+    return id;
+}
+} // namespace
+
+void AppRouter::setTopSheetId(int id)
+{
+    if (topSheet() == id)
+        return;
+    topSheet() = id;
+    if (AppRouter *router = current())
+        Q_EMIT router->topSheetIdChanged();
+}
+
+int AppRouter::topSheetId() { return topSheet(); }
+
+int AppRouter::topPageAboveSheet() const
+{
+    if (m_root.isEmpty() || m_root.last().kind == RoutePage::Kind::Shell)
+        return 0;
+    return m_root.last().aboveSheet;
+}
+
+bool AppRouter::topPageAboveTopSheet() const
+{
+    const int sheet = topSheetId();
+    return sheet > 0 && topPageAboveSheet() >= sheet;
+}
+
 bool AppRouter::canGoBack() const
 {
     if (canPop())
@@ -68,6 +100,11 @@ bool AppRouter::canGoBack() const
 
 bool AppRouter::back()
 {
+    // A page pushed from a sheet goes before that sheet.
+    if (topPageAboveTopSheet() && canPop()) {
+        pop();
+        return true;
+    }
     if (const std::function<bool()> &closeSheet = sheetBackHandler(); closeSheet && closeSheet())
         return true;
     if (canPop()) {
@@ -219,6 +256,7 @@ RoutePage AppRouter::makePage(const FFRoute &route, const QueryParams &queryPara
         std::make_shared<FFParameters>(RouterMatchState{{}, queryParameters, extra}, route.asyncParams);
     page.pageName = route.pageName;
     page.view = pageView(route.name);
+    page.aboveSheet = topSheetId();
     buildProperties(page);
     if (page.parameters->hasFutures())
         m_futurePages.append(page);
@@ -245,6 +283,7 @@ RoutePage AppRouter::makeErrorPage(const ParsedLocation &location, const QVarian
     page.extra = extra;
     page.parameters = std::make_shared<FFParameters>(RouterMatchState{{}, location.queryParameters, extra});
     page.pageName = RouteTable::kErrorPageName;
+    page.aboveSheet = topSheetId();
     // The error page is the splash screen's page.
     page.view = pageView(RouteNames::splash());
     buildProperties(page);
@@ -289,15 +328,6 @@ void AppRouter::apply(State next)
 
     m_root = std::move(next.root);
     m_branches = std::move(next.branches);
-    // Top-level pages above the shell show inside its frame, unless they
-    // take the whole window.
-    bool aboveShell = false;
-    for (RoutePage &page : m_root) {
-        if (page.kind == RoutePage::Kind::Shell)
-            aboveShell = true;
-        else
-            page.framed = aboveShell && page.route && !page.route->fullWindow;
-    }
     m_currentBranch = next.currentBranch;
     const bool isShellActive = shellActive();
     if (isShellActive)

@@ -102,6 +102,12 @@ class AppRouter : public QObject {
     Q_PROPERTY(bool shellBuilt READ shellBuilt NOTIFY shellActiveChanged)
     Q_PROPERTY(RouteStackModel *rootStack READ rootStack CONSTANT)
     Q_PROPERTY(StatefulNavigationShell *navigationShell READ navigationShell CONSTANT)
+    // Sheets and pages form one stack: the id of the top open sheet (0:
+    // none), and the sheet the top page stands over (0: it stands over none,
+    // or the shell is on top). A sheet whose id is at most the latter is
+    // covered by that page.
+    Q_PROPERTY(int topSheetId READ topSheetId NOTIFY topSheetIdChanged)
+    Q_PROPERTY(int topPageAboveSheet READ topPageAboveSheet NOTIFY navigationChanged)
 
 public:
     explicit AppRouter(QObject *parent = nullptr);
@@ -171,6 +177,15 @@ public:
     // Set by the layer that owns the sheets (its presenter, when it is
     // made): closes the top sheet, false when none is open.
     static void setSheetBackHandler(std::function<bool()> handler);
+    // Told by the layer that owns the sheets whenever its stack changes: the
+    // id of the top open sheet (0: none). Sheet ids only grow, so a page
+    // pushed now stands above every sheet open now.
+    static void setTopSheetId(int id);
+    static int topSheetId();
+    int topPageAboveSheet() const;
+    // The top page was pushed after the top sheet opened: back removes it
+    // before any sheet.
+    bool topPageAboveTopSheet() const;
     // Shows shell branch `index` (the pages pushed over the shell go); with
     // `initialLocation` that branch starts again at its root page.
     Q_INVOKABLE void goBranch(int index, bool initialLocation = false);
@@ -217,6 +232,7 @@ signals:
     void shellActiveChanged();
     // The shell has come (back) into the root stack.
     void navigationShellBuilt(StatefulNavigationShell *shell);
+    void topSheetIdChanged();
 
 private:
     using Stack = QList<RoutePage>;

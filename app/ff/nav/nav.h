@@ -111,9 +111,9 @@ struct FFRoute {
     QList<RouteParam> params;
     // The shell branch of a branch route (its root or a child), -1 otherwise.
     int branchIndex = -1;
-    // A top-level page pushed over the shell shows inside the shell's frame
-    // (side bar, header bar, player and bottom bar stay); a full-window one
-    // (the video players, the visualizer) covers the whole window.
+    // Every top-level page covers the whole window; a full-window one (the
+    // video players, the visualizer) also keeps the narrow layout's bottom
+    // bar hidden after a sheet closes over it.
     bool fullWindow = false;
 
     const RouteParam *param(const QString &name) const;

@@ -47,8 +47,8 @@ QVariant RouteStackModel::data(const QModelIndex &index, int role) const
         return page.kind == RoutePage::Kind::Shell;
     case IsErrorPageRole:
         return page.kind == RoutePage::Kind::Error;
-    case FramedRole:
-        return page.framed;
+    case AboveSheetRole:
+        return page.aboveSheet;
     default:
         return QVariant();
     }
@@ -68,7 +68,7 @@ QHash<int, QByteArray> RouteStackModel::roleNames() const
         {IsPlaceholderRole, "isPlaceholder"},
         {IsShellRole, "isShell"},
         {IsErrorPageRole, "isErrorPage"},
-        {FramedRole, "framed"},
+        {AboveSheetRole, "aboveSheet"},
     };
 }
 

@@ -24,7 +24,9 @@ struct RoutePage {
     QString pageName;
     QString view;                    // the name of its view in the ViewRegistry
     QVariantMap properties;          // what the page view is created with
-    bool framed = false;             // shown inside the shell's frame (FFRoute::fullWindow)
+    // The sheet it was pushed over: the id of the top sheet open then (0:
+    // none). It stands above that sheet and below any opened after it.
+    int aboveSheet = 0;
 
     // The path with its query ("/ProfileScreen?profileKeyword=abc").
     QString location() const;
@@ -50,7 +52,7 @@ public:
         IsPlaceholderRole,
         IsShellRole,
         IsErrorPageRole,
-        FramedRole,
+        AboveSheetRole,
     };
     Q_ENUM(Role)
 

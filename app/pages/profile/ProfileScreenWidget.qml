@@ -569,6 +569,8 @@ CustomPageScaffold {
                                     objectName: "profileAlbumPlay_" + musicList.modelData.albumId
                                     anchors.fill: parent
                                     onActivated: screenModel.playAlbum(musicList.index)
+                                    // A long press on the head opens the album's actions.
+                                    onPressAndHold: screenModel.showAlbumActions(page, musicList.index, true)
                                     FFRoundedImage {
                                         width: parent.width
                                         height: albumCover.hasVideo ? parent.height / 2 : parent.height
@@ -667,6 +669,15 @@ CustomPageScaffold {
                                         onActivated: screenModel.uploadTracksToAlbum(page, musicList.index)
                                     }
                                 }
+                            }
+                            // The head's more button: the album's actions sheet.
+                            FFTapArea {
+                                objectName: "profileAlbumMore_" + musicList.modelData.albumId
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 32; height: 32
+                                ringRadius: 16
+                                onActivated: screenModel.showAlbumActions(page, musicList.index, false)
+                                FFIcon { anchors.centerIn: parent; name: "ri-more-fill"; size: 20; color: "white" }
                             }
                         }
                         Repeater {

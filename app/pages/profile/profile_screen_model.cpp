@@ -25,6 +25,7 @@
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/album_actions_dropup_model.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/dropups/share_dropup_model.h"
 #include "components/wallet/wallet_sheet_models.h"
@@ -926,6 +927,26 @@ void ProfileScreenModel::editAlbum(QObject *context, int listIndex)
     if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album || !m_lists.at(listIndex).movable)
         return;
     openEditSheet(context, AlbumDetailsEditDropupModel::widget(m_lists.at(listIndex).album->json), 0.9, true);
+}
+
+void ProfileScreenModel::showAlbumActions(QObject *context, int listIndex, bool longPress)
+{
+    if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album)
+        return;
+    QPointer<ProfileScreenModel> self(this);
+    const QVariant reload = DropupCallback::wrap([self]() -> QCoro::Task<void> {
+        if (self && !self->isDisposed())
+            co_await self->loadMusic();
+    }, this);
+    const QVariantMap properties{{QStringLiteral("listing"), m_lists.at(listIndex).album->json},
+                                 {QStringLiteral("likedCallback"), reload},
+                                 {QStringLiteral("deletedCallback"), reload},
+                                 {QStringLiteral("isPlayPage"), false}};
+    DropupUtils::showDropup(DropupWidget::named(AlbumActionsDropupModel::view(), properties), context,
+                            0.9 * MediaSheet::windowHeight());
+    if (longPress)
+        FirebaseAnalyticsUtils::instance().logScreenView(
+            {{QStringLiteral("description"), QStringLiteral("album_item_long_press")}});
 }
 
 void ProfileScreenModel::deleteAlbumCover(QObject *context, int listIndex, bool video)

@@ -181,6 +181,10 @@ public:
     Q_INVOKABLE void editLinks(QObject *context, bool fromSection = false);
     // The owner's album details; the music is read again after.
     Q_INVOKABLE void editAlbum(QObject *context, int listIndex);
+    // The album head's more button, or a long press on it (`longPress`,
+    // which is counted): the album's actions sheet; a like or a deletion
+    // there reads the page's music again.
+    Q_INVOKABLE void showAlbumActions(QObject *context, int listIndex, bool longPress);
     // The owner's delete of an album's cover image or cover video, after a
     // confirmation; the music is read again once it went through.
     Q_INVOKABLE void deleteAlbumCover(QObject *context, int listIndex, bool video);

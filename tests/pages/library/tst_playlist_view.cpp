@@ -234,30 +234,79 @@ private slots:
         QCOMPARE(platformOrder(601), songIdsOf(*model));
     }
 
-    void theCoverTakesImagesWithinTheLimit()
+    // PNG, JPEG, GIF and MP4 are covers, of any size; anything else is
+    // refused with its type and nothing is sent.
+    void theCoverTakesImagesAndClipsOfAnySize_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("refusal"); // empty: uploaded
+        QTest::newRow("png") << "cover.png" << qint64(2048) << "";
+        QTest::newRow("jpeg") << "cover.jpg" << qint64(2048) << "";
+        QTest::newRow("gif") << "cover.gif" << qint64(2048) << "";
+        QTest::newRow("mp4") << "clip.mp4" << qint64(4096) << "";
+        QTest::newRow("over 10 MB") << "huge.png" << qint64(10 * 1024 * 1024 + 1) << "";
+        QTest::newRow("text") << "notes.txt" << qint64(100) << "Invalid file format: text/plain";
+        QTest::newRow("webm") << "clip.webm" << qint64(100) << "Invalid file format: video/webm";
+    }
+
+    void theCoverTakesImagesAndClipsOfAnySize()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(QString, refusal);
         auto model = open(601);
         QTRY_VERIFY(!model->isLoading());
         QTemporaryDir dir;
-        const auto file = [&dir](const QString &name, qint64 size) {
-            QFile f(dir.filePath(name));
-            f.open(QIODevice::WriteOnly);
-            f.write(QByteArray(size, 'x'));
-            return f.fileName();
-        };
-        await(model->uploadCoverTask(file("clip.mp4", 100)));
-        QCOMPARE(m_toasts->last().message, QStringLiteral("Invalid file format: video/mp4"));
-        await(model->uploadCoverTask(file("huge.png", PlaylistViewScreenModel::kMaxCoverBytes + 1)));
-        QCOMPARE(m_toasts->last().message, QStringLiteral("The image is larger than 10 MB"));
-        QCOMPARE(m_platform.requestCount("/api/v1/playlist/upload-playlist-cover"), 0);
-        await(model->uploadCoverTask(file("cover.png", 2048)));
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+        f.close();
+        await(model->uploadCoverTask(f.fileName()));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(m_toasts->last().message, refusal);
+            QCOMPARE(m_platform.requestCount("/api/v1/playlist/upload-playlist-cover"), 0);
+            return;
+        }
         QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
         const RecordedRequest upload = m_platform.lastRequest("/api/v1/playlist/upload-playlist-cover");
         QCOMPARE(upload.field("playlist_id"), QStringLiteral("601"));
-        QCOMPARE(upload.part("cover_file").fileName, QByteArray("cover.png"));
-        QCOMPARE(upload.part("cover_file").data.size(), 2048);
-        QVERIFY(model->coverImageUrl().endsWith(".png"));
+        QCOMPARE(upload.part("cover_file").fileName, name.toUtf8());
+        QCOMPARE(upload.part("cover_file").data.size(), size);
+        QCOMPARE(model->coverImageUrl().section('.', -1), name.section('.', -1) == "jpg" ? "jpeg" : name.section('.', -1));
         QVERIFY(!model->isUploadingCover());
+    }
+
+    // The deletion and the cover name the record by its own (top-level) id;
+    // the privacy, the order and the rest name the playlist (`entity`.`id`).
+    void theRecordsOwnIdNamesItForTheDeletionAndTheCover()
+    {
+        m_library.catalogue().playlists[601].insert("record_id", 9601);
+        auto model = open(601);
+        QTRY_VERIFY(!model->isLoading());
+        QTRY_VERIFY(model->isOwnPlaylist());
+
+        QTemporaryDir dir;
+        QFile f(dir.filePath("cover.png"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(512, 'x'));
+        f.close();
+        await(model->uploadCoverTask(f.fileName()));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
+        QCOMPARE(m_platform.lastRequest("/api/v1/playlist/upload-playlist-cover").field("playlist_id"),
+                 QStringLiteral("9601"));
+
+        await(model->togglePrivacyTask());
+        QCOMPARE(m_platform.lastRequest("/api/v1/playlist/toggle-playlist-private").field("playlist_id"),
+                 QStringLiteral("601"));
+
+        model->deletePlaylist();
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        DropupRoute *sheet = SheetPresenter::instance().top();
+        QCOMPARE(sheet->properties().value("playlistId").toString(), QStringLiteral("9601"));
+        QVERIFY(await(PlaylistDeleteDropupModel::deletePlaylist(sheet->properties().value("playlistId"), sheet, nullptr, {})));
+        QCOMPARE(m_platform.lastRequest("/api/v1/playlist/9601").method, QByteArray("DELETE"));
+        QVERIFY(!m_library.catalogue().playlists.contains(601));
     }
 
     void anAppLinkFindsThePlaylist()

@@ -155,9 +155,23 @@ void DiscoverActions::cancelPendingSearch()
 void DiscoverActions::runSearch()
 {
     AppState &app = AppState::instance();
-    if (AppRouter *router = AppRouter::current(); !router || !router->shows(NavRequest::discover())) {
+    AppRouter *router = AppRouter::current();
+    const int discoverIndex = app.shellPageIndex(NavigationShellPages::discover);
+    if (router && !router->shows(NavRequest::discover()) && router->shellBuilt()
+        && router->currentBranchIndex() == discoverIndex) {
+        // Discover is the branch beneath the pages over the shell (a result's
+        // profile): back to its page as it is. Starting it again would drop
+        // its results, and the page that goes cancels the search.
         HapticFeedback::instance().lightImpact();
-        app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::discover));
+        router->goBranch(discoverIndex);
+        if (router->shows(NavRequest::discover())) {
+            startSearchLoads();
+            return;
+        }
+    }
+    if (!router || !router->shows(NavRequest::discover())) {
+        HapticFeedback::instance().lightImpact();
+        app.navigateToShelledPage(discoverIndex);
         // The discover screen starts meanwhile and makes its model.
         m_settle->start(kBranchSwitchSettleMs, [this] { startSearchLoads(); });
         return;

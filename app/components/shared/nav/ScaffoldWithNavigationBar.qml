@@ -8,8 +8,8 @@ import Ondrix.Components
 // bar, branch area and the desktop player below. Narrow windows: the header
 // bar, the branch area and the bottom navigation bar, with the floating
 // player, its collapsed bubble and the drop target that hides it. Pages of
-// the top-level routes show in the branch area's place (framedPageHost),
-// except the full-window ones, which cover the frame.
+// the top-level routes cover the whole frame (the root navigator pushes
+// them over it).
 Item {
     id: frame
     objectName: "shellFrame"
@@ -21,10 +21,6 @@ Item {
     readonly property alias sidebar: sidebar
     readonly property alias headerBar: headerBar
     readonly property alias bottomNavigationBar: bottomNavigationBar
-    // Where the root navigator puts a top-level page shown inside the frame.
-    FFPage.framedPageHost: framedPageHost
-    // Such a page is on top (the root navigator says): it takes the branch area's place.
-    readonly property bool framedPageShown: FFPage.framedPageShown
     // Its background fills the frame: the application frame need not paint behind it.
     FFPage.paintsWholePage: true
 
@@ -101,16 +97,8 @@ Item {
                                 id: branchContainer
                                 objectName: "branchContainer"
                                 anchors.fill: parent
-                                visible: !frame.framedPageShown
                                 router: frame.router
                                 currentIndex: frame.navigationShell ? frame.navigationShell.currentIndex : 0
-                            }
-
-                            FocusScope {
-                                id: framedPageHost
-                                objectName: "framedPageHost"
-                                anchors.fill: parent
-                                focus: frame.framedPageShown
                             }
                         }
                     }

@@ -25,35 +25,13 @@ SidebarController::SidebarController(QObject *parent) : QObject(parent)
 {
     m_animation.setSingleShot(true);
     connect(&m_animation, &QTimer::timeout, this, &SidebarController::animatingChanged);
-    connect(&CurrentRouter::instance(), &CurrentRouter::routerChanged, this,
-            [this] { follow(AppRouter::current()); });
-    follow(AppRouter::current());
 }
 
-void SidebarController::follow(AppRouter *router)
+void SidebarController::select(int index)
 {
-    disconnect(m_routerConnection);
-    if (router)
-        m_routerConnection = connect(router, &AppRouter::navigationChanged, this, &SidebarController::updateSelection);
-    updateSelection();
-}
-
-void SidebarController::updateSelection()
-{
-    int selected = -1;
-    const AppRouter *router = AppRouter::current();
-    const RoutePage *rootTop = router ? router->rootStack()->top() : nullptr;
-    // A branch page shows only while the shell is the root navigator's top.
-    if (rootTop && rootTop->kind == RoutePage::Kind::Shell) {
-        const QList<NavigationEntry> &entries = NavigationEntries::mainEntries();
-        for (int i = 0; i < entries.size(); ++i) {
-            if (NavigationEntries::branchIndexOf(entries.at(i)) == router->currentBranchIndex())
-                selected = i;
-        }
-    }
-    if (selected == m_selectedIndex)
+    if (index < 0 || index >= NavigationEntries::mainEntries().size() || index == m_selectedIndex)
         return;
-    m_selectedIndex = selected;
+    m_selectedIndex = index;
     Q_EMIT selectedIndexChanged();
 }
 
@@ -77,5 +55,5 @@ void SidebarController::tapEntry(DesktopSidebarModel *model, int index)
 {
     if (model)
         model->runEntryAction(index);
-    updateSelection();
+    select(index);
 }

@@ -30,11 +30,9 @@ protected:
     void initState(QObject *) override {}
 };
 
-// Which entry is marked and whether the bar shows labels. The mark follows
-// the branch shown, however it was reached (the bar, the header's search or
-// menu, a link); none is marked while a top-level page or the settings or
-// fan-mail branch shows.
-class AppRouter;
+// Which entry is marked and whether the bar shows labels. The mark is on
+// the entry last tapped (Home until the first tap); navigation by other
+// means (the header's search or menu, links, app links) leaves it there.
 
 class SidebarController : public QObject {
     Q_OBJECT
@@ -71,11 +69,9 @@ Q_SIGNALS:
     void animatingChanged();
 
 private:
-    void follow(AppRouter *router);
-    void updateSelection();
+    void select(int index);
 
-    int m_selectedIndex = -1;
-    QMetaObject::Connection m_routerConnection;
+    int m_selectedIndex = 0;
     bool m_extended = false;
     QTimer m_animation;
 };

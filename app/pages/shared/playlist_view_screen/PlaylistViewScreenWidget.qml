@@ -399,35 +399,24 @@ CustomPageScaffold {
         }
     }
 
-    // The one-time tour of the owner's rows.
-    Rectangle {
+    // The one-time tour of the owner's rows: the first song row lit through
+    // the shade over the blurred page, 100 ms after the tour was decided.
+    AppTourOverlay {
         id: tour
         objectName: "playlistPageTour"
         anchors.fill: parent
-        visible: screenModel.showPageTour
-        color: Qt.rgba(FFTheme.darkerPrimary.r, FFTheme.darkerPrimary.g, FFTheme.darkerPrimary.b, 0.5)
-        z: 20
-        Text {
-            x: page.sidePadding
-            y: WindowMetrics.windowSize.height * 0.55 - page.y
-            width: parent.width - 2 * page.sidePadding
-            wrapMode: Text.Wrap
-            text: "Click to play a song or drag it to the left to remove from playlist"
-            color: "white"
-            font.family: FFTheme.fontFamily
-            font.pixelSize: 16
-        }
-        Text {
-            objectName: "tourClose"
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 24
-            text: "CLOSE"
-            color: "white"
-            font.family: FFTheme.fontFamily
-            font.pixelSize: 14
-        }
-        FFTapArea { anchors.fill: parent; onActivated: screenModel.endPageTour() }
+        blurSource: list
+        shadowColor: FFTheme.darkerPrimary
+        shadowOpacity: 0.5
+        skipLabel: "CLOSE"
+        steps: screenModel.showPageTour ? screenModel.tourSteps : []
+        resolveTarget: anchor => anchor === "firstSong" ? list.itemAtIndex(0) : null
+        onFinished: screenModel.endPageTour()
+    }
+    Timer {
+        interval: 100
+        running: screenModel.showPageTour
+        onTriggered: tour.start()
     }
 
     // The cover, full screen; a tap outside the image closes it.

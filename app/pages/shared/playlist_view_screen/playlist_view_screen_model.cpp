@@ -177,9 +177,11 @@ void PlaylistViewScreenModel::setPlaylistDetails(const QJsonObject &record)
 {
     m_record = PlaylistListing::fromJson(record);
     m_hasPlaylist = true;
-    // One id for every request: the record's own.
+    // The playlist's id for its requests, the record's own for the deletion
+    // and the cover.
     if (!m_record.playlist.id.isEmpty())
         m_playlistId = m_record.playlist.id;
+    m_recordId = m_record.id.isEmpty() ? QVariant() : QVariant(m_record.id);
     m_isLiked = m_record.playlist.fanned.value_or(false);
     m_coverImageUrl = m_record.image.isEmpty() ? QString() : Formatters::imagePathToURL(m_record.image);
     const QJsonArray &songs = m_record.songs;
@@ -418,7 +420,7 @@ QCoro::Task<void> PlaylistViewScreenModel::deleteTask()
 {
     HapticFeedback::instance().lightImpact();
     QPointer<PlaylistViewScreenModel> self(this);
-    const QVariant result = co_await DropupUtils::showDropup(PlaylistDeleteDropupModel::widget(m_playlistId), this,
+    const QVariant result = co_await DropupUtils::showDropup(PlaylistDeleteDropupModel::widget(m_recordId), this,
                                                              0.5 * playlistViewWindowHeight());
     if (!self || result.toString() != PlaylistDeleteDropupModel::deletedResult())
         co_return;
@@ -455,8 +457,10 @@ QCoro::Task<void> PlaylistViewScreenModel::uploadCoverTask(QString localPath)
         co_return;
     const QString path = localPath.startsWith(QLatin1String("file:")) ? QUrl(localPath).toLocalFile() : localPath;
     const QString mime = Utils::getFileMimeType(path);
-    static const QStringList images{QStringLiteral("image/png"), QStringLiteral("image/jpeg"), QStringLiteral("image/gif")};
-    if (!images.contains(mime)) {
+    // The cover may move: MP4 and GIF are covers as well as PNG and JPEG.
+    static const QStringList accepted{QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
+                                      QStringLiteral("video/mp4"), QStringLiteral("image/gif")};
+    if (!accepted.contains(mime)) {
         SnackBarHelper::clearSnackbars();
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
                                               QStringLiteral("Invalid file format: ") + mime, 3000);
@@ -468,18 +472,12 @@ QCoro::Task<void> PlaylistViewScreenModel::uploadCoverTask(QString localPath)
                                               QStringLiteral("The file cannot be read"), 3000);
         co_return;
     }
-    // Read with the limit: a file that grows meanwhile is refused as well.
-    const QByteArray bytes = file.read(kMaxCoverBytes + 1);
+    const QByteArray bytes = file.readAll();
     file.close();
-    if (bytes.size() > kMaxCoverBytes) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("The image is larger than 10 MB"), 3000);
-        co_return;
-    }
     QPointer<PlaylistViewScreenModel> self(this);
     setBusy(m_isUploadingCover, true);
     const QString name = QFileInfo(path).fileName();
-    const ApiMap payload4{{QStringLiteral("playlist_id"), playlistViewIdValue(m_playlistId)},
+    const ApiMap payload4{{QStringLiteral("playlist_id"), playlistViewIdValue(m_recordId)},
                {QStringLiteral("cover_file"), ApiFilePart::fromBytes(bytes, name, mime)}};
     const ApiReply reply(co_await APIService::postRequest(
         PlaylistEndpoints::uploadPlaylistCover(), true,
@@ -562,6 +560,13 @@ QCoro::Task<void> PlaylistViewScreenModel::initPageTutorial()
         co_return;
     m_showPageTour = show;
     Q_EMIT tourChanged();
+}
+
+QList<AppTourStep> PlaylistViewScreenModel::tourSteps()
+{
+    return {AppTourStep::placed(QStringLiteral("firstSong"),
+                                QStringLiteral("Click to play a song or drag it to the left to remove from playlist"), 0.55,
+                                0, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignBottom | Qt::AlignRight)};
 }
 
 void PlaylistViewScreenModel::endPageTour()

@@ -13,6 +13,7 @@
 // the page load the playlist again, so it shows the platform's order. The
 // shown order is the order of `songs` and of the ids sent.
 
+#include "common/app_tour/app_tour_step.h"
 #include "common/models/media_values.h"
 #include "ff/ff_model.h"
 #include "components/shared/music/listings_model.h"
@@ -81,10 +82,10 @@ class PlaylistViewScreenModel : public FFModel {
     Q_PROPERTY(bool playButtonShowsPause READ playButtonShowsPause NOTIFY playerChanged)
     Q_PROPERTY(bool allSongsInPlayQueue READ allSongsInPlayQueue NOTIFY playerChanged)
     Q_PROPERTY(bool showPageTour READ showPageTour NOTIFY tourChanged)
+    // The tour's one target: the first song row.
+    Q_PROPERTY(QList<AppTourStep> tourSteps READ tourSteps CONSTANT)
 
 public:
-    // Cover files: images only, at most this many bytes.
-    static constexpr qint64 kMaxCoverBytes = 10 * 1024 * 1024;
     static inline const QString kTourKey = QStringLiteral("seenPlaylistPageTour");
     static inline const QString kRefreshResult = QStringLiteral("refreshPlaylists");
 
@@ -131,6 +132,7 @@ public:
     bool playButtonShowsPause() const;
     bool allSongsInPlayQueue() const;
     bool showPageTour() const { return m_showPageTour; }
+    static QList<AppTourStep> tourSteps();
 
     // ---- the listener's actions ----
     Q_INVOKABLE QCoro::QmlTask play();
@@ -194,6 +196,9 @@ private:
     QString m_creatorKeyword;
 
     QVariant m_playlistId;
+    // The record's own id (its top level): the deletion and the cover upload
+    // name it; every other request names the playlist, `m_playlistId`.
+    QVariant m_recordId;
     // The record as the platform or the opener gave it, with the rows' songs.
     PlaylistListing m_record;
     bool m_hasPlaylist = false;

@@ -687,6 +687,29 @@ private slots:
         QCOMPARE(m_platform.lastRequest(kDiscoverListings).queryValue("q"), QStringLiteral("omar"));
     }
 
+    // A search from a page over discover (a result's profile): back to the
+    // discover page as it was, not a new one, and the request goes out at
+    // once with the new text.
+    void searchFromAPageOverDiscoverReturnsToItsPage()
+    {
+        ManualTimers timers;
+        OnboardingTestSupport::RouterFixture router;
+        router.router()->goNamed("DiscoverScreen");
+        const int discoverKey = router.router()->branchStack(1)->top()->key;
+        router.router()->pushNamed("ProfileScreen", {{"profileKeyword", "omar"}});
+        QCOMPARE(router.router()->location(), QStringLiteral("/ProfileScreen"));
+        selectTab("songs");
+        m_platform.clearRequests();
+        m_model->setSearchText(QStringLiteral("tide"));
+        actions().runDiscoverSearch(&m_screen, false);
+        timers.advance(1200);
+        QCOMPARE(router.router()->location(), QStringLiteral("/DiscoverScreen"));
+        QCOMPARE(router.router()->branchStack(1)->top()->key, discoverKey);
+        QVERIFY(!actions().searchPending());
+        QTRY_COMPARE(m_platform.requestCount(kDiscoverListings), 1);
+        QCOMPARE(m_platform.lastRequest(kDiscoverListings).queryValue("q"), QStringLiteral("tide"));
+    }
+
     void logoutResetsDiscover()
     {
         SessionTimings::setCurrentSongClearDelayMs(0);

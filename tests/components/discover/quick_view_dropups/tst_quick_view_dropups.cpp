@@ -605,6 +605,10 @@ private Q_SLOTS:
         QTRY_COMPARE(m_routes.topRoute(), QStringLiteral("ViewDropScreen"));
         QCOMPARE(m_routes.topQuery("dropSlug"), QStringLiteral("gold-tide"));
         QCOMPARE(m_routes.topQuery("dropCreatorProfileKeyword"), QStringLiteral("omar-artist"));
+        // The page stands above the sheet; Back shows the sheet again.
+        QVERIFY(SheetPresenter::instance().anyOpen());
+        QVERIFY(AppRouter::current()->back());
+        QTRY_VERIFY(m_sheets->item("subtitleTapArea")->isVisible());
         m_sheets->click(m_sheets->item("subtitleTapArea"));
         QTRY_COMPARE(m_routes.topRoute(), QStringLiteral("ProfileScreen"));
         QCOMPARE(m_routes.topQuery("profileKeyword"), QStringLiteral("omar-artist"));
@@ -827,8 +831,9 @@ private Q_SLOTS:
         QVERIFY(open<SingleSongViewDropupModel>(widgetFor("song", listing)));
         tap(row);
         QTRY_COMPARE(m_routes.topRoute(), route);
-        // The sheet closes first, so it does not cover the screen.
-        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        // The screen stands above the sheet, which stays open beneath it.
+        QVERIFY(SheetPresenter::instance().anyOpen());
+        QVERIFY(AppRouter::current()->topPageAboveTopSheet());
         if (row == "reviews") {
             QCOMPARE(m_routes.topQuery("entityType"), QStringLiteral("song"));
             QCOMPARE(m_routes.topQuery("entityId"), QStringLiteral("901"));

@@ -131,33 +131,32 @@ private slots:
         QCOMPARE(controller.selectedIndex(), entry);
     }
 
-    // The mark follows the branch shown, however it was reached; none while
-    // a top-level page or a branch without an entry (settings, fan mail) shows.
-    void sidebarMarksTheBranchShown_data()
+    // The mark stays on the entry last tapped (Home before any tap), however
+    // the program moves on otherwise: the header's search or menu, a link,
+    // a page pushed over the shell.
+    void sidebarMarkStaysOnTheEntryLastTapped_data()
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<bool>("pushed");
-        QTest::addColumn<int>("marked");
-        QTest::newRow("discover") << "/DiscoverScreen" << false << 1;
-        QTest::newRow("wallet") << "/WalletScreen" << false << 3;
-        QTest::newRow("more listings of home") << "/HomeScreen/MoreListingsScreen" << false << 0;
-        QTest::newRow("settings") << "/SettingsScreen" << false << -1;
-        QTest::newRow("fan mail") << "/FanmailChatHistoryScreen" << false << -1;
-        QTest::newRow("a page over the shell") << "/ProfileScreen?profileKeyword=nova" << true << -1;
+        QTest::newRow("discover") << "/DiscoverScreen" << false;
+        QTest::newRow("wallet") << "/WalletScreen" << false;
+        QTest::newRow("more listings of home") << "/HomeScreen/MoreListingsScreen" << false;
+        QTest::newRow("settings") << "/SettingsScreen" << false;
+        QTest::newRow("fan mail") << "/FanmailChatHistoryScreen" << false;
+        QTest::newRow("a page over the shell") << "/ProfileScreen?profileKeyword=nova" << true;
     }
 
-    void sidebarMarksTheBranchShown()
+    void sidebarMarkStaysOnTheEntryLastTapped()
     {
         QFETCH(QString, location);
         QFETCH(bool, pushed);
-        QFETCH(int, marked);
         DesktopSidebarModel model;
         SidebarController controller;
+        QCOMPARE(controller.selectedIndex(), 0);
         controller.tapEntry(&model, 2);
         FrameScheduler::flush();
         QCOMPARE(controller.selectedIndex(), 2);
 
-        // Navigation made elsewhere (the header's search or menu, a link).
         QSignalSpy changes(&controller, &SidebarController::selectedIndexChanged);
         if (pushed)
             router().push(location);
@@ -165,8 +164,8 @@ private slots:
             router().go(location);
         FrameScheduler::flush();
         QCOMPARE(router().currentLocation(), location);
-        QCOMPARE(controller.selectedIndex(), marked);
-        QCOMPARE(changes.size(), 1);
+        QCOMPARE(controller.selectedIndex(), 2);
+        QCOMPARE(changes.size(), 0);
     }
 
     void sidebarCollapseAndExtend()

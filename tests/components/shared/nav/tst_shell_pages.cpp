@@ -1,8 +1,10 @@
 // Pages pushed over the shell, as the root navigator shows them: a top-level
-// page (a screen or its placeholder) shows inside the shell's frame, with the
-// side bar or the navigation bar, the header bar and the player bar around
-// it, and a back button that works; a full-window page covers the frame. The
-// router's one back action closes a sheet, pops a page or leaves a branch.
+// page (a screen or its placeholder) covers the whole frame, side bar, header
+// and players, and has a back button that works; a tap or key meant for the
+// frame cannot reach it, so a half-filled page stays. Sheets and pages form
+// one stack: a page pushed from a sheet stands above it, Back and Escape
+// remove that page first and the sheet shows again. The router's one back
+// action closes a sheet, pops a page or leaves a branch.
 
 #include "support/test_registry.h"
 #include "common/notifiers/user_session.h"
@@ -37,8 +39,8 @@ import Ondrix.Kit
 import Ondrix.Common
 
 Item {
-    PageStackView { objectName: "rootNavigator"; anchors.fill: parent; stack: CurrentRouter.router.rootStack }
-    SheetHost { anchors.fill: parent }
+    PageStackView { objectName: "rootNavigator"; anchors.fill: parent; stack: CurrentRouter.router.rootStack; sheetLayer: sheets }
+    SheetHost { id: sheets; anchors.fill: parent }
 }
 )";
 
@@ -51,15 +53,6 @@ bool pageShownOnScreen(QQuickItem *item)
             return false;
     }
     return true;
-}
-
-bool inside(QQuickItem *item, const QString &ancestorName)
-{
-    for (QQuickItem *p = item; p; p = p->parentItem()) {
-        if (p->objectName() == ancestorName)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -124,6 +117,16 @@ private slots:
         settle();
     }
 
+    // A failed case leaves no sheet for the next.
+    void cleanup()
+    {
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        settle();
+        // Gone, not only closing: the next case finds its own panel.
+        QTRY_VERIFY(!item(QStringLiteral("sheetPanel")));
+    }
+
     void cleanupTestCase()
     {
         while (SheetPresenter::instance().anyOpen())
@@ -142,14 +145,13 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("location");
-        QTest::addColumn<bool>("framed");
         for (int width : {1280, 900}) {
             const QByteArray at = " at " + QByteArray::number(width);
-            QTest::newRow("profile" + at) << width << "/ProfileScreen?profileKeyword=nova" << true;
-            QTest::newRow("security settings" + at) << width << "/SecuritySettingsScreen" << true;
-            QTest::newRow("playlist" + at) << width << "/PlaylistViewScreen?playlistId=7" << true;
-            QTest::newRow("artists map" + at) << width << "/VectorMapScreen" << true;
-            QTest::newRow("visualizer" + at) << width << "/MobileVisualizerScreen" << false;
+            QTest::newRow("profile" + at) << width << "/ProfileScreen?profileKeyword=nova";
+            QTest::newRow("change password" + at) << width << "/ChangePasswordScreen";
+            QTest::newRow("playlist" + at) << width << "/PlaylistViewScreen?playlistId=7";
+            QTest::newRow("artists map" + at) << width << "/VectorMapScreen";
+            QTest::newRow("visualizer" + at) << width << "/MobileVisualizerScreen";
         }
     }
 
@@ -157,36 +159,26 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(QString, location);
-        QFETCH(bool, framed);
         resize(width, 800);
         MusicPlayState::instance().setShowBottomPlayer(true);
         m_router->go(QStringLiteral("/DiscoverScreen"));
         settle();
+        QTRY_VERIFY(pageShownOnScreen(item(QStringLiteral("shellFrame"))));
         m_router->push(location);
         settle();
         QCOMPARE(m_router->currentLocation(), location);
         QQuickItem *page = topPage();
         QVERIFY(page);
         QTRY_VERIFY(pageShownOnScreen(page));
-        QCOMPARE(inside(page, QStringLiteral("framedPageHost")), framed);
-
-        const bool large = width >= 1080;
-        QQuickItem *frame = item(QStringLiteral("shellFrame"));
-        QCOMPARE(pageShownOnScreen(frame), framed);
-        if (framed) {
-            QCOMPARE(pageShownOnScreen(item(QStringLiteral("sidebarColumn"))), large);
-            QVERIFY(pageShownOnScreen(item(QStringLiteral("accountMenuButton"))));
-            QCOMPARE(pageShownOnScreen(item(QStringLiteral("desktopBottomPlayer"))), large);
-            QCOMPARE(pageShownOnScreen(item(QStringLiteral("bottomNavItem0"))), !large);
-            // The branch underneath gives way; the page fills its place.
-            QVERIFY(!pageShownOnScreen(item(QStringLiteral("branchContainer"))));
-            QQuickItem *host = item(QStringLiteral("framedPageHost"));
-            QCOMPARE(page->width(), host->width());
-            QCOMPARE(page->height(), host->height());
-            // No side bar entry is marked while a top-level page shows.
-            QObject *sidebar = frame->property("sidebar").value<QObject *>();
-            QCOMPARE(sidebar->property("controller").value<QObject *>()->property("selectedIndex").toInt(), -1);
-        }
+        // The page takes the whole window; nothing of the frame shows or
+        // takes a tap: not the side bar, the header's search, the players
+        // or the bottom navigation.
+        QCOMPARE(page->width(), m_root->width());
+        QCOMPARE(page->height(), m_root->height());
+        QCOMPARE(page->mapToScene(QPointF(0, 0)), QPointF(0, 0));
+        for (const char *name : {"shellFrame", "sidebarColumn", "accountMenuButton", "desktopBottomPlayer",
+                                 "bottomNavItem0", "branchContainer"})
+            QVERIFY2(!pageShownOnScreen(item(QString::fromLatin1(name))), name);
 
         // Its back button (a placeholder's own, or the router's back) leaves it.
         QQuickItem *back = findItem(page, QStringLiteral("placeholderBackButton"));
@@ -197,8 +189,85 @@ private slots:
         settle();
         QCOMPARE(m_router->currentLocation(), QStringLiteral("/DiscoverScreen"));
         QTRY_VERIFY(pageShownOnScreen(item(QStringLiteral("shellFrame"))));
-        QVERIFY(!inside(topPage() ? topPage() : frame, QStringLiteral("framedPageHost")));
+        QCOMPARE(pageShownOnScreen(item(QStringLiteral("sidebarColumn"))), width >= 1080);
         MusicPlayState::instance().setShowBottomPlayer(false);
+    }
+
+    // A page opened from a sheet stands above the sheet, which stays open
+    // beneath it, hidden and out of the focus; Back (the router's or the
+    // page's button) removes the page and the sheet shows and takes the
+    // keys again. A sheet opened from that page lies above it in turn.
+    void pageOpenedFromASheet_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("how");
+        for (int width : {1280, 900}) {
+            const QByteArray at = " at " + QByteArray::number(width);
+            QTest::newRow("router back" + at) << width << "back";
+            QTest::newRow("back button" + at) << width << "button";
+        }
+    }
+
+    void pageOpenedFromASheet()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, how);
+        resize(width, 800);
+        m_router->go(QStringLiteral("/DiscoverScreen"));
+        settle();
+        DropupRoute *sheet =
+            SheetPresenter::instance().open(DropupWidget::named(QStringLiteral("KYCRequiredDropupWidget")), 300);
+        settle();
+        QQuickItem *panel = item(QStringLiteral("sheetPanel"));
+        QTRY_VERIFY(pageShownOnScreen(panel));
+        QTRY_VERIFY(panel->parentItem()->hasActiveFocus());
+
+        m_router->push(QStringLiteral("/ReviewsScreen?entityType=album&entityId=3"));
+        settle();
+        QQuickItem *page = topPage();
+        QVERIFY(page);
+        QTRY_VERIFY(pageShownOnScreen(page));
+        // Above the sheet: drawn over it, the sheet hidden and without the
+        // focus, the page with it.
+        QVERIFY(sheet->isOpen());
+        QVERIFY(!pageShownOnScreen(panel));
+        QTRY_VERIFY(page->hasActiveFocus() || !panel->parentItem()->hasActiveFocus());
+        QVERIFY(!panel->parentItem()->hasActiveFocus());
+        // A tap where the sheet's barrier lies reaches the page, not the
+        // barrier (which would close the sheet).
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 400));
+        settle();
+        QVERIFY(sheet->isOpen());
+        QCOMPARE(m_router->topPageAboveSheet(), sheet->sheetId());
+        QVERIFY(m_router->topPageAboveTopSheet());
+
+        // A second sheet from the page lies above it; Back closes it first.
+        SheetPresenter::instance().open(DropupWidget::named(QStringLiteral("KYCRequiredDropupWidget")), 300);
+        settle();
+        QVERIFY(!m_router->topPageAboveTopSheet());
+        QVERIFY(m_router->back());
+        settle();
+        QCOMPARE(SheetPresenter::instance().count(), 1);
+        QCOMPARE(m_router->location(), QStringLiteral("/ReviewsScreen"));
+
+        if (how == QLatin1String("back")) {
+            QVERIFY(m_router->back());
+        } else if (how == QLatin1String("button")) {
+            QQuickItem *back = findItem(page, QStringLiteral("placeholderBackButton"));
+            QVERIFY(back);
+            click(back);
+        }
+        settle();
+        QTRY_COMPARE(m_router->location(), QStringLiteral("/DiscoverScreen"));
+        // The sheet is still there and shows, with the focus and its keys.
+        QVERIFY(sheet->isOpen());
+        QCOMPARE(SheetPresenter::instance().count(), 1);
+        QTRY_VERIFY(pageShownOnScreen(panel));
+        QTRY_VERIFY(panel->parentItem()->hasActiveFocus());
+        QVERIFY(m_router->back());
+        settle();
+        QVERIFY(!SheetPresenter::instance().anyOpen());
+        QCOMPARE(m_router->location(), QStringLiteral("/DiscoverScreen"));
     }
 
     // The one back action, from each kind of place.

@@ -27,7 +27,8 @@ Item {
         pageType: root.pageType
         pageIndex: root.pageIndex
         playableEntities: root.playableEntities
-        loadMoreCallback: root.loadMoreCallback
+        // A function: handed over by a call, as a binding cannot.
+        Component.onCompleted: playlistModel.takeLoadMoreFunction(root.loadMoreCallback)
     }
 
     MediaActionsDropupFrame {

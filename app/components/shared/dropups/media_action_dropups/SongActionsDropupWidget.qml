@@ -33,7 +33,8 @@ Item {
         pageType: root.pageType
         pageIndex: root.pageIndex
         playableEntities: root.playableEntities
-        loadMoreCallback: root.loadMoreCallback
+        // A function: handed over by a call, as a binding cannot.
+        Component.onCompleted: songModel.takeLoadMoreFunction(root.loadMoreCallback)
     }
 
     MediaActionsDropupFrame {

@@ -487,16 +487,13 @@ QCoro::Task<bool> MediaActionsDropupModel::runSongAction(QString key, SongHooks 
     } else if (key == QLatin1String("like")) {
         co_await likeSong(hooks.onLiked);
     } else if (key == QLatin1String("reviews")) {
-        closeSheet();
         NavRequest::reviews(QStringLiteral("song"), m_entityId, entity(), song).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {
         co_await toggleSongInPlayQueue();
     } else if (const auto screen = ownerScreens.constFind(key); screen != ownerScreens.cend()) {
-        // Sheets lie above every page: left open, this one would cover the
-        // screen it opens.
-        closeSheet();
+        // The screen stands over the sheet, which stays beneath it.
         NavRequest::songScreen(*screen, song).push();
     } else if (key == QLatin1String("privacy")) {
         co_await toggleSongPrivacy();

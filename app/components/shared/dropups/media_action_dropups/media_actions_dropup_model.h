@@ -17,6 +17,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJSValue>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -106,6 +107,12 @@ public:
     void setPlayableEntities(const QVariant &entities);
     QVariant loadMoreCallback() const { return m_loadMoreCallback; }
     void setLoadMoreCallback(const QVariant &callback);
+    // The opener's load-more as the view holds it (a function, which a
+    // binding cannot hand to a property of another type than var).
+    Q_INVOKABLE void takeLoadMoreFunction(const QJSValue &function)
+    {
+        setLoadMoreCallback(function.isCallable() ? QVariant::fromValue(function) : QVariant());
+    }
 
     // Runs the action of row `key` (one that is shown); it completes when the
     // action has finished.

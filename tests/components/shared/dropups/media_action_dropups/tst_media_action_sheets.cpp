@@ -519,8 +519,10 @@ private Q_SLOTS:
         QVERIFY(open<SongActionsDropupModel>(SongActionsDropupModel::widget(listing)));
         tap(row);
         QTRY_COMPARE(m_routes.topRoute(), route);
-        // The sheet closes first, so it does not cover the screen.
-        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        // The screen stands above the sheet, which stays open beneath it
+        // for Back to return to.
+        QVERIFY(SheetPresenter::instance().anyOpen());
+        QVERIFY(AppRouter::current()->topPageAboveTopSheet());
         if (row == "reviews") {
             QCOMPARE(m_routes.topQuery("entityType"), QStringLiteral("song"));
             QCOMPARE(m_routes.topQuery("entityId"), QStringLiteral("901"));
