@@ -153,6 +153,12 @@ std::optional<SelectedFile> describe(const QString &path, std::optional<int> pos
 
 QCoro::Task<QList<SelectedFile>> selectFiles(QObject *requester, bool allowMultiple, QStringList allowedExtensions)
 {
+    const FilePick pick = co_await pickFiles(requester, allowMultiple, std::move(allowedExtensions));
+    co_return pick.files;
+}
+
+QCoro::Task<FilePick> pickFiles(QObject *requester, bool allowMultiple, QStringList allowedExtensions)
+{
     const std::shared_ptr<FileDialogPort> dialog = fileDialog();
     if (!dialog)
         co_return {};
@@ -166,14 +172,16 @@ QCoro::Task<QList<SelectedFile>> selectFiles(QObject *requester, bool allowMulti
     request.extensions = allowedExtensions;
     request.multiple = allowMultiple;
     const QStringList paths = co_await dialog->choose(requester, request);
-    if (paths.isEmpty())
-        co_return {};
-    for (const QString &path : paths) {
+    FilePick pick;
+    const QStringList chosen = allowMultiple ? paths : paths.mid(0, 1);
+    pick.chosen = chosen.size();
+    for (const QString &path : chosen) {
         // The dialog filters by name; a path typed past the filter is refused here.
         if (!hasAllowedExtension(path, allowedExtensions))
-            co_return {};
+            co_return pick;
     }
-    co_return describeAll(allowMultiple ? paths : paths.mid(0, 1), allowMultiple);
+    pick.files = describeAll(chosen, allowMultiple);
+    co_return pick;
 }
 
 QCoro::Task<std::optional<SelectedFile>> selectFile(QObject *requester, QStringList allowedExtensions)

@@ -79,6 +79,14 @@ QString storageExtension(const QString &path, const QString &contentType);
 // Describes the file at `path` for upload; nothing when it cannot be read.
 std::optional<SelectedFile> describe(const QString &path, std::optional<int> position);
 
+// What a pick gave: how many files were chosen and the ones that can be
+// uploaded; fewer files than chosen means the pick failed.
+struct FilePick {
+    qsizetype chosen = 0;
+    QList<SelectedFile> files;
+    bool failed() const { return files.size() < chosen; }
+};
+QCoro::Task<FilePick> pickFiles(QObject *requester, bool allowMultiple, QStringList allowedExtensions = {});
 QCoro::Task<QList<SelectedFile>> selectFiles(QObject *requester, bool allowMultiple,
                                              QStringList allowedExtensions = {});
 QCoro::Task<std::optional<SelectedFile>> selectFile(QObject *requester, QStringList allowedExtensions = {});

@@ -118,6 +118,16 @@ void SheetPresenter::pop(const QVariant &result)
         route->close(result);
 }
 
+void SheetPresenter::closeAll()
+{
+    // A copy: each close takes its panel off the stack.
+    const QList<QPointer<DropupRoute>> open = m_stack;
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if (*it)
+            (*it)->close();
+    }
+}
+
 QList<QObject *> SheetPresenter::sheets() const
 {
     QList<QObject *> list;

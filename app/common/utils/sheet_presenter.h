@@ -166,6 +166,8 @@ public:
     DropupRoute *open(const DropupWidget &widget, double height, const DropupOptions &options = {});
     // Closes the top panel with `result`; nothing when none is open.
     Q_INVOKABLE void pop(const QVariant &result = QVariant());
+    // Closes every open panel, the top first, each as if dismissed.
+    Q_INVOKABLE void closeAll();
 
     QList<QObject *> sheets() const;
     int count() const { return int(m_stack.size()); }

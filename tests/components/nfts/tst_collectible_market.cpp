@@ -373,6 +373,8 @@ private Q_SLOTS:
                                            << "Auction paused";
         // Any other 2xx is a sent bid: its body is not read.
         QTest::newRow("2xx empty body") << ScriptedReply::text("", 200) << true << "";
+        QTest::newRow("201 no body") << ScriptedReply::text("", 201) << true << "";
+        QTest::newRow("204 no body") << ScriptedReply::text("", 204) << true << "";
         QTest::newRow("2xx markup") << ScriptedReply::text("<html><body>Gateway</body></html>", 200, "text/html") << true << "";
         QTest::newRow("2xx list") << ScriptedReply::json(QJsonArray{1}) << true << "";
         QTest::newRow("2xx message alone") << ScriptedReply::json(QJsonObject{{"message", "Queued"}}, 202) << true << "";

@@ -99,6 +99,21 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
     return found;
 }
 
+// Answers every file dialog with the same paths.
+class AnsweringFileDialog : public FileDialogPort {
+public:
+    explicit AnsweringFileDialog(QStringList paths) : m_paths(std::move(paths)) {}
+    int asked = 0;
+    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest) override
+    {
+        ++asked;
+        co_return m_paths;
+    }
+
+private:
+    QStringList m_paths;
+};
+
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     QFile file(dir.filePath(name));
@@ -491,6 +506,43 @@ private slots:
         QVERIFY(!tier->nftAudio.at(0)->songId);
         QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(502));
         QCOMPARE(m_storage->stored().size(), 3);
+        model.dispose();
+    }
+
+    // A pick holding a file that cannot be read uploads none of it and says so.
+    void aPickWithAnUnreadableFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("songs");
+        QTest::newRow("visuals") << false;
+        QTest::newRow("songs") << true;
+    }
+    void aPickWithAnUnreadableFileIsRefused()
+    {
+        QFETCH(bool, songs);
+        const QString box = storedDraft(draftWithTiers());
+        AddNFTTierScreenModel model;
+        openTier(model, box);
+        QVERIFY(model.hasTier());
+        const QString extension = songs ? QStringLiteral("wav") : QStringLiteral("png");
+        const QString readable = writeFile(m_files, QStringLiteral("kept.") + extension, QByteArray(300, 'a'));
+        auto dialog = std::make_shared<AnsweringFileDialog>(
+            QStringList{readable, m_files.filePath(QStringLiteral("gone.") + extension)});
+        const std::shared_ptr<FileDialogPort> previous = UploadData::setFileDialog(dialog);
+        const qsizetype stored = m_storage->stored().size();
+        m_toasts->clear();
+        if (songs)
+            model.chooseSongs();
+        else
+            model.chooseVisuals();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_toasts->toasts().isEmpty(), testsupport::kWaitTimeoutMs);
+        UploadData::setFileDialog(previous);
+        QCOMPARE(dialog->asked, 1);
+        QCOMPARE(m_toasts->last().kind, QStringLiteral("error"));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Error"));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("Failed to select files"));
+        QCOMPARE(model.uploadProgressList()->count(), 0);
+        QCOMPARE(model.songUploadList()->count(), 0);
+        QCOMPARE(m_storage->stored().size(), stored);
         model.dispose();
     }
 

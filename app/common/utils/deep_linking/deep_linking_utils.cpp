@@ -8,6 +8,7 @@
 #include "common/utils/deep_linking/deep_link_path_helpers.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/session_utils.h"
+#include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/navigation.h"
 #include "ff/nav/navigation_shell_pages.h"
@@ -421,6 +422,8 @@ QCoro::Task<void> DeepLinkingUtils::navigateToAppPage(NavRequest request, bool r
 {
     if (!co_await Utils::userIsLoggedIn())
         co_return;
+    // A page opened by its address is not left under the sheets of the page before it.
+    SheetPresenter::instance().closeAll();
 
     AppState &appState = AppState::instance();
     const auto shelled = [&](NavigationShellPages page) { appState.navigateToShelledPage(appState.shellPageIndex(page)); };

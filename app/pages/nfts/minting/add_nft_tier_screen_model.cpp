@@ -608,10 +608,14 @@ void AddNFTTierScreenModel::chooseVisuals()
     QPointer<AddNFTTierScreenModel> self(this);
     [](QPointer<AddNFTTierScreenModel> self) -> QCoro::Task<void> {
         QObject *requester = self->dialogRequester();
-        const QList<SelectedFile> files = co_await UploadData::selectFiles(requester, true);
+        const UploadData::FilePick pick = co_await UploadData::pickFiles(requester, true);
         if (!self)
             co_return;
-        for (const SelectedFile &file : files)
+        if (pick.failed()) {
+            self->errorToast(QStringLiteral("Error"), QStringLiteral("Failed to select files"));
+            co_return;
+        }
+        for (const SelectedFile &file : pick.files)
             self->uploadVisual(file);
     }(self);
 }
@@ -776,10 +780,14 @@ void AddNFTTierScreenModel::chooseSongs()
         QObject *requester = self->dialogRequester();
         const QStringList extensions{QStringLiteral("flac"), QStringLiteral("wav"), QStringLiteral("aiff"),
                                      QStringLiteral("aif")};
-        const QList<SelectedFile> files = co_await UploadData::selectFiles(requester, true, extensions);
+        const UploadData::FilePick pick = co_await UploadData::pickFiles(requester, true, extensions);
         if (!self)
             co_return;
-        for (const SelectedFile &file : files)
+        if (pick.failed()) {
+            self->errorToast(QStringLiteral("Error"), QStringLiteral("Failed to select files"));
+            co_return;
+        }
+        for (const SelectedFile &file : pick.files)
             self->uploadSong(file);
     }(self);
 }

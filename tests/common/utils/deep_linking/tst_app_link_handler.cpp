@@ -5,6 +5,7 @@
 #include "common/services/endpoints.h"
 #include "common/services/secure_storage_service.h"
 #include "common/utils/deep_linking/app_link_handler.h"
+#include "common/utils/sheet_presenter.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav.h"
@@ -139,6 +140,32 @@ private slots:
         plugin.hand(link(QStringLiteral("/@artistkw")));
         FrameScheduler::flush();
         QCOMPARE(routed.count(), 2);
+    }
+
+    // The page a link opens is not left under the sheets of the page before it.
+    void openSheetsCloseWhenALinkOpensAPage()
+    {
+        SheetPresenter &sheets = SheetPresenter::instance();
+        QPointer<DropupRoute> below = sheets.open(DropupWidget::named(QStringLiteral("UploadDropupWidget")), 400);
+        QPointer<DropupRoute> above = sheets.open(DropupWidget::named(QStringLiteral("ArtistAgreementDropupWidget")), 300);
+        QCOMPARE(sheets.count(), 2);
+        QStringList closedOrder;
+        connect(&sheets, &SheetPresenter::sheetClosed, this,
+                [&closedOrder](DropupRoute *route) { closedOrder << route->view(); });
+        AppLinkHandler handler;
+        handler.processAppLink(link(QStringLiteral("/nft/drop/artistkw/drop-two")));
+        FrameScheduler::flush();
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->location(), QStringLiteral("/ViewDropScreen"), testsupport::kWaitTimeoutMs);
+        QCOMPARE(sheets.count(), 0);
+        QCOMPARE(closedOrder, QStringList({"ArtistAgreementDropupWidget", "UploadDropupWidget"}));
+        disconnect(&sheets, &SheetPresenter::sheetClosed, this, nullptr);
+        // An address that opens nothing leaves the sheets alone.
+        sheets.open(DropupWidget::named(QStringLiteral("UploadDropupWidget")), 400);
+        handler.processAppLink(QStringLiteral("https://example.com/@artistkw"));
+        FrameScheduler::flush();
+        QCOMPARE(sheets.count(), 1);
+        sheets.pop();
+        QCOMPARE(sheets.count(), 0);
     }
 };
 
