@@ -1,6 +1,7 @@
 // The play queue page reached from the library: its first visit explains the
 // rows, a song is liked from its row's action sheet, a queued song is swiped
-// away, and a song of the artist's profile plays from its Singles row.
+// away, and a song of the artist's profile plays from its Singles row (in
+// the frame's player bar once Back leaves the pages over the frame).
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -74,6 +75,10 @@ private Q_SLOTS:
         QVERIFY2(f.waitForGone(QStringLiteral("sheetPanel")), qPrintable(f.error()));
         QPointer<QQuickItem> row = rowOf(QStringLiteral("Slow Tide"), QStringLiteral("playQueueList"));
         QVERIFY2(row, qPrintable(f.describeScreen()));
+        // A press on a list still moving stops it rather than reaching the row.
+        QQuickItem *list = f.shown(QStringLiteral("playQueueList"));
+        QVERIFY2(f.waitFor([&] { return list && !list->property("moving").toBool(); }, QStringLiteral("the queue at rest")),
+                 qPrintable(f.error()));
         const QPoint from = row->mapToScene(QPointF(row->width() * 0.7, row->height() / 2)).toPoint();
         const QPoint to = row->mapToScene(QPointF(row->width() * 0.2, row->height() / 2)).toPoint();
         QVERIFY2(f.drag(from, to), qPrintable(f.error()));
@@ -96,6 +101,8 @@ private Q_SLOTS:
         QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("profileScroller"), single), qPrintable(f.error()));
         QCOMPARE(single->property("contextType").toString(), QStringLiteral("profile"));
         QVERIFY2(f.click(f.shown(QStringLiteral("songTitle"), single)), qPrintable(f.error()));
+        // The profile page covers the frame and its player bar: back to the frame.
+        QVERIFY2(journeys::backToTheFrame(f), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] {
                      QQuickItem *title = f.shown(QStringLiteral("playerTitle"));
                      return title && title->property("text").toString() == QStringLiteral("Harbor Bell");
