@@ -131,14 +131,25 @@ Item {
                      [&positionReports] { ++positionReports; });
 
     // Past the one-off notice of a song's first second (the preload mark),
-    // and the replies of the song's start (play data, listen record) in.
+    // and the work of the song's start done: the replies (play data, listen
+    // record) and the cover's colour in. On a loaded machine these take
+    // longer than any fixed wait, so the bar settles once the player state
+    // has been quiet for a second (no positions come meanwhile; 20 s at most,
+    // after which the check below reports what still arrives).
     backend->advance(2000);
     {
         QElapsedTimer settle;
+        QElapsedTimer quiet;
         settle.start();
-        while (settle.elapsed() < 1500) {
+        quiet.start();
+        int seen = stateNotices + barChanges;
+        while (settle.elapsed() < 20000 && (settle.elapsed() < 1500 || quiet.elapsed() < 1000)) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             FrameScheduler::flush();
+            if (stateNotices + barChanges != seen) {
+                seen = stateNotices + barChanges;
+                quiet.restart();
+            }
         }
     }
     // Warm-up: the images load and the first frames are made.
