@@ -133,9 +133,10 @@ Item {
     // Past the one-off notice of a song's first second (the preload mark),
     // and the work of the song's start done: the replies (play data, listen
     // record) and the cover's colour in. On a loaded machine these take
-    // longer than any fixed wait, so the bar settles once the player state
-    // has been quiet for a second (no positions come meanwhile; 20 s at most,
-    // after which the check below reports what still arrives).
+    // longer than any fixed wait, so the bar settles once the listen record
+    // is open and the player state has been quiet for a second (no positions
+    // come meanwhile; 20 s at most, after which the check below reports what
+    // still arrives).
     backend->advance(2000);
     {
         QElapsedTimer settle;
@@ -143,7 +144,8 @@ Item {
         settle.start();
         quiet.start();
         int seen = stateNotices + barChanges;
-        while (settle.elapsed() < 20000 && (settle.elapsed() < 1500 || quiet.elapsed() < 1000)) {
+        const auto started = [] { return !MusicPlayState::instance().listenId().isEmpty(); };
+        while (settle.elapsed() < 20000 && (settle.elapsed() < 1500 || quiet.elapsed() < 1000 || !started())) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             FrameScheduler::flush();
             if (stateNotices + barChanges != seen) {
