@@ -353,8 +353,9 @@ private Q_SLOTS:
         QQuickItem *list = f.shown(QStringLiteral("listensList"));
         QVERIFY2(list, qPrintable(f.error()));
         const int asked = f.platform().requestCount(kListens);
+        // The pull arms past a share of the list's height, which fills the frame.
         const QPoint top = list->mapToScene(QPointF(list->width() / 2, 30)).toPoint();
-        QVERIFY2(f.drag(top, top + QPoint(0, 300)), qPrintable(f.error()));
+        QVERIFY2(f.drag(top, top + QPoint(0, int(list->height() * 0.6))), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return f.platform().requestCount(kListens) > asked; }, QStringLiteral("the pulled list asking again")),
                  qPrintable(f.error()));
         QCOMPARE(f.platform().lastRequest(kListens).queryValue(QStringLiteral("offset")), QStringLiteral("0"));

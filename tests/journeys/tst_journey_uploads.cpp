@@ -79,7 +79,8 @@ class TestJourneyUploads : public QObject {
     // The user's own page, from the account menu.
     bool openOwnProfile()
     {
-        if (!f.clickShown(QStringLiteral("accountMenuButton")))
+        // The header belongs to the frame: back out of a page standing over it.
+        if (!journeys::backToTheFrame(f) || !f.clickShown(QStringLiteral("accountMenuButton")))
             return false;
         QQuickItem *item = f.waitForShown(QStringLiteral("menuItem_View profile"));
         if (!item || !f.clickShown(QStringLiteral("menuItemTapArea"), item))
@@ -342,15 +343,16 @@ private Q_SLOTS:
         picture.fill(QColor(0xC8, 0x5A, 0x2E));
         const QString cover = m_dir.filePath(QStringLiteral("Album front.png"));
         QVERIFY(picture.save(cover, "PNG"));
-        // Still on the own page from the single's upload.
+        // Still on the own page from the single's upload, which read its music
+        // again: the album's pill is brought into view a notch at a time, as a
+        // drag flings the long page past it.
         QQuickItem *upload = nullptr;
-        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"), [&] {
-                     upload = firstNamed(musicLists(), QStringLiteral("profileAlbumUploadTracks_"));
-                     return upload && f.shown(upload->objectName());
-                 }, QStringLiteral("an album's Upload tracks to album")),
+        QVERIFY2(f.waitFor([&] { return (upload = firstNamed(musicLists(), QStringLiteral("profileAlbumUploadTracks_"))) != nullptr; },
+                           QStringLiteral("an album's Upload tracks to album")),
                  qPrintable(f.error()));
         const QString albumId = upload->objectName().mid(QStringLiteral("profileAlbumUploadTracks_").size());
         QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("profileScroller"), upload), qPrintable(f.error()));
+        QVERIFY2(f.shown(upload->objectName()), qPrintable(f.describeScreen()));
         const qsizetype tracksBefore = uploadsIn(albumId).size();
         const qsizetype singlesBefore = uploadsIn(QStringLiteral("singles")).size();
         QVERIFY2(f.click(upload), qPrintable(f.error()));
@@ -405,10 +407,15 @@ private Q_SLOTS:
     {
         // Still on the own page: its "Artist Agreement" link opens the sheet,
         // which asks for consent while no address is on file.
-        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
-                                       [&] { return f.shown(QStringLiteral("profileArtistAgreementLink")) != nullptr; },
-                                       QStringLiteral("the Artist Agreement link")),
+        QQuickItem *link = nullptr;
+        QVERIFY2(f.waitFor([&] { return (link = firstNamed(f.root(), QStringLiteral("profileArtistAgreementLink"))) != nullptr; },
+                           QStringLiteral("the Artist Agreement link")),
                  qPrintable(f.error()));
+        // Far down the page: a few rounds of wheel notches.
+        bool inView = false;
+        for (int round = 0; round < 4 && !inView; ++round)
+            inView = journeys::scrollIntoView(f, QStringLiteral("profileScroller"), link);
+        QVERIFY2(inView, qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("profileArtistAgreementLink")), qPrintable(f.error()));
         QQuickItem *read = f.waitForShown(QStringLiteral("readAgreementLink"));
         QVERIFY2(read, qPrintable(f.error()));
