@@ -25,14 +25,19 @@ FocusScope {
     // A popup that took the focus gives it to the window's root item as it
     // closes, not back to the frame: the keys would then reach no page and
     // not this frame either (Back from a page the popup opened did nothing).
-    function reclaimFocus() {
-        const window = root.Window.window
-        if (window && window.activeFocusItem === window.contentItem)
-            root.forceActiveFocus()
+    // Once the popup is done with its own focus changes.
+    Timer {
+        id: reclaimFocus
+        interval: 0
+        onTriggered: {
+            const window = root.Window.window
+            if (window && window.activeFocusItem === window.contentItem)
+                root.forceActiveFocus()
+        }
     }
     Connections {
         target: root.Window.window
-        function onActiveFocusItemChanged() { Qt.callLater(root.reclaimFocus) }
+        function onActiveFocusItemChanged() { reclaimFocus.restart() }
     }
 
     // Whatever takes the focus out of sight in a scrolling page, list or
