@@ -22,6 +22,24 @@ FocusScope {
         event.accepted = appKeys.keyPressed(event.key, event.modifiers, event.isAutoRepeat)
     }
 
+    // A popup that took the focus gives it to the window's root item as it
+    // closes, not back to the frame: the keys would then reach no page and
+    // not this frame either (Back from a page the popup opened did nothing).
+    // Once the popup is done with its own focus changes.
+    Timer {
+        id: reclaimFocus
+        interval: 0
+        onTriggered: {
+            const window = root.Window.window
+            if (window && window.activeFocusItem === window.contentItem)
+                root.forceActiveFocus()
+        }
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() { reclaimFocus.restart() }
+    }
+
     // Whatever takes the focus out of sight in a scrolling page, list or
     // sheet (a form's next field below the fold) scrolls into view, on every
     // page alike.

@@ -881,10 +881,14 @@ private Q_SLOTS:
     // and the level-3 consent, each as its own page.
     void identityLevelsShowTheirPages()
     {
-        // The shell has taken the layout of the window's width.
+        // The shell has taken the layout of the window's width. These pages
+        // cover the whole frame, so its side bar is hidden beneath them: it
+        // is the bar's own layout that follows the width.
         const auto shellSettled = [this] {
             const bool large = WindowMetrics::instance().windowSize().width() >= 1080;
-            return visibleItem(root(), QStringLiteral("sidebarColumn")) == large;
+            QQuickItem *column = findItem(root(), QStringLiteral("sidebarColumn"));
+            QQuickItem *sidebar = column ? column->parentItem() : nullptr;
+            return sidebar && sidebar->property("shown").toBool() == large;
         };
         router()->pushNamed(QStringLiteral("KYCLevelSelectionScreen"), {});
         const auto levels = [this, shellSettled] {

@@ -22,7 +22,9 @@ Column {
     signal linkActivated(string link)
 
     visible: count > 0
-    height: visible ? implicitHeight : 0
+    // Not the effective visibility: a page covered by another one hides it too,
+    // and the section would come back flat, under the links below it.
+    height: root.count > 0 ? implicitHeight : 0
     spacing: 10
 
     Item {
