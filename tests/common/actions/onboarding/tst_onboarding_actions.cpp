@@ -449,7 +449,10 @@ void TestOnboardingActions::signUpValidatesAndHandsOnWithoutTheAnswersInTheLocat
     QCOMPARE(handedOn.value("password").toText(), QStringLiteral(" my secret "));
     QVERIFY(!handedOn.contains("is_mobile_app"));
     const QString location = m_routes.router()->currentLocation();
-    QVERIFY2(!location.contains("secret") && !location.contains("ada"), qPrintable(location));
+    // None of the answers travels in the address (the draft's key is random
+    // hexadecimal, so a lower-case name could appear in it by chance).
+    for (const char *answer : {"secret", "Ada", "ondrix.test", "Berlin", "123456", "REF1"})
+        QVERIFY2(!location.contains(QLatin1String(answer)), qPrintable(location));
 }
 
 void TestOnboardingActions::signUpOptionalFields()
