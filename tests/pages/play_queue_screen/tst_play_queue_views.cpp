@@ -13,6 +13,7 @@
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 
+#include <QPointer>
 #include <QtTest>
 
 using namespace PlayerTestSupport;
@@ -135,6 +136,54 @@ private Q_SLOTS:
         QTRY_COMPARE(m.requests(PlaylistEndpoints::removeSongFromPlayQueue()), 1);
         QCOMPARE(m.lastRequest(PlaylistEndpoints::removeSongFromPlayQueue()).field("songid"), QStringLiteral("1"));
         QTRY_COMPARE(list->property("count").toInt(), 1);
+        CHECK_NO_MESSAGES(h);
+    }
+
+    // A row held still until it lifts goes the way the first movement takes
+    // it: towards the start it is swiped away, down it moves below the next.
+    void aHeldRowGoesTheWayItFirstMoves_data()
+    {
+        QTest::addColumn<int>("rowIndex");
+        QTest::addColumn<QPointF>("toward"); // fractions of the row, from its middle
+        QTest::newRow("towards the start") << 1 << QPointF(-0.5, 0);
+        QTest::newRow("down") << 0 << QPointF(0, 1.6);
+    }
+    void aHeldRowGoesTheWayItFirstMoves()
+    {
+        QFETCH(int, rowIndex);
+        QFETCH(QPointF, toward);
+        await(PlaylistFunctions::refreshUserPlayQueue());
+        QmlHarness h;
+        QQuickItem *root = createView(h, kPage);
+        QVERIFY(root);
+        QQuickItem *list = testsupport::findItem(root, QStringLiteral("playQueueList"));
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        QQuickItem *cell = nullptr;
+        QTRY_VERIFY((cell = testsupport::findItem(root, QStringLiteral("playQueueRow_%1").arg(rowIndex))));
+        QTRY_VERIFY(!list->property("moving").toBool());
+        QPointer<QQuickItem> row = cell->childItems().value(0);
+        QVERIFY(row);
+        const QPoint from = row->mapToScene(QPointF(row->width() * 0.7, row->height() / 2)).toPoint();
+        const QPoint to = from + QPointF(row->width() * toward.x(), row->height() * toward.y()).toPoint();
+        QTest::mousePress(h.window(), Qt::LeftButton, {}, from);
+        QTRY_VERIFY(row->property("dragging").toBool());
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(h.window(), from + (to - from) * i / 10);
+        QTest::mouseRelease(h.window(), Qt::LeftButton, {}, to);
+        if (toward.x() < 0) {
+            QTRY_COMPARE(m.requests(PlaylistEndpoints::removeSongFromPlayQueue()), 1);
+            QCOMPARE(m.lastRequest(PlaylistEndpoints::removeSongFromPlayQueue()).field("songid"), QStringLiteral("1"));
+            QTRY_COMPARE(list->property("count").toInt(), 1);
+            QCOMPARE(m.requests(PlaylistEndpoints::reorderPlayQueue()), 0);
+        } else {
+            QTRY_COMPARE(m.requests(PlaylistEndpoints::reorderPlayQueue()), 1);
+            QCOMPARE(m.lastRequest(PlaylistEndpoints::reorderPlayQueue()).field("queue_ids"), QStringLiteral("2,1"));
+            QCOMPARE(m.requests(PlaylistEndpoints::removeSongFromPlayQueue()), 0);
+            QCOMPARE(list->property("count").toInt(), 2);
+        }
+        // Nothing stays lifted (a row swiped away may be gone).
+        QVERIFY(!row || !row->property("dragging").toBool());
         CHECK_NO_MESSAGES(h);
     }
 

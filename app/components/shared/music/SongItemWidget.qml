@@ -94,6 +94,9 @@ Item {
             property bool swiping: false
             // The press ended a swipe: it is no tap.
             property bool swiped: false
+            // The press has moved past the drag distance once: a held row
+            // goes the way that first movement took it.
+            property bool moved: false
             anchors.fill: parent
             drag.target: tapArea.dragging ? root.dragTarget : null
             drag.axis: Drag.YAxis
@@ -106,14 +109,29 @@ Item {
                 tapArea.pressAt = tapArea.mapToItem(root, mouse.x, mouse.y)
                 tapArea.swiping = false
                 tapArea.swiped = false
+                tapArea.moved = false
             }
             onPositionChanged: mouse => {
-                if (tapArea.dragging || !songModel.canSwipe)
-                    return
                 const at = tapArea.mapToItem(root, mouse.x, mouse.y)
                 const dx = at.x - tapArea.pressAt.x
-                if (!tapArea.swiping && dx < -Qt.styleHints.startDragDistance
-                        && Math.abs(dx) > Math.abs(at.y - tapArea.pressAt.y))
+                const dy = at.y - tapArea.pressAt.y
+                const across = dx < -Qt.styleHints.startDragDistance && Math.abs(dx) > Math.abs(dy)
+                const firstMove = !tapArea.moved
+                        && Math.max(Math.abs(dx), Math.abs(dy)) > Qt.styleHints.startDragDistance
+                if (firstMove)
+                    tapArea.moved = true
+                if (tapArea.dragging) {
+                    // A row held still before the hand moves is lifted, yet
+                    // a first movement towards the start is still a swipe:
+                    // how long the press sat still does not tell the two apart.
+                    if (!firstMove || !across || !songModel.canSwipe || tapArea.drag.active)
+                        return
+                    tapArea.dragging = false
+                    root.dragEnded()
+                }
+                if (!songModel.canSwipe)
+                    return
+                if (!tapArea.swiping && across)
                     tapArea.swiping = true
                 if (tapArea.swiping)
                     row.x = Math.max(-row.width, Math.min(0, dx))

@@ -79,14 +79,37 @@ void ListingsModel::fetchMore(const QModelIndex &parent)
         m_more();
 }
 
+bool ListingsModel::sameRows(const QList<Row> &rows) const
+{
+    if (rows.size() != m_rows.size())
+        return false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Listing &was = m_rows.at(i).listing;
+        const Listing &now = rows.at(i).listing;
+        if (was.entityType() != now.entityType() || !Listing::sameId(was.entityId(), now.entityId()))
+            return false;
+    }
+    return true;
+}
+
 void ListingsModel::setItems(const QJsonArray &items)
 {
+    QList<Row> rows;
+    rows.reserve(items.size());
+    for (const QJsonValue &item : items)
+        rows.append(Row::of(item));
+    // The same rows in the same order (a like, a count, a reload) change in
+    // place: the views keep their rows, and a press or swipe on one goes on.
+    if (!rows.isEmpty() && sameRows(rows)) {
+        m_items = items;
+        m_rows = std::move(rows);
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+        Q_EMIT rowsReplaced();
+        return;
+    }
     beginResetModel();
     m_items = items;
-    m_rows.clear();
-    m_rows.reserve(items.size());
-    for (const QJsonValue &item : items)
-        m_rows.append(Row::of(item));
+    m_rows = std::move(rows);
     endResetModel();
     Q_EMIT rowsReplaced();
     Q_EMIT countChanged();

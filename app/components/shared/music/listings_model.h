@@ -7,7 +7,8 @@
 // Loading more is incremental: a view that nears the end calls fetchMore (or
 // QML's own canFetchMore/fetchMore), which asks the owner through `more`
 // while the owner says more may come. Appends insert rows; a new first page
-// resets the list.
+// resets the list, unless it holds the rows shown in their order: then they
+// change in place.
 
 #include "common/models/collectible_values.h"
 #include "components/shared/music/listing.h"
@@ -77,7 +78,7 @@ public:
 Q_SIGNALS:
     void countChanged();
     void moreAvailableChanged();
-    // Rows changed in place (set again), so renderers re-read them.
+    // Rows changed in place (set again with the same rows), so renderers re-read them.
     void rowsReplaced();
 
 private:
@@ -88,6 +89,9 @@ private:
         CollectibleToken collectible;
         static Row of(const QJsonValue &item);
     };
+
+    // Whether `rows` are the rows shown, in their order (by type and id).
+    bool sameRows(const QList<Row> &rows) const;
 
     QJsonArray m_items;
     QList<Row> m_rows;

@@ -195,6 +195,49 @@ private slots:
         QVERIFY(rows.data(first, ListingsModel::NftImageRole).toString().endsWith("/media/g.png"));
     }
 
+    // Set again with the rows it shows, in their order, the list changes them
+    // in place: a view keeps its rows (and a gesture on one goes on) while
+    // their renderers read the new texts. Any other list is a new one.
+    void aListSetAgainChangesInPlaceOnlyWithTheSameRows_data()
+    {
+        QTest::addColumn<QJsonArray>("again");
+        QTest::addColumn<bool>("inPlace");
+        QJsonObject retitled = listing("song", 1);
+        retitled.insert("title", "Liked now");
+        QJsonObject textId = listing("album", 2);
+        textId["entity"] = QJsonObject{{"type", "album"}, {"id", "2"}};
+        QTest::newRow("new texts") << QJsonArray{retitled, listing("album", 2)} << true;
+        QTest::newRow("an id as text") << QJsonArray{retitled, textId} << true;
+        QTest::newRow("another order") << QJsonArray{listing("album", 2), retitled} << false;
+        QTest::newRow("one row fewer") << QJsonArray{retitled} << false;
+        QTest::newRow("one row more") << QJsonArray{retitled, listing("album", 2), listing("song", 3)} << false;
+        QTest::newRow("another type") << QJsonArray{retitled, listing("playlist", 2)} << false;
+        QTest::newRow("rows without ids") << QJsonArray{QJsonObject{{"title", "a"}}, QJsonObject{{"title", "b"}}} << false;
+    }
+    void aListSetAgainChangesInPlaceOnlyWithTheSameRows()
+    {
+        QFETCH(QJsonArray, again);
+        QFETCH(bool, inPlace);
+        ListingsModel rows;
+        rows.setItems({listing("song", 1), listing("album", 2)});
+        if (QTest::currentDataTag() == QByteArrayLiteral("rows without ids"))
+            rows.setItems({QJsonObject{{"title", "a"}}, QJsonObject{{"title", "b"}}});
+        ListingTileModel tile;
+        tile.setListings(&rows);
+        tile.setIndex(0);
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+        rows.setItems(again);
+        QCOMPARE(resets.size(), inPlace ? 0 : 1);
+        QCOMPARE(changes.size(), inPlace ? 1 : 0);
+        QCOMPARE(rows.items(), again);
+        QCOMPARE(rows.rowCount(), int(again.size()));
+        for (int i = 0; i < again.size(); ++i)
+            QCOMPARE(rows.data(rows.index(i), ListingsModel::TitleRole).toString(),
+                     again.at(i).toObject().value("title").toString());
+        QCOMPARE(tile.title(), again.at(0).toObject().value("title").toString());
+    }
+
     void aReusedRendererNeverShowsTheOldItem()
     {
         ListingsModel rows;
