@@ -80,11 +80,10 @@ QJsonArray queueWithLikes(const DemoData &data, const QJsonObject &user)
     const QJsonArray liked = data.object(QStringLiteral("likes")).value(keywordOf(user)).toArray();
     QJsonArray out;
     for (const QJsonValue &entry : queueOf(data, user)) {
-        QJsonObject item = entry.toObject();
-        QJsonObject song = item.value("song").toObject();
+        // The entry's own id stays with the store: the platform sends its song.
+        QJsonObject song = entry.toObject().value("song").toObject();
         song.insert("fanned", liked.contains(QStringLiteral("song:%1").arg(song.value("id").toInteger())));
-        item.insert("song", song);
-        out.append(item);
+        out.append(QJsonObject{{"song", song}});
     }
     return out;
 }

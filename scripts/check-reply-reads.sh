@@ -27,9 +27,35 @@ import sys
 
 root = sys.argv[1]
 table = os.path.join(root, 'tests', 'support', 'platform_contract.tsv')
+shapes = {}
+for line in open(table, encoding='utf-8'):
+    cells = line.rstrip('\n').split('\t')
+    if cells[0] == 'SHAPE':
+        shapes[cells[1]] = cells[4].split()
+
+
+def reply_tokens(cell, prefix='', within=()):
+    """The reply fields of a row ("name:kind"), its shapes brought in
+    ("a:list<listing>" lists the listing's fields under "a.")."""
+    out = []
+    for t in cell.split() if isinstance(cell, str) else cell:
+        if '<' in t and t.endswith('>'):
+            head, shape = t[:-1].split('<', 1)
+            if shape in within or shape not in shapes:
+                sys.exit(f'platform table: shape {shape} is unknown or holds itself')
+            inner = prefix
+            if head:
+                out.append(prefix + head)
+                inner = prefix + head.split(':')[0] + '.'
+            out += reply_tokens(shapes[shape], inner, within + (shape,))
+        elif not t.startswith('='):
+            out.append(prefix + t)
+    return out
+
+
 rows = {}
 for line in open(table, encoding='utf-8'):
-    if not line.strip() or line.startswith('#'):
+    if not line.strip() or line.startswith('#') or line.startswith('SHAPE'):
         continue
     cells = line.rstrip('\n').split('\t')
     if len(cells) < 6 or '.' not in cells[5]:
@@ -58,7 +84,7 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
             continue
         listed = set(ALWAYS)
         for r in candidates:
-            listed.update(t.split(':')[0] for t in r[4].split() if ':' in t)
+            listed.update(t.split(':')[0] for t in reply_tokens(r[4]) if ':' in t)
         # The rest of the function, up to the next reply held in the same name.
         rest = []
         again = re.compile(r'(?:ApiReply|QJsonValue|QJsonObject|auto)\s+' + re.escape(var) + r'\s*[\(=]')
@@ -81,7 +107,7 @@ for line in open(mapfile, encoding='utf-8'):
     mapping[reader] = [t.strip() for t in target.split(';') if t.strip()]
 byname = {}
 for line in open(table, encoding='utf-8'):
-    if line.strip() and not line.startswith('#'):
+    if line.strip() and not line.startswith('#') and not line.startswith('SHAPE'):
         r = line.rstrip('\n').split('\t')
         byname.setdefault(r[5], []).append(r)
 
@@ -92,7 +118,7 @@ def listed_of(row_name):
     for r in byname.get(row_name, []):
         if r[4] == '*':
             return None
-        names.update(t.split(':')[0] for t in r[4].split() if ':' in t)
+        names.update(t.split(':')[0] for t in reply_tokens(r[4]) if ':' in t)
         if r[0] == 'WS<':
             names.update(t.split('@')[0] for t in r[3].split() if t.endswith(('@frame', '@frame!')))
     return names
@@ -117,7 +143,7 @@ for reader, targets in mapping.items():
 
 KEY = r'(?:\.value\(|\[|\.contains\()\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"'
 LOCAL = re.compile(r'(?:const\s+)?(?:QJsonObject|QJsonValue|QJsonArray|auto)\s*&?\s+(\w+)\s*[=(]\s*'
-                   r'(?:JsonFields::object\()?(\w+)' + KEY)
+                   r'(?:(?:JsonFields|J)::object\()?(\w+)' + KEY)
 
 
 def reads_of(body, var, depth=0):
@@ -140,13 +166,16 @@ def reads_of(body, var, depth=0):
     return list(dict.fromkeys(keys))
 
 
-SIG = re.compile(r'\b(\w+(?:::\w+)*)::fromJson\(\s*const\s+(?:QJsonObject|QJsonValue)\s*&\s*(\w+)[^)]*\)\s*\{')
+SIG = re.compile(r'\b(\w+(?:::\w+)*)::(fromJson|[a-z]\w*FromJson)\(\s*const\s+(?:QJsonObject|QJsonValue)\s*&\s*(\w+)[^)]*\)\s*\{')
 held = unheld = nested_reads = not_held_reads = 0
 for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
     text = open(path, encoding='utf-8').read()
     rel = os.path.relpath(path, root)
     for m in SIG.finditer(text):
-        reader, var = m.group(1), m.group(2)
+        # A reader of a list or of search results is named with its own name
+        # ("X::listFromJson").
+        reader = m.group(1) if m.group(2) == 'fromJson' else m.group(1) + '::' + m.group(2)
+        var = m.group(3)
         depth, i = 1, m.end()
         while depth and i < len(text):
             depth += {'{': 1, '}': -1}.get(text[i], 0)
@@ -154,7 +183,7 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
         body = text[m.end():i]
         line_no = text.count('\n', 0, m.start()) + 1
         if reader not in mapping:
-            problems.append(f'{rel}:{line_no}: {reader}::fromJson is not named in scripts/reply-readers.tsv')
+            problems.append(f'{rel}:{line_no}: {reader}' + ('::fromJson' if m.group(2) == 'fromJson' else '') + ' is not named in scripts/reply-readers.tsv')
             continue
         targets = mapping[reader]
         if targets in (['-'], ['nested']):
@@ -180,7 +209,7 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
                 if key in ALWAYS and not any(p for p, _ in lists):
                     continue
                 if not any(f in names for f, names in full):
-                    problems.append(f'{rel}:{line_no}: {reader}::fromJson reads "{key}", which its rows '
+                    problems.append(f'{rel}:{line_no}: {reader} reads "{key}", which its rows '
                                     f'({" ".join(targets)}) do not list')
 if os.environ.get('REPLY_READS_COUNTS'):
     print(f'{held} fromJson readers held to their rows ({nested_reads} reads of a nested map among them, '

@@ -74,7 +74,6 @@ QJsonObject pageEntryOf(const ArtistPageState::Page &page, bool viewerAdmin, con
     return QJsonObject{{"id", pageIdValue(page.id)},
                        {"group_id", pageIdValue(page.groupId)},
                        {"name", page.name},
-                       {"keyword", page.keyword},
                        {"img_path", page.imagePath},
                        {"account_type", page.accountType},
                        {"view", QJsonObject{{"is_page_admin", viewerAdmin}, {"profile_id", pageIdValue(viewer)}}}};

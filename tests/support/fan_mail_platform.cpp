@@ -63,7 +63,11 @@ FanMailPlatform::FanMailPlatform(FakePlatform &platform, QObject *parent) : QObj
         QJsonArray page;
         for (int i = offset; i < std::min<int>(all.size(), offset + count); ++i)
             page.append(all.at(i));
-        return ok({{"chats", page}, {"own_profile", own}});
+        // The signed-in profile as the fan-mail service sees it.
+        QJsonObject ownProfile;
+        for (const char *key : {"id", "keyword", "name", "image"})
+            ownProfile.insert(QLatin1String(key), own.value(QLatin1String(key)));
+        return ok({{"chats", page}, {"own_profile", ownProfile}});
     }));
     platform.on("GET", kApi + "/new-chats", route([this](const QJsonObject &own, const R &request) {
         const qint64 newest = request.queryValue("newest_message_id").toLongLong();
@@ -118,7 +122,7 @@ FanMailPlatform::FanMailPlatform(FakePlatform &platform, QObject *parent) : QObj
         QJsonArray page;
         for (int i = offset; i < std::min<int>(all.size(), offset + count); ++i)
             if (!all.at(i)->hiddenFor.contains(me))
-                page.append(messageMap(*all.at(i), me));
+                page.append(messageMap(*all.at(i), me, MessagePlace::History));
         return ok({{"messages", page}, {"show_load_more", offset + count < all.size()}});
     }));
     platform.on("GET", kApi + "/new-messages", route([this](const QJsonObject &own, const R &request) {
@@ -127,7 +131,7 @@ FanMailPlatform::FanMailPlatform(FakePlatform &platform, QObject *parent) : QObj
         QJsonArray list;
         for (const Message *m : conversation(me, request.queryValue("keyword")))
             if (m->id > newest)
-                list.append(messageMap(*m, me));
+                list.append(messageMap(*m, me, MessagePlace::History));
         return ok({{"messages", list}});
     }));
     platform.on("GET", "/api/v1/fan-mail-page-context", route([this](const QJsonObject &own, const R &request) {
@@ -142,8 +146,7 @@ FanMailPlatform::FanMailPlatform(FakePlatform &platform, QObject *parent) : QObj
         QJsonObject reply{{"profile", QJsonObject{{"id", own.value("id")}, {"blocked_chat_profile_ids", blockedIds(me)}}}};
         if (!other.isEmpty())
             reply.insert("profile_to_message",
-                         QJsonObject{{"id", other.value("id")},
-                                     {"blocked_chat_profile_ids", blockedIds(other.value("keyword").toString())}});
+                         QJsonObject{{"blocked_chat_profile_ids", blockedIds(other.value("keyword").toString())}});
         return ok(reply);
     }));
     platform.on("POST", kApi + "/mark-messages-as-read", route([this](const QJsonObject &own, const R &request) {
@@ -260,9 +263,7 @@ qint64 FanMailPlatform::deliver(const QString &from, const QString &to, const QS
 {
     addMessage(from, to, body);
     const Message m = m_messages.constLast();
-    QJsonObject map = messageMap(m, QString());
-    map.remove("isYou");
-    pushToRoom(roomOf(from, to), QJsonObject{{"message", map}});
+    pushToRoom(roomOf(from, to), QJsonObject{{"message", messageMap(m, QString(), MessagePlace::Frame)}});
     return m.id;
 }
 
@@ -329,15 +330,19 @@ QString FanMailPlatform::displayTime(qint64 id) const
     return QLocale::c().toString(at, QStringLiteral("MMM d, yyyy h:mm AP"));
 }
 
-QJsonObject FanMailPlatform::messageMap(const Message &m, const QString &own) const
+QJsonObject FanMailPlatform::messageMap(const Message &m, const QString &own, MessagePlace place) const
 {
-    QJsonObject map{{"id", m.id},
-                    {"body", m.body},
-                    {"read", m.read},
-                    {"message_display_timestamp", displayTime(m.id)},
-                    {"short_timestamp", displayTime(m.id).section(' ', 3)},
-                    {"from_profile", m.from}};
-    if (!own.isEmpty())
+    // Each place carries its own fields: the conversation list its short
+    // time, a history page its display time and whether the viewer sent it,
+    // a channel frame its display time and its sender.
+    QJsonObject map{{"id", m.id}, {"body", m.body}, {"read", m.read}};
+    if (place == MessagePlace::ChatList)
+        map.insert("short_timestamp", displayTime(m.id).section(' ', 3));
+    else
+        map.insert("message_display_timestamp", displayTime(m.id));
+    if (place == MessagePlace::Frame)
+        map.insert("from_profile", m.from);
+    else
         map.insert("isYou", m.from == own);
     return map;
 }
@@ -383,7 +388,7 @@ QJsonObject FanMailPlatform::chatEntry(const QString &own, const QString &other,
     QJsonObject profile = m_profiles.value(other);
     if (profile.isEmpty())
         profile = QJsonObject{{"keyword", other}, {"name", other}, {"image", ""}};
-    return QJsonObject{{"profile", profile}, {"message", messageMap(last, own)}};
+    return QJsonObject{{"profile", profile}, {"message", messageMap(last, own, MessagePlace::ChatList)}};
 }
 
 void FanMailPlatform::pushToRoom(const QString &room, const QJsonObject &frame)

@@ -88,7 +88,8 @@ Q_SIGNALS:
 private:
     std::optional<QJsonObject> requester(const RecordedRequest &request) const;
     QJsonObject chatEntry(const QString &own, const QString &other, const Message &last) const;
-    QJsonObject messageMap(const Message &m, const QString &own) const;
+    enum class MessagePlace { ChatList, History, Frame };
+    QJsonObject messageMap(const Message &m, const QString &own, MessagePlace place) const;
     // Newest first; valid until the store changes. Those `own` deleted for
     // themselves only with `withHidden`.
     QList<const Message *> conversation(const QString &own, const QString &other, bool withHidden = false) const;

@@ -717,7 +717,11 @@ void installLibraryActions(FakePlatform &platform, const MediaCatalogue &catalog
                       }));
     platform.on("GET", QStringLiteral("/api/v1/playlist/queue/playlist-queue"),
                 signedIn(catalogue, [catalogue](const QJsonObject &u, const RecordedRequest &) {
-                    return ok({{"queue", queueOf(catalogue, u)}});
+                    // The entries' own ids stay with the store: an entry is its song.
+                    QJsonArray queue;
+                    for (const QJsonValue &entry : queueOf(catalogue, u))
+                        queue.append(QJsonObject{{"song", entry.toObject().value(QLatin1String("song"))}});
+                    return ok({{"queue", queue}});
                 }));
     platform.on("POST", QStringLiteral("/api/v1/playlist/queue/add-item-to-playlist-queue"),
                 signedIn(catalogue, [catalogue](const QJsonObject &u, const RecordedRequest &r) {

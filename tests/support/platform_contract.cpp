@@ -4,11 +4,15 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -150,6 +154,15 @@ bool PlatformContract::load(const QByteArray &text, QString *error)
 {
     m_rows.clear();
     m_outsidePaths.clear();
+    // A shape is the reply fields of a map that many replies carry (a
+    // listing), named once: "a:list<shape>" opens "a" with the shape's
+    // fields, "<shape>" alone brings them in at its own level.
+    QHash<QString, QStringList> shapes;
+    for (const QByteArray &raw : text.split('\n')) {
+        const QStringList cells = QString::fromUtf8(raw).trimmed().split(QLatin1Char('\t'));
+        if (cells.size() >= 5 && cells.at(0) == QLatin1String("SHAPE"))
+            shapes.insert(cells.at(1), cells.at(4).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    }
     int number = 0;
     for (const QByteArray &raw : text.split('\n')) {
         ++number;
@@ -164,6 +177,8 @@ bool PlatformContract::load(const QByteArray &text, QString *error)
         };
         if (cells.size() < 6)
             return fail(QStringLiteral("six cells expected"));
+        if (cells.at(0) == QLatin1String("SHAPE"))
+            continue;
         Row row;
         row.method = cells.at(0).toLatin1();
         row.path = cells.at(1);
@@ -188,7 +203,39 @@ bool PlatformContract::load(const QByteArray &text, QString *error)
         }
         row.replyChecked = cells.at(4) != QLatin1String("*");
         if (row.replyChecked && cells.at(4) != QLatin1String("-")) {
-            for (const QString &spec : cells.at(4).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            QStringList specs;
+            QString shapeError;
+            // Each shape brought in, its fields under the name that brings it.
+            std::function<void(const QString &, const QStringList &, QStringList &)> expand =
+                [&](const QString &prefix, const QStringList &tokens, QStringList &within) {
+                    for (const QString &token : tokens) {
+                        const qsizetype open = token.indexOf(QLatin1Char('<'));
+                        if (open < 0 || !token.endsWith(QLatin1Char('>'))) {
+                            specs.append(token.startsWith(QLatin1Char('=')) ? token : prefix + token);
+                            continue;
+                        }
+                        const QString shape = token.mid(open + 1, token.size() - open - 2);
+                        const QString head = token.left(open);
+                        if (!shapes.contains(shape) || within.contains(shape)) {
+                            shapeError = within.contains(shape) ? QStringLiteral("shape %1 holds itself").arg(shape)
+                                                                : QStringLiteral("no shape %1").arg(shape);
+                            return;
+                        }
+                        QString inner = prefix;
+                        if (!head.isEmpty()) {
+                            specs.append(prefix + head);
+                            inner = prefix + head.left(head.indexOf(QLatin1Char(':'))) + QLatin1Char('.');
+                        }
+                        within.append(shape);
+                        expand(inner, shapes.value(shape), within);
+                        within.removeLast();
+                    }
+                };
+            QStringList within;
+            expand(QString(), cells.at(4).split(QLatin1Char(' '), Qt::SkipEmptyParts), within);
+            if (!shapeError.isEmpty())
+                return fail(shapeError);
+            for (const QString &spec : std::as_const(specs)) {
                 if (spec.startsWith(QLatin1Char('='))) {
                     static const QStringList kinds{QStringLiteral("object"), QStringLiteral("list"), QStringLiteral("text"),
                                                    QStringLiteral("bytes"), QStringLiteral("empty")};
@@ -200,7 +247,22 @@ bool PlatformContract::load(const QByteArray &text, QString *error)
                 const qsizetype at = spec.indexOf(QLatin1Char(':'));
                 if (at <= 0)
                     return fail(QStringLiteral("reply field %1 has no kind").arg(spec));
-                row.reply.append({spec.left(at), spec.mid(at + 1)});
+                const ReplyField field{spec.left(at), spec.mid(at + 1)};
+                static const QStringList kinds{QStringLiteral("text"), QStringLiteral("int"), QStringLiteral("number"),
+                                               QStringLiteral("bool"), QStringLiteral("list"), QStringLiteral("object"),
+                                               QStringLiteral("id"), QStringLiteral("any")};
+                if (!kinds.contains(field.kind.endsWith(QLatin1Char('?')) ? field.kind.chopped(1) : field.kind))
+                    return fail(QStringLiteral("reply field %1 has no known kind").arg(spec));
+                bool twice = false;
+                for (const ReplyField &other : std::as_const(row.reply)) {
+                    if (other.name != field.name)
+                        continue;
+                    if (other.kind != field.kind)
+                        return fail(QStringLiteral("reply field %1 is listed as %2 and %3").arg(field.name, other.kind, field.kind));
+                    twice = true;
+                }
+                if (!twice)
+                    row.reply.append(field);
             }
         }
         row.name = cells.at(5);
@@ -341,29 +403,118 @@ QString PlatformContract::mismatch(const RecordedRequest &request) const
 
 bool PlatformContract::kindOf(const ReplyField &field, const QJsonValue &value) { return kindMatches(field.kind, value); }
 
+namespace {
+
+QString kindOfValue(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a bool");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("a map");
+    default:
+        return QStringLiteral("nothing");
+    }
+}
+
+// Walks a reply as deep as the row opens it: every key of a map the row
+// opens ("a" once it lists "a.b") must be listed, and every listed field
+// present must be of its kind. Each fault is told once, by the table's name
+// for the place ("listings.entity.type"), however many elements share it.
+class ReplyWalk {
+public:
+    ReplyWalk(const PlatformContract::Row &row, QString said) : m_said(std::move(said))
+    {
+        for (const PlatformContract::ReplyField &field : row.reply)
+            m_kinds.insert(field.name, field.kind);
+    }
+
+    void value(const QString &name, const QJsonValue &value)
+    {
+        if (!opened(name))
+            return;
+        if (value.isArray()) {
+            for (const QJsonValue &element : value.toArray()) {
+                if (element.isObject())
+                    map(name, element.toObject());
+                else
+                    tell(name, QStringLiteral("reply field \"%1\" holds %2 where the platform sends a map")
+                                   .arg(name, kindOfValue(element)));
+            }
+        } else if (value.isObject()) {
+            map(name, value.toObject());
+        }
+    }
+
+    void map(const QString &prefix, const QJsonObject &object)
+    {
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            // Every reply may say how it went.
+            if (prefix.isEmpty() && (it.key() == QLatin1String("success") || it.key() == QLatin1String("message")))
+                continue;
+            const QString name = prefix.isEmpty() ? it.key() : prefix + QLatin1Char('.') + it.key();
+            if (!known(name)) {
+                tell(name, QStringLiteral("reply field \"%1\" is not one the platform sends").arg(name));
+                continue;
+            }
+            const auto kind = m_kinds.constFind(name);
+            if (kind != m_kinds.constEnd() && !kindMatches(*kind, it.value())) {
+                tell(name, QStringLiteral("reply field \"%1\" is %2, where the platform sends %3")
+                               .arg(name, kindOfValue(it.value()), *kind));
+                continue;
+            }
+            value(name, it.value());
+        }
+    }
+
+    QStringList problems() const { return m_problems; }
+
+private:
+    bool opened(const QString &prefix) const
+    {
+        const QString inside = prefix + QLatin1Char('.');
+        for (auto it = m_kinds.constBegin(); it != m_kinds.constEnd(); ++it) {
+            if (it.key().startsWith(inside))
+                return true;
+        }
+        return false;
+    }
+    bool known(const QString &name) const { return m_kinds.contains(name) || opened(name); }
+    void tell(const QString &name, const QString &problem)
+    {
+        if (m_told.contains(name))
+            return;
+        m_told.insert(name);
+        m_problems.append(m_said + QStringLiteral(": ") + problem);
+    }
+
+    QString m_said;
+    QHash<QString, QString> m_kinds;
+    QSet<QString> m_told;
+    QStringList m_problems;
+};
+
+} // namespace
+
 QStringList PlatformContract::replyMismatches(const QByteArray &method, const QString &path, const QJsonValue &body) const
 {
     const Row *row = rowFor(method, path);
-    if (!row || !row->replyChecked || !body.isObject())
+    if (!row || !row->replyChecked)
         return {};
-    QStringList problems;
-    const QJsonObject map = body.toObject();
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        // Every reply may say how it went.
-        if (it.key() == QLatin1String("success") || it.key() == QLatin1String("message"))
-            continue;
-        const ReplyField *found = nullptr;
-        for (const ReplyField &field : row->reply) {
-            if (field.name == it.key())
-                found = &field;
-        }
-        // A value of another kind is left to the client's own checks (the
-        // tests send such replies on purpose); a field of its own is not.
-        if (!found)
-            problems.append(QStringLiteral("%1 %2: reply field \"%3\" is not one the platform sends")
-                                .arg(QString::fromLatin1(method), path, it.key()));
-    }
-    return problems;
+    ReplyWalk walk(*row, QString::fromLatin1(method) + QLatin1Char(' ') + path);
+    if (body.isObject() && row->replyKind == QLatin1String("object"))
+        walk.map(QString(), body.toObject());
+    else if (body.isArray() && row->replyKind == QLatin1String("list"))
+        walk.value(QStringLiteral("[]"), body);
+    return walk.problems();
 }
 
 QStringList PlatformContract::replyBodyMismatches(const QByteArray &method, const QString &path,
@@ -385,7 +536,7 @@ QStringList PlatformContract::replyBodyMismatches(const QByteArray &method, cons
     if (kind == QLatin1String("list")) {
         if (!json || !document.isArray())
             return {said + QStringLiteral(": the platform answers a JSON list here, not this body")};
-        return {};
+        return replyMismatches(method, path, document.array());
     }
     if (kind == QLatin1String("empty")) {
         if (!body.trimmed().isEmpty())

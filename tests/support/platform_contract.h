@@ -73,9 +73,11 @@ public:
     // What is wrong with a request, in words; empty when it follows the
     // contract or lies outside it.
     QString mismatch(const RecordedRequest &request) const;
-    // The reply fields of `body` (a map, read at its top level) that the row
-    // of this route does not list; empty when fine or the reply is not
-    // checked.
+    // What is wrong with the fields of `body` (a map, or a list for a row
+    // whose reply is one) for the row of this route: a field it does not
+    // list, at the top level or inside a map the row opens ("a.b" opens
+    // "a"; each element of a list), or a listed field of another kind; empty
+    // when fine or the reply is not checked.
     QStringList replyMismatches(const QByteArray &method, const QString &path, const QJsonValue &body) const;
     // What is wrong with a success reply's raw body for this route: a body of
     // another kind than the row's, or (for a map) a field it does not list.

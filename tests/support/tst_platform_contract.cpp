@@ -201,16 +201,85 @@ private Q_SLOTS:
                                                            QJsonObject{{"chats", QJsonArray()}, {"has_more", true}});
         QCOMPARE(extra.size(), 1);
         QVERIFY(extra.first().contains("has_more"));
-        // Kinds are the table's word on each field; a reply of another kind
-        // is the client's to survive, not a mismatch.
+        // Kinds are the table's word on each field.
         QVERIFY(PlatformContract::kindOf({"show_load_more", "bool"}, QJsonValue(true)));
         QVERIFY(!PlatformContract::kindOf({"show_load_more", "bool"}, QJsonValue("yes")));
         QVERIFY(PlatformContract::kindOf({"accessToken", "text?"}, QJsonValue(QJsonValue::Null)));
+        QVERIFY(!PlatformContract::kindOf({"accessToken", "text"}, QJsonValue(QJsonValue::Null)));
         QVERIFY(PlatformContract::kindOf({"device_id", "id"}, QJsonValue(4)));
-        QVERIFY(contract.replyMismatches("GET", "/api/v1/fanmail/chat-messages-with-profile",
-                                         QJsonObject{{"show_load_more", "yes"}})
-                    .isEmpty());
+        QVERIFY(PlatformContract::kindOf({"device_id", "id"}, QJsonValue("4")));
+        QVERIFY(!PlatformContract::kindOf({"count", "int"}, QJsonValue(1.5)));
+    }
 
+    void nestedRepliesAndKindsAreChecked_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        // The table's names of the faulty places, none for a fine reply.
+        QTest::addColumn<QStringList>("named");
+        const QString messages = "/api/v1/fanmail/chat-messages-with-profile";
+        const QString chats = "/api/v1/fanmail/chats";
+        QTest::newRow("listed fields of their kinds")
+            << messages
+            << QByteArray(R"({"success":true,"show_load_more":false,"messages":[{"id":1,"body":"hi","isYou":true,)"
+                          R"("read":false,"message_display_timestamp":"now"},{"id":"2","body":"","isYou":false}]})")
+            << QStringList();
+        QTest::newRow("a top-level field of another kind")
+            << messages << QByteArray(R"({"show_load_more":"yes","messages":[]})") << QStringList{"show_load_more"};
+        QTest::newRow("a field of each element of a list")
+            << messages
+            << QByteArray(R"({"messages":[{"id":1,"body":"a","sender":"x"},{"id":2,"body":"b","sender":"y"}]})")
+            << QStringList{"messages.sender"};
+        QTest::newRow("an element's field of another kind")
+            << messages << QByteArray(R"({"messages":[{"id":1,"body":"a"},{"id":2,"body":7}]})")
+            << QStringList{"messages.body"};
+        QTest::newRow("an element that is not a map")
+            << messages << QByteArray(R"({"messages":[{"id":1},3]})") << QStringList{"messages"};
+        QTest::newRow("two levels down")
+            << chats
+            << QByteArray(R"({"chats":[{"profile":{"keyword":"k","location":{"name":"Oslo","lat":1}},)"
+                          R"("message":{"id":1,"read":"no"}}],"own_profile":{"keyword":"me"}})")
+            << QStringList{"chats.profile.location.lat", "chats.message.read"};
+        QTest::newRow("null where the table lets it")
+            << chats << QByteArray(R"({"chats":[{"profile":{"location":null,"account_type":null}}]})")
+            << QStringList();
+        QTest::newRow("null where it does not")
+            << chats << QByteArray(R"({"chats":[{"profile":{"name":null}}],"own_profile":null})")
+            << QStringList{"chats.profile.name", "own_profile"};
+        QTest::newRow("a map the table does not open")
+            << "/api/v1/discover/listings" << QByteArray(R"({"listings":[],"counts":{"songs":3,"anything":[]}})")
+            << QStringList();
+        QTest::newRow("each element of a list reply")
+            << "/api/v1/profile/specializations"
+            << QByteArray(R"([{"title":"Piano","value":"piano"},{"title":"Drums","value":"drums","icon":"d.svg"}])")
+            << QStringList{"[].icon"};
+        QTest::newRow("a shape's fields, and a shape inside it")
+            << "/api/v1/discover/listings"
+            << QByteArray(R"({"listings":[{"title":"Dawn","entity":{"type":"album","id":1,"has_music":true,"mystery":1,)"
+                          R"("songs":[{"entity":{"id":2,"length":200,"odd":true}},{"id":3,"title":"bare"}]}}]})")
+            << QStringList{"listings.entity.mystery", "listings.entity.songs.entity.odd"};
+        QTest::newRow("a shape's field of another kind")
+            << "/api/v1/discover/listings"
+            << QByteArray(R"({"listings":[{"title":"Dawn","entity":{"type":"song","id":1,"is_song_nft":"yes"}}]})")
+            << QStringList{"listings.entity.is_song_nft"};
+    }
+    void nestedRepliesAndKindsAreChecked()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, named);
+        const QStringList problems =
+            PlatformContract::instance().replyBodyMismatches("GET", path, "application/json", body);
+        QVERIFY2(problems.size() == named.size(), qPrintable(problems.join("; ")));
+        for (const QString &name : named) {
+            const bool told = std::any_of(problems.cbegin(), problems.cend(),
+                                          [&](const QString &problem) { return problem.contains('"' + name + '"'); });
+            QVERIFY2(told, qPrintable(name + " not in: " + problems.join("; ")));
+        }
+    }
+
+    void servedRepliesAreChecked()
+    {
         // A served reply with a field the table does not list is recorded.
         m_platform.on("GET", "/api/v1/fanmail/search-profiles",
                       ScriptedReply::json(QJsonObject{{"success", true}, {"users", QJsonArray()}, {"total", 3}}));

@@ -11,8 +11,6 @@ Drop Drop::fromJson(const QJsonObject &json)
     Drop d;
     d.dropId = JsonFields::id(json.value(QLatin1String("drop_id"))).value_or(QString());
     d.name = JsonFields::textOr(json.value(QLatin1String("name")));
-    d.slug = JsonFields::textOr(json.value(QLatin1String("slug")));
-    d.creatorProfileKeyword = JsonFields::textOr(json.value(QLatin1String("creator_profile_keyword")));
     d.dropUrl = JsonFields::textOr(json.value(QLatin1String("drop_url")));
     d.defaultImage = JsonFields::textOr(json.value(QLatin1String("default_image")));
     d.description = JsonFields::textOr(json.value(QLatin1String("description")));

@@ -19,15 +19,12 @@ struct Drop {
     QML_VALUE_TYPE(collectibleDrop)
     Q_PROPERTY(QString dropId MEMBER dropId)
     Q_PROPERTY(QString name MEMBER name)
-    Q_PROPERTY(QString slug MEMBER slug)
     Q_PROPERTY(bool isValid READ isValid)
 
 public:
     // Passed back to the platform as the drop's id.
     QString dropId;
     QString name;
-    QString slug;
-    QString creatorProfileKeyword;
     QString dropUrl;
     QString defaultImage;
     QString description;

@@ -138,8 +138,7 @@ AgreementProfile AgreementProfile::fromJson(const QJsonObject &json)
 {
     const QJsonObject entity = J::object(json.value(QLatin1String("entity"))).value_or(json);
     AgreementProfile p;
-    p.signedAgreement = J::flag(json.value(QLatin1String("signed_agreement"))).value_or(false)
-                        || J::flag(entity.value(QLatin1String("signed_agreement"))).value_or(false);
+    p.signedAgreement = J::flag(json.value(QLatin1String("signed_agreement"))).value_or(false);
     p.keyword = J::textOr(entity.value(QLatin1String("keyword")));
     p.address1 = J::textOr(entity.value(QLatin1String("p_address1")));
     p.address2 = J::textOr(entity.value(QLatin1String("p_address2")));

@@ -269,8 +269,8 @@ void TestTypedValues::catalogueEntities()
 
 void TestTypedValues::dropFromDetailsReply()
 {
-    const Drop drop = Drop::fromJson(map(R"({"success": true, "drop_id": 9001, "name": "Harbor Nights", "slug": "harbor-nights",
-        "creator_profile_keyword": "the-harbor-lights", "default_image": "/media/drops/harbor-nights-cover.svg",
+    const Drop drop = Drop::fromJson(map(R"({"success": true, "drop_id": 9001, "name": "Harbor Nights",
+        "default_image": "/media/drops/harbor-nights-cover.svg",
         "is_private": false, "available_from": "Jun 01 2024 08:00:00 UTC", "available_to": "2024-06-11T08:00:00",
         "is_live": true, "mint_processed": true})"));
     QCOMPARE(drop.dropId, QStringLiteral("9001"));

@@ -45,7 +45,8 @@ Listing::Entity Listing::Entity::fromJson(const QJsonObject &e)
     entity.isS3Video = isTrue(e.value(QLatin1String("is_s3_video")));
     entity.s3VideoUrl = textOr(e.value(QLatin1String("s3_video_url")));
     entity.embedId = textOr(e.value(QLatin1String("embed_id")));
-    entity.isOwnVideo = isTrue(e.value(QLatin1String("is_own_video")));
+    // The video viewer takes the owner flag from the entity itself.
+    entity.isOwnVideo = isTrue(e.value(QLatin1String("owner")));
     entity.slug = textOr(e.value(QLatin1String("slug")));
     entity.creatorProfileKeyword = textOr(e.value(QLatin1String("creator_profile_keyword")));
     entity.keyword = textOr(e.value(QLatin1String("keyword")));
