@@ -4,7 +4,8 @@ import Ondrix.Common
 import Ondrix.Components
 
 // The drop quick view's visual: a gradient drawn once for the sheet while no
-// visual is to be drawn, the image (vector or cached network image, no
+// visual is to be drawn, the image with the box's rounded corners (vector or
+// cached network image, no
 // placeholder: the box stays empty until it is in; after a failure the
 // gradient again), or the looping video, which plays only while the whole
 // box is visible. A scene graph that cannot draw video (the software
@@ -56,12 +57,12 @@ Item {
             id: frame
             // The loader's parent: the visual this image shows.
             readonly property QuickViewDropVisual visual: frame.parent ? frame.parent.parent as QuickViewDropVisual : null
-            Image {
+            FFRoundedImage {
                 id: picture
                 objectName: "visualImage"
                 anchors.fill: parent
                 visible: status === Image.Ready
-                fillMode: Image.PreserveAspectCrop
+                radius: frame.visual?.radius ?? 0
                 sourceSize: Qt.size(Math.max(1, Math.ceil((frame.visual?.width ?? 0) * Screen.devicePixelRatio)),
                                     Math.max(1, Math.ceil((frame.visual?.height ?? 0) * Screen.devicePixelRatio)))
                 asynchronous: true
