@@ -2,8 +2,8 @@
 // that search's results, and its tabs each show their own kind of result; the
 // artists map zooms under the wheel and a marker opens its region's artists;
 // from home, the map section's "Filter" lands on discover with its filters
-// sheet open, and a section's "View More" lists the whole section, as cards
-// or rows.
+// sheet open, a section's "View More" lists the whole section, as cards or
+// rows, and a pull on home asks for its sections again.
 #include "support/test_registry.h"
 
 #include "common/notifiers/discover_state.h"
@@ -240,6 +240,31 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return location().startsWith(QStringLiteral("/HomeScreen")) && !location().endsWith(QStringLiteral("/MoreListingsScreen")); },
                            QStringLiteral("back on home")),
                  qPrintable(f.error()));
+    }
+
+    // Pulled down at its top, home asks for its sections again and shows them.
+    void homePullRefreshesTheSections()
+    {
+        const QString sectionsPath = QStringLiteral("/api/v1/home/home-sections");
+        if (!location().startsWith(QStringLiteral("/HomeScreen")) || location().endsWith(QStringLiteral("/MoreListingsScreen")))
+            QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(journeys::homeShowsSections(f), qPrintable(f.error()));
+        QQuickItem *scroller = f.waitForShown(QStringLiteral("homeScroller"));
+        QVERIFY2(scroller, qPrintable(f.error()));
+        QVERIFY2(f.wheel(scroller, 10), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     return !scroller->property("moving").toBool()
+                         && scroller->property("contentY").toReal() <= scroller->property("originY").toReal() + 0.5;
+                 },
+                           QStringLiteral("home at its top")),
+                 qPrintable(f.error()));
+        const int asked = f.platform().requestCount(sectionsPath);
+        const QPoint top = scroller->mapToScene(QPointF(scroller->width() / 2, 30)).toPoint();
+        QVERIFY2(f.drag(top, top + QPoint(0, int(scroller->height() * 0.6))), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.platform().requestCount(sectionsPath) > asked; },
+                           QStringLiteral("the pulled home asking for its sections again")),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::homeShowsSections(f), qPrintable(f.error()));
     }
 };
 
