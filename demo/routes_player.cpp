@@ -125,11 +125,20 @@ ScriptedReply songPlayData(const DemoData &data, const QJsonObject &user, const 
 
 // A gallery video's play: opened by its first play, closed with the seconds
 // watched, charged like a paid song unless the watcher uploaded it.
+// A video of the demo: the uploaded ones (videos.json) and those discover
+// lists (discover.json) play alike.
+std::optional<QJsonObject> demoVideoWithId(const DemoData &data, qint64 id)
+{
+    if (const std::optional<QJsonObject> video = itemWithId(data.array("videos"), id))
+        return video;
+    return itemWithId(data.object("discover").value("videos").toArray(), id);
+}
+
 ScriptedReply startVideoPlay(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
     bool ok = false;
     const qint64 videoId = request.field("entity_id").toLongLong(&ok);
-    if (!ok || !itemWithId(data.array("videos"), videoId))
+    if (!ok || !demoVideoWithId(data, videoId))
         return DemoReply::fail(QStringLiteral("Unknown video."), 404);
     QJsonObject listens = data.object(kListens);
     const qint64 listenId = 5000 + listens.size() + 1;
@@ -143,7 +152,7 @@ ScriptedReply endVideoPlay(DemoData &data, const QJsonObject &user, const Record
     bool idOk = false;
     bool secondsOk = false;
     const qint64 videoId = request.field("video_id").toLongLong(&idOk);
-    const std::optional<QJsonObject> video = itemWithId(data.array("videos"), videoId);
+    const std::optional<QJsonObject> video = demoVideoWithId(data, videoId);
     const qint64 seconds = request.field("seconds").toLongLong(&secondsOk);
     if (!idOk || !video || !secondsOk || seconds < 1)
         return DemoReply::fail(QStringLiteral("Invalid video play."));
@@ -159,7 +168,10 @@ ScriptedReply endVideoPlay(DemoData &data, const QJsonObject &user, const Record
     QJsonObject wallets = data.object("wallets");
     QJsonObject wallet = wallets.value(keywordOf(user)).toObject();
     qint64 balance = wallet.value("plim_balance").toInteger();
-    if (video->value("artistKeyword").toString() != keywordOf(user) && !wallet.isEmpty()) {
+    // Discover's videos name their owner as ownerKeyword.
+    const QString owner = video->contains("artistKeyword") ? video->value("artistKeyword").toString()
+                                                           : video->value("ownerKeyword").toString();
+    if (owner != keywordOf(user) && !wallet.isEmpty()) {
         const double perMinute = data.object("plim_rate").value("plim_per_minute").toDouble();
         const qint64 cost = qint64(std::llround(perMinute * 100000000.0 * double(seconds) / 60.0));
         const qint64 paid = std::min(cost, std::max<qint64>(0, balance));

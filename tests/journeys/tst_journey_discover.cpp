@@ -1,10 +1,15 @@
 // Finding music: a search for "tide" from the header bar opens discover with
 // that search's results, and its tabs each show their own kind of result; the
-// artists map zooms under the wheel and a marker opens its region's artists.
+// artists map zooms under the wheel and a marker opens its region's artists;
+// from home, the map section's "Filter" lands on discover with its filters
+// sheet open, a section's "View More" lists the whole section, as cards or
+// rows, and a pull on home asks for its sections again.
 #include "support/test_registry.h"
 
 #include "common/notifiers/discover_state.h"
 #include "components/discover/map/region_map_view.h"
+
+#include "ff/nav/app_router.h"
 
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
@@ -26,6 +31,11 @@ QStringList resultTitles(JourneyFixture &f)
             titles << t->property("text").toString();
     }
     return titles;
+}
+
+QString location()
+{
+    return AppRouter::current() ? AppRouter::current()->location() : QString();
 }
 
 bool allContain(const QStringList &titles, const QString &word)
@@ -173,6 +183,88 @@ private Q_SLOTS:
                  }, QStringLiteral("the marker of %1 listing its artists").arg(region)),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("map-marker")), qPrintable(f.error()));
+    }
+
+    // The home map section's "Filter" switches to discover, which opens its
+    // filters sheet by itself.
+    void homeMapFilterOpensDiscoversFilters()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("homeMapFilterButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *panel = f.shown(QStringLiteral("sheetPanel"));
+                     return location().startsWith(QStringLiteral("/DiscoverScreen")) && panel
+                         && f.shownWithText(QStringLiteral("Filter results"), panel);
+                 }, QStringLiteral("discover showing its filters sheet")),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::settledSheetAround(f, f.shown(QStringLiteral("sheetPanel"))), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("home-map-filters")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("sheetPanel")), qPrintable(f.error()));
+    }
+
+    // "View More" of a home section opens the whole section under its title,
+    // as cards, then as rows, and Back returns home.
+    void homeSectionViewMoreListsTheSection()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(journeys::homeShowsSections(f), qPrintable(f.error()));
+        // demo/data/home_sections.json: the first section.
+        const QString title = QStringLiteral("Back to your songs");
+        QQuickItem *viewMore = nullptr;
+        QVERIFY2(f.waitFor([&] {
+                     for (QQuickItem *t : f.allShown(QStringLiteral("homeSectionTitle"))) {
+                         if (t->property("text").toString() == title)
+                             viewMore = f.shown(QStringLiteral("homeSectionViewMore"), t->parentItem());
+                     }
+                     return viewMore != nullptr;
+                 }, QStringLiteral("the section \"%1\" with its View More").arg(title)),
+                 qPrintable(f.error()));
+        QVERIFY2(f.click(viewMore), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *grid = f.shown(QStringLiteral("moreListingsGridView"));
+                     return location().endsWith(QStringLiteral("/MoreListingsScreen")) && grid
+                         && f.shown(QStringLiteral("cardTitle"), grid) && f.shownWithText(title);
+                 }, QStringLiteral("the section's cards under its title")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("more-listings-grid")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("moreListingsGridListToggle")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *list = f.shown(QStringLiteral("moreListingsListView"));
+                     return list && f.shown(QStringLiteral("tileTitle"), list);
+                 }, QStringLiteral("the section's rows")),
+                 qPrintable(f.error()));
+        // The choice holds for every listing page: the user turns the cards back on.
+        QVERIFY2(f.clickShown(QStringLiteral("moreListingsGridListToggle")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("moreListingsGridView")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitFor([&] { return location().startsWith(QStringLiteral("/HomeScreen")) && !location().endsWith(QStringLiteral("/MoreListingsScreen")); },
+                           QStringLiteral("back on home")),
+                 qPrintable(f.error()));
+    }
+
+    // Pulled down at its top, home asks for its sections again and shows them.
+    void homePullRefreshesTheSections()
+    {
+        const QString sectionsPath = QStringLiteral("/api/v1/home/home-sections");
+        if (!location().startsWith(QStringLiteral("/HomeScreen")) || location().endsWith(QStringLiteral("/MoreListingsScreen")))
+            QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(journeys::homeShowsSections(f), qPrintable(f.error()));
+        QQuickItem *scroller = f.waitForShown(QStringLiteral("homeScroller"));
+        QVERIFY2(scroller, qPrintable(f.error()));
+        QVERIFY2(f.wheel(scroller, 10), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     return !scroller->property("moving").toBool()
+                         && scroller->property("contentY").toReal() <= scroller->property("originY").toReal() + 0.5;
+                 },
+                           QStringLiteral("home at its top")),
+                 qPrintable(f.error()));
+        const int asked = f.platform().requestCount(sectionsPath);
+        const QPoint top = scroller->mapToScene(QPointF(scroller->width() / 2, 30)).toPoint();
+        QVERIFY2(f.drag(top, top + QPoint(0, int(scroller->height() * 0.6))), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.platform().requestCount(sectionsPath) > asked; },
+                           QStringLiteral("the pulled home asking for its sections again")),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::homeShowsSections(f), qPrintable(f.error()));
     }
 };
 

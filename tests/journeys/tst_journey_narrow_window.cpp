@@ -1,6 +1,8 @@
 // A window 900 pixels wide: the mobile layout's navigation reaches every
-// branch of the shell, a home song plays in the mobile player, which pauses
-// and plays on, and stands aside on the fan-mail list and a conversation.
+// branch of the shell, a discover video opens its player over the page,
+// which hides its bottom bar meanwhile, a home song plays in the mobile
+// player, which pauses and plays on, and stands aside on the fan-mail list
+// and a conversation.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -8,6 +10,7 @@
 
 #include "ff/nav/app_router.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -18,6 +21,16 @@ namespace {
 QString location()
 {
     return AppRouter::current() ? AppRouter::current()->location() : QString();
+}
+
+// The page frame holding `item`: the first item up that keeps the bottom-bar flag.
+QQuickItem *pageFrameOf(QQuickItem *item)
+{
+    for (QQuickItem *at = item; at; at = at->parentItem()) {
+        if (at->property("showBottomNavigationBar").isValid())
+            return at;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -91,6 +104,43 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return f.shown(QStringLiteral("headerAccountButtons")) != nullptr; },
                            QStringLiteral("the header's buttons off home")),
+                 qPrintable(f.error()));
+    }
+
+    // A video card on discover's Videos tab opens the video's player over the
+    // page; the page gives up its bottom bar while the player is open and
+    // takes it back once the user leaves the player by its back button.
+    void aDiscoverVideoHidesThePagesBottomBarWhileOpen()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Discover"), QStringLiteral("/DiscoverScreen")), qPrintable(f.error()));
+        QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));
+        QVERIFY2(strip, qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Videos"), strip), qPrintable(f.error()));
+        // demo/data/discover.json: Nova Lumen's video.
+        const QString title = QStringLiteral("Night Drive (studio session)");
+        QQuickItem *card = nullptr;
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *content = f.shown(QStringLiteral("discoverContent"));
+                     card = content ? f.shownWithText(title, content) : nullptr;
+                     return card != nullptr;
+                 }, QStringLiteral("the Videos tab showing %1").arg(title)),
+                 qPrintable(f.error()));
+        const QPointer<QQuickItem> page = pageFrameOf(card);
+        QVERIFY2(page, "the discover page's frame");
+        QVERIFY(page->property("showBottomNavigationBar").toBool());
+        QVERIFY2(f.click(card), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     return location().endsWith(QStringLiteral("/VideoPlayerScreen")) && page
+                         && !page->property("showBottomNavigationBar").toBool();
+                 }, QStringLiteral("the video's player open and the page's bottom bar given up")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("narrow-discover-video")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("videoPlayerBackButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     return location().startsWith(QStringLiteral("/DiscoverScreen")) && page
+                         && page->property("showBottomNavigationBar").toBool()
+                         && f.shown(QStringLiteral("bottomNavItem0")) != nullptr;
+                 }, QStringLiteral("back on discover with its bottom bar")),
                  qPrintable(f.error()));
     }
 

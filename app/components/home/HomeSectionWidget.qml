@@ -10,6 +10,8 @@ Item {
     id: root
 
     property homeSection section
+    // The page the cards tell when their full-screen viewer opens and closes.
+    property ListingPageContext pageContext: null
     readonly property HomeSectionModel model: sectionModel
     readonly property bool large: GlobalConstants.isLargeScreen
     readonly property real rowHeight: sectionModel.hasListings
@@ -100,6 +102,7 @@ Item {
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
         listings: sectionModel.listings
+        pageContext: root.pageContext
         model: cards.listings
         delegate: Item {
             id: cell
@@ -111,6 +114,7 @@ Item {
                 anchors.fill: parent
                 listings: cell.row?.listings ?? null
                 index: cell.index
+                pageContext: cell.row?.pageContext ?? null
             }
         }
 

@@ -81,12 +81,12 @@ Item {
                         borderRadius: 35
                         visible: row.modelData.showPicture && picture.status !== Image.Ready
                     }
-                    Image {
+                    FFRoundedImage {
                         id: picture
+                        objectName: "switchProfileRowPicture"
                         anchors.fill: parent
-                        fillMode: Image.PreserveAspectCrop
+                        radius: width / 2
                         sourceSize.width: 70; sourceSize.height: 70
-                        asynchronous: true
                         source: row.modelData.showPicture ? row.modelData.pictureUrl
                                                           : "qrc:/ondrix/images/default_music_listing.svg"
                         onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"

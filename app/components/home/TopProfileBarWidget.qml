@@ -114,12 +114,12 @@ Item {
                     // Without a picture there is nothing to wait for: no sweep.
                     running: !!(root.model && root.model.showPhoto)
                 }
-                Image {
+                FFRoundedImage {
                     id: photo
+                    objectName: "topBarAvatarPhoto"
                     anchors.fill: parent
-                    fillMode: Image.PreserveAspectCrop
+                    radius: width / 2
                     sourceSize.width: 72; sourceSize.height: 72
-                    asynchronous: true
                     visible: status === Image.Ready
                     source: root.model && root.model.showPhoto ? root.model.photoUrl : ""
                     onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"

@@ -16,6 +16,7 @@ CustomPageScaffold {
     pageKey: routeName
     pageName: routeName
     forwardSwipeActionCallback: () => screenModel.forwardSwipe()
+    showBottomNavigationBar: !screenModel.pageContext.swipeableMediaViewShowing
     onTap: unfocusNode.forceActiveFocus()
 
     HomeScreenModel {
@@ -127,6 +128,7 @@ CustomPageScaffold {
                                 required property int index
                                 readonly property HomeScreenModel screen: (sectionItem.parent as HomeSectionsColumn)?.screen ?? null
                                 width: parent ? parent.width : 0
+                                pageContext: sectionItem.screen?.pageContext ?? null
                                 // Only while the column holds the row: a row being made or
                                 // let go of has no screen, and a section cannot be null.
                                 Binding on section {

@@ -20,6 +20,7 @@ CustomPageScaffold {
     pageKey: routeName
     pageName: routeName
     dismissBottomPlayer: false
+    showBottomNavigationBar: !screenModel.pageContext.swipeableMediaViewShowing
     appBar: appBarItem
     onTap: unfocusNode.forceActiveFocus()
 
@@ -112,6 +113,7 @@ CustomPageScaffold {
                     anchors.fill: parent
                     listings: row.screen?.listings ?? null
                     index: row.index
+                    pageContext: row.screen?.pageContext ?? null
                 }
             }
             footer: Column {
@@ -159,6 +161,7 @@ CustomPageScaffold {
                     anchors.margins: 3.5
                     listings: (cell.view?.parent as MoreListingsLoader)?.screen?.listings ?? null
                     index: cell.index
+                    pageContext: (cell.view?.parent as MoreListingsLoader)?.screen?.pageContext ?? null
                 }
             }
             footer: Flow {

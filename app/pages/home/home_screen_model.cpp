@@ -20,7 +20,8 @@
 #include <QVariantMap>
 
 HomeScreenModel::HomeScreenModel(QObject *parent)
-    : FFModel(parent), m_topProfileBarModel(new TopProfileBarModel(this)), m_shownModel(new ListingsModel(this))
+    : FFModel(parent), m_topProfileBarModel(new TopProfileBarModel(this)), m_shownModel(new ListingsModel(this)),
+      m_pageContext(new ListingPageContext(this))
 {
 }
 

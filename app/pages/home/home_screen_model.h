@@ -7,6 +7,7 @@
 #include "common/app_tour/app_tour_step.h"
 #include "common/models/home_values.h"
 #include "components/home/top_profile_bar_model.h"
+#include "components/shared/music/listing_page_context.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/ff_model.h"
 
@@ -32,6 +33,9 @@ class HomeScreenModel : public FFModel {
     // The tour's steps in order: the anchor each lights (the view maps it to
     // its item), the text and where the text sits.
     Q_PROPERTY(QList<AppTourStep> tourSteps READ tourSteps CONSTANT)
+    // What the section cards tell the page (no play page: a card plays its
+    // own item); its viewer flag hides the bottom navigation bar.
+    Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
 
 public:
     explicit HomeScreenModel(QObject *parent = nullptr);
@@ -44,6 +48,7 @@ public:
     QJsonArray sectionList() const { return m_sectionList; }
     QList<HomeSection> shownSections() const { return m_shownSections; }
     ListingsModel *shownSectionsModel() const { return m_shownModel; }
+    ListingPageContext *pageContext() const { return m_pageContext; }
     // The shown section of row `index`; none (empty) outside the rows.
     Q_INVOKABLE HomeSection sectionAt(int index) const { return m_shownSections.value(index); }
     bool showContent() const { return m_hasSectionList && !m_shownSections.isEmpty(); }
@@ -85,6 +90,7 @@ private:
 
     TopProfileBarModel *m_topProfileBarModel;
     ListingsModel *m_shownModel;
+    ListingPageContext *m_pageContext;
     QJsonArray m_sectionList;
     bool m_hasSectionList = false;
     QList<HomeSection> m_shownSections;

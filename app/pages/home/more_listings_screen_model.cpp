@@ -31,7 +31,7 @@ QJsonValue moreListingsJsonOf(const QJsonValue &value)
 } // namespace
 
 MoreListingsScreenModel::MoreListingsScreenModel(QObject *parent)
-    : FFModel(parent), m_listings(new ListingsModel(this))
+    : FFModel(parent), m_listings(new ListingsModel(this)), m_pageContext(new ListingPageContext(this))
 {
     m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
     m_listings->setMoreSource([this] { return !m_isLoading; }, [this] { loadMoreData(); });

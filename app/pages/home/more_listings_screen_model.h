@@ -11,6 +11,7 @@
 
 #include "common/models/home_values.h"
 #include "common/utils/paged_json_list.h"
+#include "components/shared/music/listing_page_context.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/ff_model.h"
 
@@ -30,6 +31,9 @@ class MoreListingsScreenModel : public FFModel {
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(bool isNFTSection READ isNFTSection NOTIFY stateChanged)
     Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
+    // What the cards and tiles tell the page: no play page; its viewer flag
+    // hides the bottom navigation bar.
+    Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(int offset READ offset NOTIFY stateChanged)
     Q_PROPERTY(int pageSize READ pageSize NOTIFY stateChanged)
@@ -57,6 +61,7 @@ public:
     bool isNFTSection() const;
     std::optional<HomeSection> section() const { return m_section; }
     ListingsModel *listings() const { return m_listings; }
+    ListingPageContext *pageContext() const { return m_pageContext; }
     bool isLoading() const { return m_isLoading; }
     // The offset of the last page shown.
     int offset() const { return m_offset; }
@@ -89,6 +94,7 @@ private:
     QCoro::Task<void> checkIfListViewSelected();
 
     ListingsModel *m_listings;
+    ListingPageContext *m_pageContext;
     QJsonValue m_sectionJSON;
     QString m_sectionTitle;
     std::optional<HomeSection> m_section;

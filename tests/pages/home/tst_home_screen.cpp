@@ -2,7 +2,8 @@
 // and its stop at a refused token), the greeting, the home sections (cache
 // first, staggered, their caches by the section's own request after a
 // refresh that reorders them, the platform-only apiUrl), the more-listings
-// paging and its empty state, the switch-profile sheet, and the guided tour
+// paging and its empty state, the bottom bar given up while a card's viewer
+// is open, the switch-profile sheet, and the guided tour
 // (each target lit in order, tap by tap, then gone). The views load in both
 // layouts without a QML warning.
 
@@ -26,6 +27,7 @@
 #include "components/home/home_section_request.h"
 #include "components/home/switch_profile_dropup_model.h"
 #include "components/home/top_profile_bar_model.h"
+#include "components/shared/music/listing_page_context.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/frame_scheduler.h"
 #include "main/ondrix_app.h"
@@ -574,6 +576,45 @@ private slots:
         QVERIFY(findItem(page, "moreListingsListView"));
         model->toggleListingsViewStyle();
         homeSettle();
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // A card whose full-screen viewer opens tells its page, which gives up
+    // its bottom bar after the frame and takes it back once the viewer closes.
+    void aCardsViewerTakesThePagesBottomBar_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::newRow("home") << QByteArray("HomeScreenWidget {}");
+        QTest::newRow("more listings")
+            << "MoreListingsScreenWidget { sectionJSON: "
+                   + QJsonDocument(homeSection("New releases", "new")).toJson(QJsonDocument::Compact) + " }";
+    }
+
+    void aCardsViewerTakesThePagesBottomBar()
+    {
+        QFETCH(QByteArray, qml);
+        QQuickItem *page = show(qml, 800);
+        QVERIFY(page);
+        QObject *model = page->property("model").value<QObject *>();
+        QVERIFY(model);
+        auto *context = model->property("pageContext").value<ListingPageContext *>();
+        QVERIFY(context);
+        // The cards are given the page to tell.
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = findItem(page, "cardVisual")) != nullptr, 15000);
+        while (card && !card->property("pageContext").isValid())
+            card = card->parentItem();
+        QVERIFY(card);
+        QCOMPARE(card->property("pageContext").value<ListingPageContext *>(), context);
+
+        QVERIFY(page->property("showBottomNavigationBar").toBool());
+        context->setSwipeableMediaViewShowing(true);
+        QVERIFY(page->property("showBottomNavigationBar").toBool());
+        homeSettle();
+        QVERIFY(!page->property("showBottomNavigationBar").toBool());
+        context->setSwipeableMediaViewShowing(false);
+        homeSettle();
+        QVERIFY(page->property("showBottomNavigationBar").toBool());
         CHECK_NO_MESSAGES(*m_harness);
     }
 

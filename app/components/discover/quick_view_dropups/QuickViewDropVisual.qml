@@ -7,8 +7,9 @@ import Ondrix.Components
 // visual is to be drawn, the image (vector or cached network image, no
 // placeholder: the box stays empty until it is in; after a failure the
 // gradient again), or the looping video, which plays only while the whole
-// box is visible. A scene graph that cannot draw video (the software
-// renderer) shows the gradient with a play mark in place of the video.
+// box is visible; image and video keep to the box's rounded corners. A scene
+// graph that cannot draw video (the software renderer) shows the gradient
+// with a play mark in place of the video.
 Item {
     id: root
 
@@ -56,12 +57,12 @@ Item {
             id: frame
             // The loader's parent: the visual this image shows.
             readonly property QuickViewDropVisual visual: frame.parent ? frame.parent.parent as QuickViewDropVisual : null
-            Image {
+            FFRoundedImage {
                 id: picture
                 objectName: "visualImage"
                 anchors.fill: parent
                 visible: status === Image.Ready
-                fillMode: Image.PreserveAspectCrop
+                radius: frame.visual?.radius ?? 0
                 sourceSize: Qt.size(Math.max(1, Math.ceil((frame.visual?.width ?? 0) * Screen.devicePixelRatio)),
                                     Math.max(1, Math.ceil((frame.visual?.height ?? 0) * Screen.devicePixelRatio)))
                 asynchronous: true
@@ -83,6 +84,17 @@ Item {
         objectName: "videoPreviewLoader"
         anchors.fill: parent
         active: root.showsVideo && root.canDrawVideo
+        // The video too keeps to the box's rounded corners.
+        layer.enabled: active && root.radius > 0
+        layer.effect: ShaderEffect {
+            // The layer's texture.
+            property variant source
+            property size itemSize: Qt.size(width, height)
+            // The box's own corners (a component cannot name the box).
+            property real radius: Math.max(0, Math.min(GlobalConstants.isLargeScreen ? 16 : 14, width / 2, height / 2))
+            property vector4d crop: Qt.vector4d(0, 0, 1, 1)
+            fragmentShader: "qrc:/ondrix/kit/shaders/rounded_image.frag.qsb"
+        }
         sourceComponent: InlineVideoPreview {
             id: preview
             // The loader's parent: the visual this preview plays.

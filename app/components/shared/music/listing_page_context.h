@@ -4,9 +4,12 @@
 //   from its sheet) plays the page's list from that item's index, and the
 //   player asks the page for more when it nears the end (the library page,
 //   discover);
-// - the refresh that a playlist page closing with "refreshPlaylists" runs.
+// - the refresh that a playlist page closing with "refreshPlaylists" runs;
+// - whether an item's full-screen video viewer is open, during which the
+//   page hides its bottom navigation bar.
 
 #include "common/models/player_values.h"
+#include "ff/frame_scheduler.h"
 
 #include <QObject>
 #include <QString>
@@ -23,6 +26,7 @@ class ListingPageContext : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Given by the pages of listings")
     Q_PROPERTY(int playableCount READ playableCount NOTIFY playableEntitiesChanged)
+    Q_PROPERTY(bool swipeableMediaViewShowing READ swipeableMediaViewShowing NOTIFY swipeableMediaViewShowingChanged)
 
 public:
     using QObject::QObject;
@@ -42,9 +46,24 @@ public:
     // PlayPageValue, handed on to the sheets as it is).
     Q_INVOKABLE QCoro::QmlTask loadMoreForPlayerFromView() { return loadMoreList(); }
 
+    bool swipeableMediaViewShowing() const { return m_swipeableMediaViewShowing; }
+    // An item's viewer opened (true) or closed (false); taken after the
+    // current frame, so the viewer's own first frame is drawn first.
+    void setSwipeableMediaViewShowing(bool showing)
+    {
+        FrameScheduler::afterFrame([this, showing] {
+            if (m_swipeableMediaViewShowing == showing)
+                return;
+            m_swipeableMediaViewShowing = showing;
+            Q_EMIT swipeableMediaViewShowingChanged();
+        }, this);
+    }
+
 Q_SIGNALS:
     void playableEntitiesChanged();
+    void swipeableMediaViewShowingChanged();
 
 private:
+    bool m_swipeableMediaViewShowing = false;
     QCoro::Task<QVariant> loadMoreList() { co_return QVariant::fromValue(PlayPageValue{co_await loadMoreForPlayer()}); }
 };

@@ -262,13 +262,22 @@ QCoro::Task<void> ListingRendererModel::openPlaylist()
         refresh();
 }
 
-void ListingRendererModel::openVideo()
+QCoro::Task<void> ListingRendererModel::openVideo()
 {
     const Listing::Entity &entity = m_listing.entity();
     AppRouter *router = AppRouter::current();
     if (!router)
-        return;
-    router->push(NavRequest::video(entity.id, entity.isOwnVideo, entity.embedId, m_listing.visualSource().storedVideoUrl));
+        co_return;
+    const NavRequest request =
+        NavRequest::video(entity.id, entity.isOwnVideo, entity.embedId, m_listing.visualSource().storedVideoUrl);
+    // The page is told while the viewer is open, even when this item is gone
+    // by the time it closes.
+    const QPointer<ListingPageContext> page = m_pageContext;
+    if (page)
+        page->setSwipeableMediaViewShowing(true);
+    co_await router->pushForResult(request);
+    if (page)
+        page->setSwipeableMediaViewShowing(false);
 }
 
 void ListingRendererModel::longPress()

@@ -164,7 +164,7 @@ private:
     QCoro::Task<void> checkIfAllEntitySongsDownloaded(quint64 generation);
     QCoro::Task<void> playSong();
     QCoro::Task<void> openPlaylist();
-    void openVideo();
+    QCoro::Task<void> openVideo();
     QCoro::Task<void> showActionSheet();
 
     const Listing::Form m_form;

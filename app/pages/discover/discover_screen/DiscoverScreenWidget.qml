@@ -22,6 +22,7 @@ CustomPageScaffold {
     pageKey: pageName
     pageName: RouteNames.discover
     dismissBottomPlayer: false
+    showBottomNavigationBar: !discover.pageContext.swipeableMediaViewShowing
     backSwipeActionCallback: () => discover.onPageBackSwipeAction()
     forwardSwipeActionCallback: () => discover.onPageForwardSwipeAction()
     onTap: unfocusNode.forceActiveFocus()

@@ -21,6 +21,7 @@ CustomPageScaffold {
 
     pageKey: pageName
     dismissBottomPlayer: false
+    showBottomNavigationBar: !contentModel.pageContext.swipeableMediaViewShowing
     backSwipeActionCallback: () => contentModel.onPageBackSwipeAction()
     forwardSwipeActionCallback: () => contentModel.onPageForwardSwipeAction()
     appBar: appBarItem

@@ -2,8 +2,8 @@
 // checks (asked once per address, without credentials), a reused renderer
 // that never shows the previous item's visual or badge, the now-playing
 // bars by type and id, the offline mark from the media cache, one
-// playback start per tap however often it is tapped, and what a song row
-// reads from its song.
+// playback start per tap however often it is tapped, a video's viewer that
+// tells its page while it is open, and what a song row reads from its song.
 
 #include "support/test_registry.h"
 #include "ff/window_metrics.h"
@@ -383,6 +383,38 @@ private slots:
                 found = text;
         }
         QCOMPARE(found, value);
+        AppRouter::setCurrent(nullptr);
+    }
+
+    // A video opens its viewer over the page; the page hears of it after the
+    // frame and again once the viewer is gone, even when the card that opened
+    // it went first. A page nothing tells keeps its bottom bar.
+    void aVideosViewerTellsItsPageWhileOpen_data()
+    {
+        QTest::addColumn<bool>("cardGoesFirst");
+        QTest::newRow("card stays") << false;
+        QTest::newRow("card gone before the viewer closes") << true;
+    }
+
+    void aVideosViewerTellsItsPageWhileOpen()
+    {
+        QFETCH(bool, cardGoesFirst);
+        std::unique_ptr<AppRouter> router(createRouter());
+        AppRouter::setCurrent(router.get());
+        router->go(QStringLiteral("/HomeScreen"));
+        ListingPageContext page;
+        QSignalSpy changes(&page, &ListingPageContext::swipeableMediaViewShowingChanged);
+        auto card = std::make_unique<ListingCardModel>();
+        card->setPageContext(&page);
+        card->setListing(listing(QStringLiteral("video"), 31, {}, QJsonObject{{"is_s3_video", true}, {"s3_video_url", "/media/v.mp4"}}));
+        card->tap();
+        QTRY_VERIFY(router->location().endsWith(QStringLiteral("/VideoPlayerScreen")));
+        QTRY_VERIFY(page.swipeableMediaViewShowing());
+        if (cardGoesFirst)
+            card.reset();
+        router->pop();
+        QTRY_VERIFY(!page.swipeableMediaViewShowing());
+        QCOMPARE(changes.count(), 2);
         AppRouter::setCurrent(nullptr);
     }
 
