@@ -363,3 +363,18 @@ FFUtil *FFUtil::create(QQmlEngine *, QJSEngine *)
     QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
     return s;
 }
+
+int FFUtil::closePopupsIn(QObject *scope) const
+{
+    if (!scope)
+        return 0;
+    int closed = 0;
+    const QList<QObject *> children = scope->findChildren<QObject *>();
+    for (QObject *child : children) {
+        if (!child->inherits("QQuickPopup") || !child->property("opened").toBool())
+            continue;
+        QMetaObject::invokeMethod(child, "close");
+        ++closed;
+    }
+    return closed;
+}

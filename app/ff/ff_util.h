@@ -165,6 +165,10 @@ public:
     // Calls `fn` once the current frame is drawn (FrameScheduler), unless
     // `guard` is gone by then; an error it throws is a warning.
     Q_INVOKABLE void afterFrame(QObject *guard, const QJSValue &fn) const;
+    // Closes every open popup `scope` holds (menus, pickers, lists drawn in
+    // the window's overlay), which would otherwise draw above a sheet opened
+    // over it; gives how many were open.
+    Q_INVOKABLE int closePopupsIn(QObject *scope) const;
 
 private:
     FFUtil() = default;

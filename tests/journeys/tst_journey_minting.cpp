@@ -1,5 +1,5 @@
 // Minting a drop as the demo artist, by clicks and keys: the mint page from
-// discover's Collectible Drops with its one-time tour, the drop details with their dates, a
+// discover's Collectible Drops with its one-time tour, the drop details with their dates picked by keys in the kit's pickers, a
 // fixed-price tier with its name, colour, supply, price, a picture and a
 // video picked in the program's own file dialog, a song from the searchable
 // picker and an audio upload given up from its row, and a perk, an auction tier with a perk gated on the first,
@@ -11,7 +11,9 @@
 #include "support/journey_steps.h"
 #include "support/minting_routes.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,6 +109,42 @@ class TestJourneyMinting : public QObject {
     {
         return f.waitFor([&] { return visibleNamed(f.root(), name) != nullptr; }, QStringLiteral("a %1").arg(name));
     }
+    // In the kit's calendar, open on today: `dayKeys`, Enter; in its time
+    // picker, open at this minute: `timeKeys`, then Enter unless they
+    // dismissed it. `picked` gets the day and time taken.
+    bool pickByKeys(const QList<Qt::Key> &dayKeys, const QList<Qt::Key> &timeKeys, QDateTime *picked)
+    {
+        QQuickItem *days = f.waitForShown(QStringLiteral("datePickerDays"));
+        if (!days || !f.waitFor([&] { return days->hasActiveFocus(); }, QStringLiteral("the days taking the keys")))
+            return false;
+        QObject *calendar = days;
+        while (calendar && calendar->objectName() != QLatin1String("datePicker"))
+            calendar = calendar->parent();
+        if (!calendar)
+            return f.fail(QStringLiteral("the days belong to no date picker"));
+        if (calendar->property("markedDay").toDateTime().date() != QDate::currentDate())
+            return f.fail(QStringLiteral("the calendar did not open on today"));
+        for (const Qt::Key key : dayKeys)
+            f.key(key);
+        const QDate day = calendar->property("markedDay").toDateTime().date();
+        f.key(Qt::Key_Return);
+        QQuickItem *hour = f.waitForShown(QStringLiteral("timePickerHour"));
+        if (!hour || !f.waitFor([&] { return journeys::focusIsIn(f, QStringLiteral("timePickerHour")); }, QStringLiteral("the hour taking the keys")))
+            return false;
+        bool dismissed = false;
+        for (const Qt::Key key : timeKeys) {
+            f.key(key);
+            dismissed = dismissed || key == Qt::Key_Escape;
+        }
+        if (!dismissed) {
+            const int h = hour->property("value").toInt();
+            const int m = f.shown(QStringLiteral("timePickerMinute"))->property("value").toInt();
+            if (picked)
+                *picked = QDateTime(day, QTime(h, m));
+            f.key(Qt::Key_Return);
+        }
+        return f.waitForGone(QStringLiteral("timePickerHour"));
+    }
     bool typeInto(const QString &field, const QString &text, const QString &scroller)
     {
         if (!clickIn(field, scroller))
@@ -167,15 +205,25 @@ private Q_SLOTS:
         QVERIFY2(typeInto(QStringLiteral("dropNameFieldInput"), QStringLiteral("Harbor Lights Live"), kSheet), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("dropDescriptionFieldInput"), QStringLiteral("Editions from the live record"), kSheet),
                  qPrintable(f.error()));
-        // The start now, the end a year on: the pickers open on today.
-        QVERIFY2(clickIn(QStringLiteral("startDateRowTap"), kSheet), qPrintable(f.error()));
-        QVERIFY2(clickIn(QStringLiteral("pickerSetTap"), kSheet), qPrintable(f.error()));
+        // The start today at this minute, by keys: Tab reaches its field,
+        // Enter opens the calendar on today, Enter takes the day and Enter
+        // the time the time picker opens on.
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("startDateRowTap"), 40), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QDateTime start;
+        QVERIFY2(pickByKeys({}, {}, &start), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QLocale::c().toString(start, QStringLiteral("ddd MMM d, yyyy HH:mm"))), qPrintable(f.error()));
+        QVERIFY2(journeys::focusIsIn(f, QStringLiteral("startDateRowTap")), "the focus did not come back to the start");
+        // The end two months on, an hour later; a time picker dismissed
+        // first leaves the end unset.
         QVERIFY2(clickIn(QStringLiteral("endDateRowTap"), kSheet), qPrintable(f.error()));
-        QVERIFY2(clickIn(QStringLiteral("pickerYear"), kSheet), qPrintable(f.error()));
-        f.key(Qt::Key_Up);
-        QVERIFY2(clickIn(QStringLiteral("pickerSetTap"), kSheet), qPrintable(f.error()));
-        QVERIFY2(f.waitFor([this] { return !visibleNamed(f.root(), QStringLiteral("pickerSetTap")); }, QStringLiteral("the end set")),
-                 qPrintable(f.error()));
+        QVERIFY2(pickByKeys({Qt::Key_PageDown}, {Qt::Key_Escape}, nullptr), qPrintable(f.error()));
+        QVERIFY2(f.shownTexts(f.shown(QStringLiteral("endDateRow"))).contains(QStringLiteral("End Date & End Time")),
+                 qPrintable(f.describeScreen()));
+        QVERIFY2(clickIn(QStringLiteral("endDateRowTap"), kSheet), qPrintable(f.error()));
+        QDateTime end;
+        QVERIFY2(pickByKeys({Qt::Key_PageDown, Qt::Key_PageDown}, {Qt::Key_Up}, &end), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QLocale::c().toString(end, QStringLiteral("ddd MMM d, yyyy HH:mm"))), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("mint-drop-details")), qPrintable(f.error()));
         QVERIFY2(clickIn(QStringLiteral("saveDropDetailsButton"), kSheet), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("dropNameFieldInput")), qPrintable(f.error()));

@@ -10,6 +10,7 @@
 #include "support/quick_items.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -39,38 +40,44 @@ class TestJourneyResale : public QObject {
     }
 
     // Opens the date field `field` of the resell sheet and sets `day` (today
-    // or a day of the next month) at the picker's time.
+    // or a later one) by keys in the kit's pickers: the calendar opens on
+    // today, Down moves a week and Right a day, Enter takes the day, and
+    // Enter takes the time the time picker opens on.
     bool pickDay(QQuickItem *sheet, const QString &field, const QDate &day)
     {
         QQuickItem *box = f.waitForShown(field, sheet);
         if (!box || !f.click(box))
             return false;
-        QQuickItem *set = nullptr;
-        if (!f.waitFor([&] {
-                set = testsupport::findLastItem(f.window()->contentItem(), QStringLiteral("pickerSetButton"));
-                return set && set->isVisible();
-            }, QStringLiteral("the date picker opening")))
+        QQuickItem *days = f.waitForShown(QStringLiteral("datePickerDays"));
+        if (!days || !f.waitFor([&] { return days->hasActiveFocus(); }, QStringLiteral("the days taking the keys")))
             return false;
-        QQuickItem *picker = journeys::settledSheetAround(f, set);
+        QObject *picker = days;
+        while (picker && picker->objectName() != QLatin1String("datePicker"))
+            picker = picker->parent();
         if (!picker)
+            return f.fail(QStringLiteral("the days belong to no date picker"));
+        const auto marked = [&] { return picker->property("markedDay").toDateTime().date(); };
+        if (marked() != QDate::currentDate())
+            return f.fail(QStringLiteral("the date picker opened on %1, not today").arg(marked().toString(Qt::ISODate)));
+        const qint64 ahead = QDate::currentDate().daysTo(day);
+        for (qint64 i = 0; i < ahead / 7; ++i)
+            f.key(Qt::Key_Down);
+        for (qint64 i = 0; i < ahead % 7; ++i)
+            f.key(Qt::Key_Right);
+        if (!f.waitFor([&] { return marked() == day; }, QStringLiteral("the calendar marking %1").arg(day.toString(Qt::ISODate))))
             return false;
-        if (day.month() != QDate::currentDate().month() && !f.clickShown(QStringLiteral("pickerNextMonth"), picker))
+        f.key(Qt::Key_Return);
+        if (!f.waitForShown(QStringLiteral("timePickerHour"))
+            || !f.waitFor([&] { return journeys::focusIsIn(f, QStringLiteral("timePickerHour")); }, QStringLiteral("the hour taking the keys")))
             return false;
-        if (day != QDate::currentDate()) {
-            const QString key = QStringLiteral("pickerDay_%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day());
-            if (!f.clickShown(key, picker))
-                return false;
-        }
-        // Set sits at the foot of the picker, below the fold of a short window.
-        QQuickItem *content = f.lastShown(QStringLiteral("sheetFrameContent"), picker);
-        if (!content || !journeys::scrollIntoView(f, content, set))
-            return false;
-        if (!f.click(set) || !f.waitForGone(QStringLiteral("pickerSetButton")))
+        f.key(Qt::Key_Return);
+        if (!f.waitForGone(QStringLiteral("timePickerHour")))
             return false;
         // The field shows the date set in place of its label.
         return f.waitFor([&] {
             const QStringList texts = f.shownTexts(box);
-            return !texts.isEmpty() && texts.last().contains(QString::number(day.year()));
+            return !texts.isEmpty() && texts.last().contains(QString::number(day.year()))
+                && texts.last().contains(QLocale::c().toString(day, QStringLiteral("MMM d,")));
         }, QStringLiteral("%1 showing the date set").arg(field));
     }
 

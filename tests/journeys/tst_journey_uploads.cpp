@@ -12,6 +12,8 @@
 #include "support/test_registry.h"
 
 #include "demo/demo_audio.h"
+#include "ff/nav/app_router.h"
+
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 #include "support/quick_items.h"
@@ -469,6 +471,28 @@ private Q_SLOTS:
                            QStringLiteral("the upload aborted")),
                  qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
+    }
+
+    // An address opened while the upload sheet is open (the system hands
+    // it to the program): the wallet takes the frame and the sheet goes
+    // with the library it lay over; Back then leaves the wallet, not to
+    // the sheet.
+    void theUploadSheetGoesWhenAnAddressOpensAPage()
+    {
+        QQuickItem *sheet = openSinglesSheet();
+        QVERIFY2(sheet, qPrintable(f.error()));
+        QVERIFY2(f.openAppLink(f.platform().origin() + QStringLiteral("/my-account/wallet")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return AppRouter::current() && AppRouter::current()->location() == QLatin1String("/WalletScreen"); },
+                           QStringLiteral("the wallet opening")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("sheetPanel")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("upload-sheet-gone-for-an-address")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitFor([&] { return AppRouter::current() && AppRouter::current()->location() == QLatin1String("/HomeScreen"); },
+                           QStringLiteral("Back leaving the wallet")),
+                 qPrintable(f.error()));
+        QVERIFY(!f.shown(QStringLiteral("uploadSheetTitle")));
     }
 };
 

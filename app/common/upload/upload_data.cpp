@@ -192,7 +192,7 @@ QCoro::Task<std::optional<SelectedFile>> selectFile(QObject *requester, QStringL
     co_return files.first();
 }
 
-QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource source, bool isVideo, bool multiImage)
+QCoro::Task<FilePick> pickMedia(QObject *requester, MediaSource source, bool isVideo, bool multiImage)
 {
     Q_UNUSED(source) // the desktop has one gallery: the file system
     const std::shared_ptr<FileDialogPort> dialog = fileDialog();
@@ -205,19 +205,28 @@ QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource sou
     request.extensions = video ? videoExtensions() : imageExtensions();
     request.multiple = multiImage;
     const QStringList paths = co_await dialog->choose(requester, request);
-    if (paths.isEmpty())
-        co_return {};
-    QList<SelectedFile> files = describeAll(multiImage ? paths : paths.mid(0, 1), multiImage);
+    FilePick pick;
+    const QStringList chosen = multiImage ? paths : paths.mid(0, 1);
+    pick.chosen = chosen.size();
+    if (chosen.isEmpty())
+        co_return pick;
+    pick.files = describeAll(chosen, multiImage);
     if (video) {
-        for (SelectedFile &file : files) {
+        for (SelectedFile &file : pick.files) {
             file.storageName = storageName(nextStorageTime(), QStringLiteral("mp4"), std::nullopt);
             file.pickedAsVideo = true;
         }
     }
-    co_return files;
+    co_return pick;
 }
 
-QCoro::Task<QList<SelectedFile>> selectMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor)
+QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource source, bool isVideo, bool multiImage)
+{
+    const FilePick pick = co_await pickMedia(requester, source, isVideo, multiImage);
+    co_return pick.files;
+}
+
+QCoro::Task<FilePick> pickMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor)
 {
     QPointer<QObject> guard(requester);
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("UploadOptionSelectionWidget"),
@@ -229,9 +238,15 @@ QCoro::Task<QList<SelectedFile>> selectMediaWithSourceBottomSheet(QObject *reque
         co_return {};
     for (const MediaSource source : {MediaSource::photoGallery, MediaSource::videoGallery, MediaSource::camera}) {
         if (chosen.toString() == mediaSourceText(source))
-            co_return co_await selectMedia(guard.data(), source, source == MediaSource::videoGallery, false);
+            co_return co_await pickMedia(guard.data(), source, source == MediaSource::videoGallery, false);
     }
     co_return {};
+}
+
+QCoro::Task<QList<SelectedFile>> selectMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor)
+{
+    const FilePick pick = co_await pickMediaWithSourceBottomSheet(requester, backgroundColor);
+    co_return pick.files;
 }
 
 bool isAcceptedMediaType(const QString &mimeType)

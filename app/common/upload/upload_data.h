@@ -91,7 +91,10 @@ QCoro::Task<QList<SelectedFile>> selectFiles(QObject *requester, bool allowMulti
                                              QStringList allowedExtensions = {});
 QCoro::Task<std::optional<SelectedFile>> selectFile(QObject *requester, QStringList allowedExtensions = {});
 // Images (several when `multiImage`) or one video, picked through the same
-// dialog; a video's storage name always ends in ".mp4".
+// dialog; a video's storage name always ends in ".mp4". `pickMedia` also
+// says how many were chosen, so a file that could not be read shows.
+QCoro::Task<FilePick> pickMedia(QObject *requester, MediaSource source, bool isVideo = false,
+                                bool multiImage = false);
 QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource source, bool isVideo = false,
                                              bool multiImage = false);
 
@@ -99,6 +102,7 @@ QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource sou
 // windows, a bottom sheet otherwise), then selectMedia from the chosen source;
 // nothing when the sheet is dismissed.
 QCoro::Task<QList<SelectedFile>> selectMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor);
+QCoro::Task<FilePick> pickMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor);
 
 // One of PNG, JPEG, GIF or MP4 by the file's content (a file picked as a
 // video passes as the MP4 it is stored as); otherwise shows

@@ -42,6 +42,12 @@ SheetPresenter &SheetPresenter::instance()
             presenter->pop();
             return true;
         });
+        // A sheet belongs to the page it opened over: when that page is no
+        // longer shown (popped, replaced, another branch, a new location),
+        // the sheet goes with it.
+        QObject::connect(&CurrentRouter::instance(), &CurrentRouter::routerChanged, presenter,
+                         [presenter] { presenter->watchRouter(); });
+        presenter->watchRouter();
         return presenter;
     }();
     return *s;
@@ -82,6 +88,8 @@ DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, con
     route->m_requestedHeight = height;
     route->m_manipulate = options.manipulateMobileBottomPlayerDisplay;
     route->m_unfocusNode = options.unfocusNode;
+    if (const AppRouter *router = AppRouter::current())
+        route->m_pageKey = router->topPageKey();
     if (route->m_sideSheet && options.sideWidthFactor) {
         route->m_width = WindowMetrics::instance().windowSize().width() * *options.sideWidthFactor;
         route->m_height = height;
@@ -110,6 +118,35 @@ DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, con
         }, route);
     }
     return route;
+}
+
+void SheetPresenter::watchRouter()
+{
+    disconnect(m_routerWatch);
+    if (AppRouter *router = AppRouter::current())
+        m_routerWatch = connect(router, &AppRouter::navigationChanged, this, &SheetPresenter::closeUncovered);
+}
+
+void SheetPresenter::closeUncovered()
+{
+    const AppRouter *router = AppRouter::current();
+    if (!router)
+        return;
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < m_stack.size(); ++i) {
+        const DropupRoute *route = m_stack.at(i);
+        if (route && route->m_pageKey != 0 && !router->showsPage(route->m_pageKey)) {
+            first = i;
+            break;
+        }
+    }
+    if (first < 0)
+        return;
+    const QList<QPointer<DropupRoute>> gone = m_stack.mid(first);
+    for (auto it = gone.crbegin(); it != gone.crend(); ++it) {
+        if (*it)
+            (*it)->close();
+    }
 }
 
 void SheetPresenter::pop(const QVariant &result)

@@ -100,6 +100,8 @@ private:
     double m_height = 0;
     bool m_manipulate = true;
     bool m_fromLeft = false;
+    // The router's page the panel opened over (0: none known).
+    int m_pageKey = 0;
     QPointer<QQuickItem> m_unfocusNode;
     bool m_open = true;
     QPromise<QVariant> m_promise;
@@ -182,8 +184,12 @@ Q_SIGNALS:
 private:
     SheetPresenter() = default;
     void onClosed(DropupRoute *route);
+    void watchRouter();
+    // A panel whose page is no longer shown closes, with every one above it.
+    void closeUncovered();
     bool reportingBottomSheetOpen() const;
 
     QList<QPointer<DropupRoute>> m_stack;
     int m_nextId = 1;
+    QMetaObject::Connection m_routerWatch;
 };

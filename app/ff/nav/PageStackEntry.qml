@@ -55,6 +55,10 @@ FocusScope {
     }
     onVisibleChanged: takeFocus()
     onCoveredBySheetChanged: {
+        // Nothing of the page draws above a sheet over it: its menus and
+        // pickers live in the window's overlay, so they close.
+        if (entry.coveredBySheet)
+            FFUtil.closePopupsIn(entry)
         // The sheet gives the focus back where it took it from.
         if (!entry.coveredBySheet && entry.visible && !entry.activeFocus && entry.Window.activeFocusItem === null)
             entry.takeFocus()

@@ -174,6 +174,27 @@ const RoutePage *AppRouter::topPage() const
     return branch.isEmpty() ? nullptr : &branch.last();
 }
 
+int AppRouter::topPageKey() const
+{
+    const RoutePage *top = topPage();
+    return top ? top->key : 0;
+}
+
+bool AppRouter::showsPage(int key) const
+{
+    for (const RoutePage &page : m_root) {
+        if (page.kind == RoutePage::Kind::Shell) {
+            for (const RoutePage &branchPage : m_branches[size_t(m_currentBranch)]) {
+                if (branchPage.key == key)
+                    return true;
+            }
+        } else if (page.key == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString AppRouter::location() const
 {
     const RoutePage *top = topPage();

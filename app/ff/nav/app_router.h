@@ -206,6 +206,11 @@ public:
     StatefulNavigationShell *navigationShell() const { return m_shell; }
     // The page on top of everything.
     const RoutePage *topPage() const;
+    // The key of the page on top (0: none), and whether the page of a key
+    // is among the pages shown now: the root stack's and, while the shell
+    // is there, its shown branch's (a page under a top-level page counts).
+    int topPageKey() const;
+    bool showsPage(int key) const;
 
     // The view a page of the route shows: the view registered under the
     // route's name, else the placeholder.

@@ -1,5 +1,6 @@
 // Sheets: the side sheet's height rules, side or bottom by window width, the
-// value a sheet hands back to its opener, and the floating-player flag.
+// value a sheet hands back to its opener, the floating-player flag, and a
+// sheet going with the page it opened over.
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
@@ -7,6 +8,9 @@
 #include "common/utils/dropup_utils.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/nav.h"
+#include "ff/nav/route_names.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -170,6 +174,48 @@ private Q_SLOTS:
         QCOMPARE(picked->value.toMap().value(QStringLiteral("choice")).toInt(), 2);
         QVERIFY(!presenter().anyOpen());
         QCOMPARE(closed.count(), 2);
+    }
+
+    // A sheet closes when the page it opened over is no longer shown, with
+    // every sheet above it; a page pushed from it stands above it and
+    // leaves it open, also when that page goes back.
+    void sheetGoesWithItsPage_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("the page under goes back") << 0;
+        QTest::newRow("another branch") << 1;
+        QTest::newRow("a new location") << 2;
+        QTest::newRow("the page under replaced") << 3;
+    }
+    void sheetGoesWithItsPage()
+    {
+        QFETCH(int, change);
+        std::unique_ptr<AppRouter> router(createRouter());
+        AppRouter::setCurrent(router.get());
+        router->goNamed(RouteNames::home());
+        router->pushNamed(RouteNames::moreListings());
+        auto lower = open(450);
+        // A page pushed from the sheet, and a sheet over that page.
+        router->pushNamed(RouteNames::moreListings(), {{QStringLiteral("sectionTitle"), QStringLiteral("Above")}});
+        auto upper = open(450);
+        QCOMPARE(presenter().count(), 2);
+        router->pop();
+        QTRY_VERIFY(upper->done);
+        QVERIFY(!upper->value.isValid());
+        QCOMPARE(presenter().count(), 1);
+        QVERIFY(!lower->done);
+
+        auto top = open(450);
+        QCOMPARE(presenter().count(), 2);
+        switch (change) {
+        case 0: router->pop(); break;
+        case 1: router->goBranch(1); break;
+        case 2: router->goNamed(RouteNames::home()); break;
+        default: router->replaceNamed(RouteNames::moreListings(), {{QStringLiteral("sectionTitle"), QStringLiteral("Other")}}); break;
+        }
+        QTRY_VERIFY(top->done && lower->done);
+        QVERIFY(!presenter().anyOpen());
+        AppRouter::setCurrent(nullptr);
     }
 
     void popClosesTheTopSheet()

@@ -722,6 +722,13 @@ private slots:
         for (const char key : {'3', '0', 'x'})
             QTest::keyClick(sheet->window(), key);
         QTRY_COMPARE(input->property("text").toString(), QStringLiteral("30"));
+        // A tap on the sheet away from its controls takes the focus off the
+        // field, and the focus stays in the sheet; the typing stays.
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(sheet, "splitsTitle")));
+        QTRY_VERIFY(!input->hasActiveFocus());
+        QVERIFY(sheet->window()->activeFocusItem());
+        QCOMPARE(sheet->window()->activeFocusItem()->objectName(), QStringLiteral("sheetFocusSink"));
+        QCOMPARE(input->property("text").toString(), QStringLiteral("30"));
         QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(rows.at(1), "saveSplitButton")));
         QTRY_COMPARE(editor->tier()->nftCustomSplits.at(0)->revenueSplitPercentage, Money(70'00000000, 8));
         QCOMPARE(editor->tier()->nftCustomSplits.at(1)->revenueSplitPercentage, Money(30'00000000, 8));
@@ -739,14 +746,68 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
-    // The date picker writes a year as plain digits.
-    void datePickerYearIsPlainDigits()
+    // The drop details pick their dates with the kit's date and time
+    // pickers, opening on today and now whatever was set before: the start
+    // from 1900 to 90 days ahead, the end from today on; a day and a time
+    // both chosen set the value, a dismissed time picker leaves it; the
+    // month's title writes its year as plain digits.
+    void dropDetailsDatesThroughTheKitPickers_data()
     {
-        QQuickItem *picker = show("MintDateTimePicker { lastDate: new Date(2030, 0, 1) }", 1280);
-        QQuickItem *year = findItem(picker, "pickerYear");
-        QVERIFY(year);
-        year->setProperty("value", 2026);
-        QTRY_COMPARE(year->property("displayText").toString(), QStringLiteral("2026"));
+        QTest::addColumn<bool>("start");
+        QTest::newRow("start") << true;
+        QTest::newRow("end") << false;
+    }
+    void dropDetailsDatesThroughTheKitPickers()
+    {
+        QFETCH(bool, start);
+        QQuickItem *sheet = show("DropDetailsEditDropupWidget {}", 1280);
+        auto *model = sheet->property("model").value<DropDetailsEditDropupModel *>();
+        QVERIFY(model);
+        const QString field = start ? QStringLiteral("startDateRow") : QStringLiteral("endDateRow");
+        QQuickItem *tap = findItem(sheet, field + QStringLiteral("Tap"));
+        QQuickItem *pickers = findItem(sheet, start ? "startPickers" : "endPickers");
+        QVERIFY(tap && pickers);
+        auto *datePicker = pickers->property("datePicker").value<QObject *>();
+        auto *timePicker = pickers->property("timePicker").value<QObject *>();
+        QVERIFY(datePicker && timePicker);
+        const auto has = [&] { return start ? model->hasStart() : model->hasEnd(); };
+        const auto text = [&] { return start ? model->startText() : model->endText(); };
+        const QDate today = QDate::currentDate();
+
+        for (int round = 0; round < 2; ++round) {
+            QMetaObject::invokeMethod(tap, "activated");
+            QTRY_VERIFY(datePicker->property("opened").toBool());
+            QCOMPARE(datePicker->property("markedDay").toDateTime().date(), today);
+            QCOMPARE(datePicker->property("firstDate").toDateTime().date(), start ? QDate(1900, 1, 1) : today);
+            QCOMPARE(datePicker->property("lastDate").toDateTime().date(), today.addDays(start ? 90 : 36500));
+            auto *content = datePicker->property("contentItem").value<QQuickItem *>();
+            QQuickItem *title = findItem(content, "datePickerMonthTitle");
+            QVERIFY(title);
+            QVERIFY(title->property("text").toString().endsWith(QLatin1Char(' ') + QString::number(today.year())));
+            // A day past the range is refused; the next day (the start) or
+            // the last allowed one (the end) is taken.
+            const QDate day = start ? today.addDays(1) : today.addDays(36500);
+            QMetaObject::invokeMethod(datePicker, "pick", Q_ARG(QVariant, QVariant(QDateTime(day.addDays(start ? 90 : 1), QTime(0, 0)))));
+            QVERIFY(datePicker->property("opened").toBool());
+            QMetaObject::invokeMethod(datePicker, "pick", Q_ARG(QVariant, QVariant(QDateTime(day, QTime(0, 0)))));
+            QTRY_VERIFY(timePicker->property("opened").toBool());
+            if (round == 0) {
+                // Dismissed: nothing is set.
+                QMetaObject::invokeMethod(timePicker, "close");
+                QTRY_VERIFY(!timePicker->property("opened").toBool());
+                QVERIFY(!has());
+                continue;
+            }
+            QQuickItem *hour = findItem(timePicker->property("contentItem").value<QQuickItem *>(), "timePickerHour");
+            QQuickItem *minute = findItem(timePicker->property("contentItem").value<QQuickItem *>(), "timePickerMinute");
+            QVERIFY(hour && minute);
+            hour->setProperty("value", 21);
+            minute->setProperty("value", 7);
+            QMetaObject::invokeMethod(timePicker, "pick");
+            QTRY_VERIFY(has());
+            QCOMPARE(text(), QLocale::c().toString(QDateTime(day, QTime(21, 7)), DropDetailsEditDropupModel::kShownPattern));
+        }
+        CHECK_NO_MESSAGES(*m_harness);
     }
 
     // The split percentage keeps only its leading "^\d*\.?\d*".
@@ -1133,6 +1194,51 @@ private slots:
         QVERIFY(!MintNFTScreenModel::detailsFromResult(model->save(sheet, QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("Sesame")))
                      ->dropPrivateAccessPassword);
         QVERIFY(!MintNFTScreenModel::detailsFromResult(QVariant()));
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The thumbnail is picked through the source sheet: a picked file that
+    // cannot be read says so and uploads nothing; a readable picture goes up
+    // and becomes the thumbnail.
+    void dropThumbnailPickThroughTheSourceSheet_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("unreadable") << false;
+        QTest::newRow("picture") << true;
+    }
+    void dropThumbnailPickThroughTheSourceSheet()
+    {
+        QFETCH(bool, readable);
+        QQuickItem *sheet = show("DropDetailsEditDropupWidget {}", 1280);
+        auto *model = sheet->property("model").value<DropDetailsEditDropupModel *>();
+        QVERIFY(model);
+        const QString path = readable
+            ? writeFile(m_files, QStringLiteral("thumb.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(120, 'x'))
+            : m_files.filePath(QStringLiteral("missing.png"));
+        auto dialog = std::make_shared<AnsweringFileDialog>(QStringList{path});
+        const std::shared_ptr<FileDialogPort> previous = UploadData::setFileDialog(dialog);
+        const qsizetype stored = m_storage->stored().size();
+        m_toasts->clear();
+        model->selectThumbnail();
+        // "Choose Source" comes first; the gallery is chosen there.
+        QTRY_VERIFY_WITH_TIMEOUT(SheetPresenter::instance().anyOpen(), testsupport::kWaitTimeoutMs);
+        QCOMPARE(SheetPresenter::instance().top()->view(), QStringLiteral("UploadOptionSelectionWidget"));
+        SheetPresenter::instance().pop(mediaSourceText(MediaSource::photoGallery));
+        if (readable) {
+            QTRY_VERIFY_WITH_TIMEOUT(!model->thumbnailUrl().isEmpty(), testsupport::kWaitTimeoutMs);
+            QVERIFY(!model->uploading());
+            QCOMPARE(m_storage->stored().size(), stored + 1);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_toasts->toasts().isEmpty(), testsupport::kWaitTimeoutMs);
+            QCOMPARE(m_toasts->last().kind, QStringLiteral("error"));
+            QCOMPARE(m_toasts->last().title, QStringLiteral("Error"));
+            QCOMPARE(m_toasts->last().message, QStringLiteral("Failed to select file"));
+            QVERIFY(model->thumbnailUrl().isEmpty());
+            QVERIFY(!model->uploading());
+            QCOMPARE(m_storage->stored().size(), stored);
+        }
+        UploadData::setFileDialog(previous);
+        QCOMPARE(dialog->asked, 1);
         CHECK_NO_MESSAGES(*m_harness);
     }
 

@@ -5,6 +5,7 @@
 #include "common/services/endpoints.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/notification_utils.h"
+#include "common/utils/sheet_presenter.h"
 #include "ff/value_text.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/navigation.h"
@@ -226,5 +227,7 @@ void FCMNotificationActionsHandler::loadSingletonPage(const NavRequest &request)
     AppRouter *router = AppRouter::current();
     if (!Navigation::instance().isShown(Navigation::kRootNavigator) || !router)
         return;
+    // The page a notification opens is not opened from a sheet: none stays under it.
+    SheetPresenter::instance().closeAll();
     router->pushOrReplaceSame(request, extra);
 }

@@ -16,12 +16,20 @@ Item {
     property real padding: 20
     property real contentSpacing: 0
     property color backgroundColor: FFTheme.primaryBackground
+    // A tap on the sheet outside its controls takes the focus off its fields.
+    property bool tapTakesFocus: false
 
     readonly property alias dismissHandle: handle
     readonly property alias flickable: flick
     readonly property alias contentColumn: body
 
+    // Takes the focus off the sheet's fields, keeping it in the sheet.
+    function unfocusFields() { focusSink.forceActiveFocus() }
+
     anchors.fill: parent
+
+    // Where the focus goes on such a tap: inside the sheet, so its keys still work.
+    Item { id: focusSink; objectName: "sheetFocusSink"; width: 0; height: 0 }
 
     Item {
         id: box
@@ -38,6 +46,12 @@ Item {
             radii: ({ "topLeft": 32, "topRight": 32 })
             borderColor: FFTheme.dropupBackground
             borderWidth: 1
+        }
+        MouseArea {
+            objectName: "sheetFrameTapOutside"
+            anchors.fill: parent
+            enabled: root.tapTakesFocus
+            onClicked: root.unfocusFields()
         }
 
         DropupDismissWidget {
@@ -60,6 +74,16 @@ Item {
             contentHeight: body.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             interactive: contentHeight > height
+
+            // Under the content: only a tap no control took reaches it.
+            MouseArea {
+                objectName: "sheetContentTapOutside"
+                z: -1
+                width: flick.width
+                height: Math.max(flick.height, body.implicitHeight)
+                enabled: root.tapTakesFocus
+                onClicked: root.unfocusFields()
+            }
 
             Column {
                 id: body

@@ -16,7 +16,6 @@ Item {
     property var details: ({})
     readonly property DropDetailsEditDropupModel model: sheetModel
     readonly property var constants: MintingConstants.values
-    property string picking: ""
 
     readonly property alias nameField: name
     readonly property alias descriptionField: description
@@ -32,6 +31,7 @@ Item {
         property string shown
         property bool set: false
         signal opened()
+        readonly property alias tap: rowTap
         width: parent ? parent.width : 0
         height: 50
         radius: 25
@@ -43,7 +43,7 @@ Item {
             text: dateRow.shown
         }
         FFIcon { name: "material-edit"; size: 18; color: FFTheme.tertiary; anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter }
-        FFTapArea { objectName: dateRow.objectName + "Tap"; anchors.fill: parent; ringRadius: 25; onActivated: dateRow.opened() }
+        FFTapArea { id: rowTap; objectName: dateRow.objectName + "Tap"; anchors.fill: parent; ringRadius: 25; onActivated: dateRow.opened() }
     }
 
     DropupSheetFrame {
@@ -142,26 +142,38 @@ Item {
         }
         FFText { style: root.labelStyle; text: "Start Date & Start Time" }
         FFText { width: parent ? parent.width : 0; wrapMode: Text.Wrap; style: root.noteStyle; text: root.constants.dropDatesDescription ?? ""; visible: text.length > 0 }
-        DateRow { objectName: "startDateRow"; shown: sheetModel.startText; set: sheetModel.hasStart; onOpened: { startPicker.reset(); root.picking = "start" } }
-        MintDateTimePicker {
-            id: startPicker
-            objectName: "startPicker"
-            visible: root.picking === "start"
-            firstDate: sheetModel.firstStartDate()
-            lastDate: sheetModel.lastStartDate()
-            onPicked: (y, mo, d, h, mi) => { if (sheetModel.setStart(y, mo, d, h, mi)) root.picking = "" }
-            onCancelled: root.picking = ""
+        DateRow {
+            id: startRow
+            objectName: "startDateRow"
+            shown: sheetModel.startText
+            set: sheetModel.hasStart
+            onOpened: startPickers.open(sheetModel.firstStartDate(), sheetModel.lastStartDate())
+        }
+        // The start reaches back to 1900 and at most 90 days ahead.
+        DateTimePickers {
+            id: startPickers
+            objectName: "startPickers"
+            returnFocusTo: startRow.tap
+            dateTitle: "Start Date"
+            timeTitle: "Start Time"
+            onPicked: (y, mo, d, h, mi) => sheetModel.setStart(y, mo, d, h, mi)
         }
         FFText { style: root.labelStyle; text: "End Date & End Time" }
-        DateRow { objectName: "endDateRow"; shown: sheetModel.endText; set: sheetModel.hasEnd; onOpened: { endPicker.reset(); root.picking = "end" } }
-        MintDateTimePicker {
-            id: endPicker
-            objectName: "endPicker"
-            visible: root.picking === "end"
-            firstDate: sheetModel.firstEndDate()
-            lastDate: sheetModel.lastEndDate()
-            onPicked: (y, mo, d, h, mi) => { if (sheetModel.setEnd(y, mo, d, h, mi)) root.picking = "" }
-            onCancelled: root.picking = ""
+        DateRow {
+            id: endRow
+            objectName: "endDateRow"
+            shown: sheetModel.endText
+            set: sheetModel.hasEnd
+            onOpened: endPickers.open(sheetModel.firstEndDate(), sheetModel.lastEndDate())
+        }
+        // The end from today, at the moment of the tap, on.
+        DateTimePickers {
+            id: endPickers
+            objectName: "endPickers"
+            returnFocusTo: endRow.tap
+            dateTitle: "End Date"
+            timeTitle: "End Time"
+            onPicked: (y, mo, d, h, mi) => sheetModel.setEnd(y, mo, d, h, mi)
         }
         FFText {
             visible: sheetModel.uploading

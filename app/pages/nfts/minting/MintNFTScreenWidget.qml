@@ -28,7 +28,7 @@ CustomPageScaffold {
     appBar: bar
     onTap: unfocusNode.forceActiveFocus()
 
-    MintNFTScreenModel { id: screenModel; view: page }
+    MintNFTScreenModel { id: screenModel; view: page; unfocusNode: unfocusNode }
 
     Item { id: unfocusNode; width: 0; height: 0 }
 

@@ -19,8 +19,11 @@ Item {
     readonly property var noteStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
 
     DropupSheetFrame {
+        id: frame
         contentSpacing: 12
+        tapTakesFocus: true
         FFText {
+            objectName: "splitsTitle"
             width: parent ? parent.width : 0
             horizontalAlignment: Text.AlignHCenter
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18, "color": FFTheme.primaryText })
@@ -49,7 +52,7 @@ Item {
                 objectName: "splitSearchResult"
                 width: parent ? parent.width : 0
                 height: 40
-                onActivated: { search.text = ""; root.editor.addSplitUser(result.index) }
+                onActivated: { frame.unfocusFields(); search.text = ""; root.editor.addSplitUser(result.index) }
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10

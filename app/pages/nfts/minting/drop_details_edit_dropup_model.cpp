@@ -138,15 +138,22 @@ void DropDetailsEditDropupModel::selectThumbnail() { selectThumbnailTask(); }
 QCoro::Task<void> DropDetailsEditDropupModel::selectThumbnailTask()
 {
     QPointer<DropDetailsEditDropupModel> self(this);
-    const QList<SelectedFile> files =
-        co_await UploadData::selectMediaWithSourceBottomSheet(dialogRequester(), FFTheme::of().secondaryBackground());
-    if (!self || !mounted() || files.isEmpty())
+    const UploadData::FilePick pick =
+        co_await UploadData::pickMediaWithSourceBottomSheet(dialogRequester(), FFTheme::of().secondaryBackground());
+    if (!self || !mounted() || pick.chosen == 0)
         co_return;
-    if (!UploadData::validateFileFormat(files.first()))
+    for (const SelectedFile &file : pick.files) {
+        if (!UploadData::validateFileFormat(file))
+            co_return;
+    }
+    if (pick.failed() || pick.files.isEmpty()) {
+        errorToast(QStringLiteral("Error"), QStringLiteral("Failed to select file"));
         co_return;
+    }
+    const SelectedFile file = pick.files.first();
     m_uploading = true;
     Q_EMIT formChanged();
-    const UploadOutcome out = co_await runUpload(UploadPlace::general(QStringLiteral("nft-visuals")), files.first());
+    const UploadOutcome out = co_await runUpload(UploadPlace::general(QStringLiteral("nft-visuals")), file);
     if (!self)
         co_return;
     m_uploading = false;

@@ -277,7 +277,9 @@ QCoro::Task<void> MintNFTScreenModel::openSavedDropsSheet()
         DropupWidget::named(QStringLiteral("AutoSavedDropsDropupWidget"),
                             {{QStringLiteral("screenModel"), QVariant::fromValue(static_cast<QObject *>(this))}});
     QObject *context = view() ? view() : this;
-    co_await DropupUtils::showDropup(widget, context, height);
+    DropupOptions options;
+    options.unfocusNode = m_unfocusNode;
+    co_await DropupUtils::showDropup(widget, context, height, options);
     if (self && self->mounted())
         Q_EMIT tourCheckRequested();
 }
@@ -332,7 +334,9 @@ QCoro::Task<void> MintNFTScreenModel::runDropDetailsSheet()
     const double height = 0.9 * WindowMetrics::instance().windowSize().height();
     const DropupWidget widget = DropupWidget::named(QStringLiteral("DropDetailsEditDropupWidget"), properties);
     QObject *context = view() ? view() : this;
-    const QVariant result = co_await DropupUtils::showDropup(widget, context, height);
+    DropupOptions options;
+    options.unfocusNode = m_unfocusNode;
+    const QVariant result = co_await DropupUtils::showDropup(widget, context, height, options);
     if (!self)
         co_return;
     co_await saveDropDetails(detailsFromResult(result));

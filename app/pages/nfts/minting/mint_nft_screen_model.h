@@ -15,6 +15,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -63,6 +64,8 @@ class MintNFTScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
+    // The page's focus node: a tap on a bottom sheet the page opens moves the focus there.
+    Q_PROPERTY(QQuickItem *unfocusNode READ unfocusNode WRITE setUnfocusNode)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool hasSavedDrafts READ hasSavedDrafts NOTIFY stateChanged)
     Q_PROPERTY(bool hasDraft READ hasDraft NOTIFY draftChanged)
@@ -113,6 +116,8 @@ public:
     std::shared_ptr<drop_draft::Drop> draft() const { return m_drop; }
 
     // The app bar's "SAVED DROPS": lists again and opens the sheet.
+    QQuickItem *unfocusNode() const { return m_unfocusNode; }
+    void setUnfocusNode(QQuickItem *node) { m_unfocusNode = node; }
     Q_INVOKABLE void showSavedDrops();
     // The sheet's rows: make a draft the loaded one, or delete it.
     Q_INVOKABLE QCoro::QmlTask selectSavedDrop(int index);
@@ -152,6 +157,7 @@ protected:
     void disposeState() override;
 
 private:
+    QPointer<QQuickItem> m_unfocusNode;
     bool mounted() const { return isInitialized() && !isDisposed(); }
     QCoro::Task<void> quoteFee(int index, QString saleType, qint64 supply);
     QCoro::Task<void> openSavedDropsSheet();

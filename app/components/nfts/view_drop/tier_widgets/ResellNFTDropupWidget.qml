@@ -22,25 +22,23 @@ Item {
         nft: root.nft
         tokenIdWithSerial: root.tokenIdWithSerial ?? ""
     }
-    Component { id: picker; DateTimePickerDropupWidget {} }
-
-    function pick(isStart) {
-        const first = isStart ? model.startPickerFirstDate() : model.endPickerFirstDate()
-        const last = isStart ? model.startPickerLastDate() : model.endPickerLastDate()
-        const current = isStart ? model.startDateTime : model.endDateTime
-        const properties = { title: isStart ? "Start Date & Start Time" : "End Date & End Time",
-                             firstDate: first, lastDate: last }
-        if (current && !isNaN(current.getTime()))
-            properties.chosenDay = current
-        DropupUtils.showDropup(picker, root, 0.7 * WindowMetrics.windowSize.height, { properties: properties })
-            .then(result => {
-                if (!result || !root.model)
-                    return
-                if (isStart)
-                    root.model.setStartDateTime(result)
-                else
-                    root.model.setEndDateTime(result)
-            })
+    // The kit's date picker, then its time picker, each opening on today
+    // and now; neither looks at the other field.
+    DateTimePickers {
+        id: startPickers
+        objectName: "resellStartPickers"
+        dateTitle: "Start Date"
+        timeTitle: "Start Time"
+        returnFocusTo: startField.tap
+        onPicked: (y, mo, d, h, mi) => { if (root.model) root.model.setStartDateTime(new Date(y, mo - 1, d, h, mi, 0)) }
+    }
+    DateTimePickers {
+        id: endPickers
+        objectName: "resellEndPickers"
+        dateTitle: "End Date"
+        timeTitle: "End Time"
+        returnFocusTo: endField.tap
+        onPicked: (y, mo, d, h, mi) => { if (root.model) root.model.setEndDateTime(new Date(y, mo - 1, d, h, mi, 0)) }
     }
 
     DropupSheetFrame {
@@ -69,19 +67,21 @@ Item {
             ResellSaleDetailsWidget { objectName: "resellTerms"; model: root.model }
 
             DateField {
+                id: startField
                 objectName: "resellStartField"
                 label: "Start Date & Start Time"
                 value: root.model ? root.model.startText : ""
-                onPick: root.pick(true)
+                onPick: startPickers.open(root.model.startPickerFirstDate(), root.model.startPickerLastDate())
             }
             Column {
                 width: parent.width
                 spacing: 8
                 DateField {
+                    id: endField
                     objectName: "resellEndField"
                     label: "End Date & End Time"
                     value: root.model ? root.model.endText : ""
-                    onPick: root.pick(false)
+                    onPick: endPickers.open(root.model.endPickerFirstDate(), root.model.endPickerLastDate())
                 }
                 Text { font.family: FFTheme.fontFamily; text: "Longest duration for a listing is 6 months"; color: FFTheme.secondaryText; font.pixelSize: 12 }
             }
@@ -185,6 +185,7 @@ Item {
         property string label
         property string value
         signal pick()
+        readonly property alias tap: fieldTap
         width: parent ? parent.width : 0
         spacing: 8
         FFText { text: dateField.label; color: FFTheme.secondaryText }
@@ -200,7 +201,7 @@ Item {
                 text: dateField.value.length > 0 ? dateField.value : dateField.label
                 color: dateField.value.length > 0 ? FFTheme.primaryText : FFTheme.tertiary
             }
-            FFTapArea { anchors.fill: parent; ringRadius: 26; onActivated: dateField.pick() }
+            FFTapArea { id: fieldTap; objectName: dateField.objectName + "Tap"; anchors.fill: parent; ringRadius: 26; onActivated: dateField.pick() }
         }
     }
 }
