@@ -207,7 +207,16 @@ QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource sou
     const QStringList paths = co_await dialog->choose(requester, request);
     if (paths.isEmpty())
         co_return {};
-    QList<SelectedFile> files = describeAll(multiImage ? paths : paths.mid(0, 1), multiImage);
+    const QStringList chosen = multiImage ? paths : paths.mid(0, 1);
+    // A picked file the system will not hand over is told, and nothing is taken.
+    for (const QString &path : chosen) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Utils::showBottomSnackbar(QStringLiteral("Error: ") + file.errorString(), 5000);
+            co_return {};
+        }
+    }
+    QList<SelectedFile> files = describeAll(chosen, multiImage);
     if (video) {
         for (SelectedFile &file : files) {
             file.storageName = storageName(nextStorageTime(), QStringLiteral("mp4"), std::nullopt);
