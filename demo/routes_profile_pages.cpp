@@ -319,8 +319,14 @@ ScriptedReply galleryPage(DemoData &data, const QString &viewer, const RecordedR
     const int count = qBound(1, r.queryValue("count").toInt(), 60);
     const QJsonArray all = galleryOf(data, keyword).value(type).toArray();
     QJsonArray page;
-    for (int i = offset; i < all.size() && i < offset + count; ++i)
-        page.append(all.at(i));
+    // A video says whether the one asking owns it.
+    const bool own = !viewer.isEmpty() && viewer == keyword;
+    for (int i = offset; i < all.size() && i < offset + count; ++i) {
+        QJsonObject item = all.at(i).toObject();
+        if (type == QLatin1String("videos"))
+            item.insert("owner", own);
+        page.append(item);
+    }
     return DemoReply::ok({{"listings", page}});
 }
 

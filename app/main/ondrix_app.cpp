@@ -45,6 +45,7 @@
 #include "components/nfts/view_drop/view_drop_views.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/shared/reviews_screen/reviews_screen_pages.h"
+#include "pages/shared/gallery_viewers/gallery_viewer_pages.h"
 #include "pages/shared/song/song_pages.h"
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "components/profile/other_dropups/song_collaborations_dropup/song_collaborations_dropup_model.h"
@@ -132,6 +133,7 @@ void OndrixApp::installViews()
     QuickViewDropups::install();
     ReviewsScreenPages::install();
     SongPages::install();
+    GalleryViewerPages::install();
     ArtistAgreementDropupModel::install();
     SongCollaborationsDropupModel::install();
     LibraryPages::install();

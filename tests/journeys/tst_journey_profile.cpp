@@ -183,23 +183,80 @@ private Q_SLOTS:
 
     void theGalleryAndItsViewer()
     {
+        // The page's own gallery block: a photo opens in the full-window
+        // viewer at its place, and "Load more" asks for the next photos,
+        // which end the block's gallery here.
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileGallery_photosCardOpen_1")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileGallery_photosCardOpen_1")), qPrintable(f.error()));
+        QQuickItem *blockViewer = f.waitForShown(QStringLiteral("galleryImagesViewer"));
+        QVERIFY2(blockViewer, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerPrevious"), blockViewer), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerImage_1"), blockViewer), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryImagesViewer")), qPrintable(f.error()));
+        const QString gallery = QStringLiteral("/api/v1/profile/profile-gallery");
+        // Pages of 12 on a large window, of 6 otherwise; the demo user has 9 photos.
+        const int pageSize = f.window()->width() >= 1080 ? 12 : 6;
+        for (int offset = pageSize; offset <= 12; offset += pageSize) {
+            QVERIFY2(bringIntoView(f, QStringLiteral("profileGalleryLoadMore_photos")), qPrintable(f.error()));
+            const int asked = f.platform().requestCount(gallery);
+            QVERIFY2(f.clickShown(QStringLiteral("profileGalleryLoadMore_photos")), qPrintable(f.error()));
+            QVERIFY2(f.waitFor([&] { return f.platform().requestCount(gallery) > asked; }, QStringLiteral("the next photos asked for")),
+                     qPrintable(f.error()));
+            QCOMPARE(f.platform().lastRequest(gallery).queryValue("offset"), QString::number(offset));
+            QVERIFY2(f.waitForGone(QStringLiteral("profileGalleryPlaceholders_photos")), qPrintable(f.error()));
+        }
+        // An empty page ends the block's gallery: no more "Load more".
+        QVERIFY2(f.waitForGone(QStringLiteral("profileGalleryLoadMore_photos")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("profileGallery_photosCardOpen_0")), qPrintable(f.error()));
         QVERIFY2(bringIntoView(f, QStringLiteral("profileGalleryLink")),
                  qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("profileGalleryLink")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("galleryCardOpen_0")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("gallery")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("galleryCardOpen_0")), qPrintable(f.error()));
-        QQuickItem *viewer = f.waitForShown(QStringLiteral("galleryPhotoViewer"));
+        // The viewer covers the whole window as a page of its own.
+        QQuickItem *viewer = f.waitForShown(QStringLiteral("galleryImagesViewer"));
         QVERIFY2(viewer, qPrintable(f.error()));
-        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerNext"), viewer), qPrintable(f.error()));
-        // The arrow keys step through the photos; Escape closes the viewer.
-        f.key(Qt::Key_Right);
-        QVERIFY2(f.waitFor([&] { return viewer->property("index").toInt() == 1; }, QStringLiteral("the viewer on the second photo")),
+        QVERIFY2(f.waitFor([&] { return viewer->width() == f.window()->width() && viewer->height() == f.window()->height(); },
+                           QStringLiteral("the viewer over the whole window")),
                  qPrintable(f.error()));
+        QVERIFY2(!f.shown(QStringLiteral("galleryGrid")), qPrintable(f.describeScreen()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerNext"), viewer), qPrintable(f.error()));
+        QVERIFY2(!f.shown(QStringLiteral("galleryViewerPrevious"), viewer), qPrintable(f.describeScreen()));
+        QQuickItem *pager = f.shown(QStringLiteral("galleryViewerPager"), viewer);
+        QVERIFY2(pager, qPrintable(f.describeScreen()));
+        const auto onPage = [&](int index) {
+            return f.waitFor([&] { return pager->property("currentIndex").toInt() == index && !pager->property("moving").toBool(); },
+                             QStringLiteral("the viewer on photo %1").arg(index + 1));
+        };
+        // The arrow keys step through the photos.
+        f.key(Qt::Key_Right);
+        QVERIFY2(onPage(1), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerPrevious"), viewer), qPrintable(f.error()));
+        // A drag to the left swipes on to the next one, one to the right back.
+        const QPoint middle = viewer->mapToScene(QPointF(viewer->width() / 2, viewer->height() / 2)).toPoint();
+        const int reach = int(viewer->width() * 0.3);
+        QVERIFY2(f.drag(middle + QPoint(reach, 0), middle - QPoint(reach, 0)), qPrintable(f.error()));
+        QVERIFY2(onPage(2), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerImage_2"), viewer), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("gallery-photo-viewer")), qPrintable(f.error()));
+        QVERIFY2(f.drag(middle - QPoint(reach, 0), middle + QPoint(reach, 0)), qPrintable(f.error()));
+        QVERIFY2(onPage(1), qPrintable(f.error()));
+        // The previous button jumps back; the close button closes the page.
+        QVERIFY2(f.clickShown(QStringLiteral("galleryViewerPrevious"), viewer), qPrintable(f.error()));
+        QVERIFY2(onPage(0), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("galleryViewerClose"), viewer), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryImagesViewer")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryGrid")), qPrintable(f.error()));
+        // Again, and Escape closes it as well.
+        QVERIFY2(f.clickShown(QStringLiteral("galleryCardOpen_1")), qPrintable(f.error()));
+        viewer = f.waitForShown(QStringLiteral("galleryImagesViewer"));
+        QVERIFY2(viewer, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerPrevious"), viewer), qPrintable(f.error()));
         f.key(Qt::Key_Escape);
-        QVERIFY2(f.waitForGone(QStringLiteral("galleryPhotoViewer")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryImagesViewer")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryGrid")), qPrintable(f.error()));
         // A long press on the third photo (the second is the demo user's
         // picture already) asks before it becomes the picture; the header's
         // avatar then shows it.
@@ -248,7 +305,7 @@ private Q_SLOTS:
                  }, QStringLiteral("the new title on the card")),
                  qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("galleryCardOpen_0")), qPrintable(f.error()));
-        viewer = f.waitForShown(QStringLiteral("galleryPhotoViewer"));
+        viewer = f.waitForShown(QStringLiteral("galleryVideosViewer"));
         QVERIFY2(viewer, qPrintable(f.error()));
         QQuickItem *player = f.waitForShown(QStringLiteral("galleryVideoPlayer"), viewer);
         QVERIFY2(player, qPrintable(f.error()));
@@ -257,8 +314,17 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         f.key(Qt::Key_Space);
         QVERIFY2(f.shoot(QStringLiteral("gallery-video-viewer")), qPrintable(f.error()));
+        // The arrow keys reach the viewer past the player: the next clip, then back.
+        f.key(Qt::Key_Right);
+        QVERIFY2(f.waitFor([&] { return viewer->property("model").value<QObject *>()->property("selectedIndex").toInt() == 1; },
+                           QStringLiteral("the second clip")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Left);
+        QVERIFY2(f.waitFor([&] { return viewer->property("model").value<QObject *>()->property("selectedIndex").toInt() == 0; },
+                           QStringLiteral("the first clip again")),
+                 qPrintable(f.error()));
         f.key(Qt::Key_Escape);
-        QVERIFY2(f.waitForGone(QStringLiteral("galleryPhotoViewer")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryVideosViewer")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("galleryVideoPlayer")), qPrintable(f.error()));
 
         // The owner adds a photo: the sheet, its disclaimer ticked, the picture picked.

@@ -399,7 +399,7 @@ private Q_SLOTS:
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
         // The page reads its music again and the album's head shows the new picture.
         const QString path = QStringLiteral("/media/uploads/album-covers/%1-").arg(albumId);
-        QVERIFY2(f.waitFor([&] { return imageShowing(firstNamed(musicLists(), QStringLiteral("profileAlbumPlay_") + albumId), path); },
+        QVERIFY2(f.waitFor([&] { return imageShowing(firstNamed(musicLists(), QStringLiteral("profileAlbumCover_") + albumId), path); },
                            QStringLiteral("the album's new cover")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("profile-album-cover-shown")), qPrintable(f.error()));

@@ -205,8 +205,16 @@ QCoro::Task<FilePick> pickMedia(QObject *requester, MediaSource source, bool isV
     request.extensions = video ? videoExtensions() : imageExtensions();
     request.multiple = multiImage;
     const QStringList paths = co_await dialog->choose(requester, request);
-    FilePick pick;
     const QStringList chosen = multiImage ? paths : paths.mid(0, 1);
+    // A picked file the system will not hand over is told, and nothing is taken.
+    for (const QString &path : chosen) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Utils::showBottomSnackbar(QStringLiteral("Error: ") + file.errorString(), 5000);
+            co_return {};
+        }
+    }
+    FilePick pick;
     pick.chosen = chosen.size();
     if (chosen.isEmpty())
         co_return pick;

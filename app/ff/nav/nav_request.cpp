@@ -278,6 +278,16 @@ NavRequest NavRequest::visualVideo(const QString &videoUrl)
     return make(RouteNames::nftVisualVideoPlayer(), {{QStringLiteral("videoUrl"), text(videoUrl)}});
 }
 
+NavRequest NavRequest::galleryImagesViewer(const QString &sessionHandle)
+{
+    return make(RouteNames::galleryImagesViewer(), {{QStringLiteral("viewerSession"), text(sessionHandle)}});
+}
+
+NavRequest NavRequest::galleryVideosViewer(const QString &sessionHandle)
+{
+    return make(RouteNames::galleryVideosViewer(), {{QStringLiteral("viewerSession"), text(sessionHandle)}});
+}
+
 NavRequest NavRequest::buyToken(const QString &selectedPlatform, const QJsonValue &buyPlatforms,
                                 std::optional<double> defaultPlimToBuy)
 {

@@ -100,6 +100,10 @@ struct NavRequest {
     // One tier of a stored minting draft: its collection, box and position.
     static NavRequest tierEditor(const QString &collectionName, const QString &boxName, int tierIndex);
     static NavRequest visualVideo(const QString &videoUrl);
+    // The full-window gallery viewers, by the handle of what they show
+    // (GalleryViewers::put).
+    static NavRequest galleryImagesViewer(const QString &sessionHandle);
+    static NavRequest galleryVideosViewer(const QString &sessionHandle);
     static NavRequest buyToken(const QString &selectedPlatform, const QJsonValue &buyPlatforms = {},
                                std::optional<double> defaultPlimToBuy = std::nullopt);
     static NavRequest sellToken(const QString &selectedPlatform, const QJsonValue &sellPlatforms);

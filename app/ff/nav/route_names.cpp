@@ -75,6 +75,8 @@ QString RouteNames::viewDrop() { return QStringLiteral("ViewDropScreen"); }
 QString RouteNames::viewNFT() { return QStringLiteral("ViewNFTScreen"); }
 QString RouteNames::viewMintedNFT() { return QStringLiteral("ViewMintedNFTScreen"); }
 QString RouteNames::nftVisualVideoPlayer() { return QStringLiteral("NFTVisualVideoPlayerScreen"); }
+QString RouteNames::galleryImagesViewer() { return QStringLiteral("SwipeableGalleryImagesView"); }
+QString RouteNames::galleryVideosViewer() { return QStringLiteral("SwipeableGalleryVideosView"); }
 QString RouteNames::scanNFTTicket() { return QStringLiteral("ScanNFTTicketScreen"); }
 QString RouteNames::viewNFTTickets() { return QStringLiteral("ViewNFTTicketsScreen"); }
 QString RouteNames::mobileVisualizer() { return QStringLiteral("MobileVisualizerScreen"); }

@@ -68,6 +68,8 @@ class RouteNames : public QObject {
     Q_PROPERTY(QString viewNFT READ viewNFT CONSTANT)
     Q_PROPERTY(QString viewMintedNFT READ viewMintedNFT CONSTANT)
     Q_PROPERTY(QString nftVisualVideoPlayer READ nftVisualVideoPlayer CONSTANT)
+    Q_PROPERTY(QString galleryImagesViewer READ galleryImagesViewer CONSTANT)
+    Q_PROPERTY(QString galleryVideosViewer READ galleryVideosViewer CONSTANT)
     Q_PROPERTY(QString scanNFTTicket READ scanNFTTicket CONSTANT)
     Q_PROPERTY(QString viewNFTTickets READ viewNFTTickets CONSTANT)
     Q_PROPERTY(QString mobileVisualizer READ mobileVisualizer CONSTANT)
@@ -133,6 +135,9 @@ public:
     static QString viewNFT();
     static QString viewMintedNFT();
     static QString nftVisualVideoPlayer();
+    // The full-window gallery viewers.
+    static QString galleryImagesViewer();
+    static QString galleryVideosViewer();
     static QString scanNFTTicket();
     static QString viewNFTTickets();
     static QString mobileVisualizer();

@@ -136,6 +136,11 @@ QList<FFRoute> makeTopLevelRoutes()
               {p("dropSlug", T::String, U::Required), p("dropCreatorProfileKeyword", T::String, U::Required)}),
         route(RouteNames::viewNFT(), "ViewNFTScreenWidget", {p("nftTokenId", T::String, U::Required)}),
         route(RouteNames::viewMintedNFT(), "ViewMintedNFTScreenWidget", {p("tokenIdWithSerial", T::String, U::Required)}),
+        // The gallery viewers take a handle to what they show, kept in memory.
+        fullWindow(route(RouteNames::galleryImagesViewer(), "SwipeableGalleryImagesViewWidget",
+                         {p("viewerSession", T::String, U::Required)})),
+        fullWindow(route(RouteNames::galleryVideosViewer(), "SwipeableGalleryVideosViewWidget",
+                         {p("viewerSession", T::String, U::Required)})),
         fullWindow(route(RouteNames::nftVisualVideoPlayer(), "NFTVisualVideoPlayerScreenWidget",
                          {p("videoUrl", T::String, U::Optional)})),
         route(RouteNames::scanNFTTicket(), "ScanNFTTicketScreenWidget",

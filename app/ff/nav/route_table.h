@@ -1,6 +1,6 @@
 #pragma once
 // Every screen of the application as a route: the six-branch shell (one root
-// route per branch, the home branch with its more-listings child) and the 53
+// route per branch, the home branch with its more-listings child) and the 55
 // top-level routes pushed over it.
 
 #include "ff/nav/nav.h"
@@ -23,7 +23,7 @@ public:
     RouteTable() = delete;
 
     static constexpr int kBranchCount = 6;
-    static constexpr int kTopLevelRouteCount = 53;
+    static constexpr int kTopLevelRouteCount = 55;
     // The shell entry and the top-level routes.
     static constexpr int kEntryCount = 1 + kTopLevelRouteCount;
     // Six branch roots, the child and the top-level routes.

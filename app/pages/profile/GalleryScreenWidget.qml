@@ -7,8 +7,8 @@ import Ondrix.Components
 import Ondrix.Pages.Profile
 
 // A profile's gallery: the Photos and Videos tabs (by tap or a sideways
-// swipe), the grid paged as it scrolls, pull to refresh, the photo viewer on
-// a tap, a photo's long press (make it the profile picture), and for the
+// swipe), the grid paged as it scrolls, pull to refresh, the full-window
+// viewer on a tap, a photo's long press (make it the profile picture), and for the
 // owner the upload buttons, delete and a video's title sheet.
 CustomPageScaffold {
     id: page
@@ -24,7 +24,7 @@ CustomPageScaffold {
     pageKey: routeName
     pageName: routeName
     appBar: titleBar
-    showBottomNavigationBar: !viewer.visible
+    showBottomNavigationBar: !galleryModel.viewerOpen
     onTap: unfocusNode.forceActiveFocus()
 
     GalleryScreenModel {
@@ -140,7 +140,7 @@ CustomPageScaffold {
                         isOwner: galleryModel.isOwner
                         radius: page.cardRadius
                         decodeSize: grid.cellWidth * 2
-                        onOpen: viewer.openAt(galleryModel, card.index)
+                        onOpen: galleryModel.openViewer(card.index)
                         // Anyone's photo; the platform decides whether it may
                         // become the signed-in user's picture.
                         onPressedAndHeld: galleryModel.openSetPictureSheet(page, card.index)
@@ -161,7 +161,7 @@ CustomPageScaffold {
                         thumbnail: card.thumbnail
                         isOwner: galleryModel.isOwner
                         radius: page.cardRadius
-                        onOpen: viewer.openAt(galleryModel, card.index)
+                        onOpen: galleryModel.openViewer(card.index)
                         onAskToDelete: galleryModel.askToDelete(page, card.index)
                         onAskForTitle: galleryModel.openTitleSheet(page, card.index)
                     }
@@ -241,10 +241,5 @@ CustomPageScaffold {
                 }
             }
         }
-    }
-
-    GalleryPhotoViewer {
-        id: viewer
-        anchors.fill: parent
     }
 }

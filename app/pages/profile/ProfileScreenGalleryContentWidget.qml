@@ -15,9 +15,8 @@ Column {
     // "photos" or "videos".
     property string type: "photos"
     property var profileJSON: null
-    // The page's full-window viewer.
-    property GalleryPhotoViewer viewer: null
     readonly property alias model: galleryModel
+    readonly property bool viewerOpen: galleryModel.viewerOpen
 
     // The first page came back with nothing: the page drops this block.
     signal firstPageEmpty()
@@ -78,7 +77,7 @@ Column {
                         index: cell.index
                         url: cell.url
                         isOwner: false
-                        onOpen: if (root.viewer) root.viewer.openAt(galleryModel, cell.index)
+                        onOpen: galleryModel.openViewer(cell.index)
                         onPressedAndHeld: galleryModel.openSetPictureSheet(root, cell.index)
                     }
                 }
@@ -96,7 +95,7 @@ Column {
                         storedVideo: cell.storedVideo
                         thumbnail: cell.thumbnail
                         isOwner: false
-                        onOpen: if (root.viewer) root.viewer.openAt(galleryModel, cell.index)
+                        onOpen: galleryModel.openViewer(cell.index)
                     }
                 }
             }

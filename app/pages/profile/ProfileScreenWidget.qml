@@ -19,11 +19,12 @@ CustomPageScaffold {
     property var profileJSON: null
     readonly property alias model: screenModel
     readonly property alias scroller: scroller
-    readonly property alias photoViewer: viewer
+    // A full-window viewer opened from a gallery block is showing.
+    property bool galleryViewerOpen: false
 
     pageKey: routeName
     pageName: routeName
-    showBottomNavigationBar: !viewer.visible
+    showBottomNavigationBar: !(bannerModel.viewerOpen || galleryViewerOpen)
     onTap: unfocusNode.forceActiveFocus()
 
     ProfileScreenModel {
@@ -131,7 +132,7 @@ CustomPageScaffold {
                     activeFocusOnTab: false
                     onActivated: {
                         HapticFeedback.lightImpact()
-                        viewer.openPhotos([{ "url": bannerModel.bannerUrl }], null)
+                        bannerModel.openBannerViewer()
                     }
                 }
                 FFSpinner {
@@ -161,7 +162,7 @@ CustomPageScaffold {
                                 enabled: bannerModel.hasPicture && bannerModel.photos.length > 0 && !screenModel.showsPrivate
                                 onActivated: {
                                     HapticFeedback.lightImpact()
-                                    viewer.openPhotos(bannerModel.photos, bannerModel)
+                                    bannerModel.openPhotosViewer()
                                 }
                                 FFRoundedImage {
                                     id: picture
@@ -554,130 +555,217 @@ CustomPageScaffold {
                                 onActivated: screenModel.createNewAlbum(page)
                             }
                         }
-                        // The album head: a tap plays the album; the owner edits its details.
-                        Row {
+                        // The album head: a tap plays or pauses the album, a long press or
+                        // the more button opens its actions; the owner edits its details,
+                        // changes its cover and uploads tracks to it.
+                        Item {
+                            id: albumHead
+                            objectName: "profileAlbumHead_" + musicList.modelData.albumId
                             visible: musicList.modelData.header === "album"
-                            spacing: 12
-                            // The cover, and under it the owner's looping cover video,
-                            // which plays only while wholly in view.
-                            Item {
-                                id: albumCover
-                                width: 56; height: 56
-                                readonly property bool hasVideo: musicList.modelData.coverVideo !== ""
-                                property real videoFraction: 0
-                                FFTapArea {
-                                    objectName: "profileAlbumPlay_" + musicList.modelData.albumId
-                                    anchors.fill: parent
-                                    onActivated: screenModel.playAlbum(musicList.index)
-                                    // A long press on the head opens the album's actions.
-                                    onPressAndHold: screenModel.showAlbumActions(page, musicList.index, true)
-                                    FFRoundedImage {
-                                        width: parent.width
-                                        height: albumCover.hasVideo ? parent.height / 2 : parent.height
-                                        radius: 8
-                                        source: musicList.modelData.cover !== "" ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
-                                        sourceSize.width: 112; sourceSize.height: 112
-                                    }
-                                    // Made only for an album with a cover video.
-                                    Repeater {
-                                        model: albumCover.hasVideo ? 1 : 0
-                                        delegate: Item {
-                                            objectName: "profileAlbumVideo_" + musicList.modelData.albumId
-                                            y: albumCover.height / 2
-                                            width: albumCover.width
-                                            height: albumCover.height / 2
-                                            ListingInlineVideo {
-                                                anchors.fill: parent
-                                                source: musicList.modelData.coverVideo
-                                                paused: albumCover.videoFraction < 1
+                            width: musicList.width
+                            height: visible ? headColumn.implicitHeight : 0
+                            readonly property bool own: musicList.modelData.movable
+                            FFTapArea {
+                                objectName: "profileAlbumPlay_" + musicList.modelData.albumId
+                                anchors.fill: parent
+                                onActivated: screenModel.playAlbum(musicList.index)
+                                onPressAndHold: screenModel.showAlbumActions(page, musicList.index, true)
+                            }
+                            Column {
+                                id: headColumn
+                                width: parent.width
+                                spacing: 10
+                                Row {
+                                    width: parent.width
+                                    spacing: 12
+                                    // The cover, and under it the owner's looping cover
+                                    // video, which plays only while wholly in view.
+                                    Item {
+                                        id: albumCover
+                                        objectName: "profileAlbumCover_" + musicList.modelData.albumId
+                                        width: 100
+                                        height: 101
+                                        readonly property bool hasVideo: musicList.modelData.coverVideo !== ""
+                                        readonly property real imageHeight: hasVideo ? 50 : 100
+                                        property real videoFraction: 0
+                                        // With a video under it only the image's top corners are round.
+                                        Item {
+                                            width: parent.width
+                                            height: albumCover.imageHeight
+                                            clip: true
+                                            FFRoundedImage {
+                                                id: albumImage
+                                                objectName: "profileAlbumImage_" + musicList.modelData.albumId
+                                                width: parent.width
+                                                height: albumCover.imageHeight + (albumCover.hasVideo ? 20 : 0)
+                                                radius: 20
+                                                asynchronous: true
+                                                property bool failed: false
+                                                onStatusChanged: if (status === Image.Error) failed = true
+                                                readonly property bool usable: musicList.modelData.cover !== ""
+                                                                               && Utils.isImageUrlExtensionCheck(musicList.modelData.cover)
+                                                source: usable && !failed ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
+                                                sourceSize.width: 200; sourceSize.height: 200
+                                                fillMode: Image.PreserveAspectCrop
                                             }
-                                            VisibilityDetector {
+                                            VisualItemPlaceholderWidget {
                                                 anchors.fill: parent
-                                                onVisibleFractionChanged: fraction => albumCover.videoFraction = fraction
+                                                borderRadius: 20
+                                                visible: albumImage.status === Image.Loading
+                                            }
+                                        }
+                                        // Made only for an album with a cover video.
+                                        Repeater {
+                                            model: albumCover.hasVideo ? 1 : 0
+                                            delegate: Item {
+                                                objectName: "profileAlbumVideo_" + musicList.modelData.albumId
+                                                y: albumCover.imageHeight
+                                                width: 100
+                                                height: 50
+                                                clip: true
+                                                ListingInlineVideo {
+                                                    anchors.fill: parent
+                                                    source: musicList.modelData.coverVideo
+                                                    paused: albumCover.videoFraction < 1
+                                                }
+                                                // The bottom corners rounded by the page's own background.
+                                                Rectangle {
+                                                    x: -20; y: -60
+                                                    width: parent.width + 40
+                                                    height: parent.height + 80
+                                                    radius: 40
+                                                    color: "transparent"
+                                                    border.width: 20
+                                                    border.color: FFTheme.primaryBackground
+                                                }
+                                                VisibilityDetector {
+                                                    anchors.fill: parent
+                                                    onVisibleFractionChanged: fraction => albumCover.videoFraction = fraction
+                                                }
+                                            }
+                                        }
+                                        FFSpinner {
+                                            objectName: "profileAlbumPlayLoading_" + musicList.modelData.albumId
+                                            visible: musicList.modelData.playLoading
+                                            anchors.centerIn: parent
+                                            width: 20; height: 20
+                                            color: "white"
+                                        }
+                                        // The owner's deletes: the image's at the top right, the video's at the bottom right.
+                                        FFTapArea {
+                                            objectName: "profileAlbumDeleteImage_" + musicList.modelData.albumId
+                                            visible: musicList.modelData.coverDeletable
+                                            anchors.top: parent.top
+                                            anchors.right: parent.right
+                                            anchors.margins: 4
+                                            width: 24; height: 24
+                                            onActivated: screenModel.deleteAlbumCover(page, musicList.index, false)
+                                            Rectangle { anchors.fill: parent; radius: 12; color: FFTheme.background20Transparent }
+                                            FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 14; color: "white" }
+                                        }
+                                        FFTapArea {
+                                            objectName: "profileAlbumDeleteVideo_" + musicList.modelData.albumId
+                                            visible: albumCover.hasVideo
+                                            anchors.bottom: parent.bottom
+                                            anchors.right: parent.right
+                                            anchors.margins: 4
+                                            width: 24; height: 24
+                                            onActivated: screenModel.deleteAlbumCover(page, musicList.index, true)
+                                            Rectangle { anchors.fill: parent; radius: 12; color: FFTheme.background20Transparent }
+                                            FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 14; color: "white" }
+                                        }
+                                    }
+                                    // The title (and the owner's edit button), the track line, the year.
+                                    Column {
+                                        width: parent.width - albumCover.width - albumMore.width - 2 * parent.spacing
+                                        spacing: 4
+                                        Row {
+                                            width: parent.width
+                                            spacing: 8
+                                            FFText {
+                                                objectName: "profileAlbumTitle_" + musicList.modelData.albumId
+                                                width: Math.min(implicitWidth, parent.width - (albumEdit.visible ? albumEdit.width + parent.spacing : 0))
+                                                elide: Text.ElideRight
+                                                maximumLineCount: 1
+                                                text: musicList.modelData.title
+                                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 17, "color": "white" })
+                                            }
+                                            FFTapArea {
+                                                id: albumEdit
+                                                objectName: "profileAlbumEdit_" + musicList.modelData.albumId
+                                                visible: albumHead.own
+                                                width: 22; height: 22
+                                                onActivated: screenModel.editAlbum(page, musicList.index)
+                                                FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 16; color: FFTheme.text84 }
+                                            }
+                                        }
+                                        FFText {
+                                            objectName: "profileAlbumTrackLine_" + musicList.modelData.albumId
+                                            text: musicList.modelData.trackLine
+                                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.text84 })
+                                        }
+                                        FFText {
+                                            objectName: "profileAlbumYear_" + musicList.modelData.albumId
+                                            visible: musicList.modelData.year !== ""
+                                            text: musicList.modelData.year
+                                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.text84 })
+                                        }
+                                    }
+                                    // The head's more button: the album's actions sheet.
+                                    FFTapArea {
+                                        id: albumMore
+                                        objectName: "profileAlbumMore_" + musicList.modelData.albumId
+                                        width: 32; height: 32
+                                        ringRadius: 16
+                                        onActivated: screenModel.showAlbumActions(page, musicList.index, false)
+                                        FFIcon { anchors.centerIn: parent; name: "ri-more-fill"; size: 20; color: "white" }
+                                    }
+                                }
+                                // Under the cover the owner's "Change Cover"; beside it the
+                                // description in full and the owner's track upload at the right.
+                                Row {
+                                    visible: albumHead.own || musicList.modelData.description !== ""
+                                    width: parent.width
+                                    spacing: 12
+                                    Item {
+                                        id: coverColumn
+                                        width: Math.max(100, changeCover.visible ? changeCover.width : 0)
+                                        height: changeCover.visible ? changeCover.height : 1
+                                        ProfileMusicPill {
+                                            id: changeCover
+                                            objectName: "profileAlbumChangeCover_" + musicList.modelData.albumId
+                                            visible: albumHead.own
+                                            label: "Change Cover"
+                                            icon: "ri-image-line"
+                                            onActivated: screenModel.changeAlbumCover(page, musicList.index)
+                                        }
+                                    }
+                                    Column {
+                                        width: parent.width - coverColumn.width - parent.spacing
+                                        spacing: 8
+                                        FFText {
+                                            objectName: "profileAlbumDescription_" + musicList.modelData.albumId
+                                            visible: musicList.modelData.description !== ""
+                                            width: parent.width
+                                            wrapMode: Text.Wrap
+                                            text: musicList.modelData.description
+                                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.text84 })
+                                        }
+                                        Item {
+                                            visible: albumHead.own
+                                            width: parent.width
+                                            height: uploadTracks.height
+                                            ProfileMusicPill {
+                                                id: uploadTracks
+                                                objectName: "profileAlbumUploadTracks_" + musicList.modelData.albumId
+                                                anchors.right: parent.right
+                                                label: "Upload tracks to album"
+                                                icon: "ri-file-upload-line"
+                                                onActivated: screenModel.uploadTracksToAlbum(page, musicList.index)
                                             }
                                         }
                                     }
-                                    FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 22; color: "white" }
                                 }
-                                // The owner's deletes: the image's at the top right, the video's at the bottom right.
-                                FFTapArea {
-                                    objectName: "profileAlbumDeleteImage_" + musicList.modelData.albumId
-                                    visible: musicList.modelData.coverDeletable
-                                    anchors.top: parent.top
-                                    anchors.right: parent.right
-                                    width: 20; height: 20
-                                    onActivated: screenModel.deleteAlbumCover(page, musicList.index, false)
-                                    Rectangle { anchors.fill: parent; radius: 10; color: FFTheme.background20Transparent }
-                                    FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 12; color: "white" }
-                                }
-                                FFTapArea {
-                                    objectName: "profileAlbumDeleteVideo_" + musicList.modelData.albumId
-                                    visible: albumCover.hasVideo
-                                    anchors.bottom: parent.bottom
-                                    anchors.right: parent.right
-                                    width: 20; height: 20
-                                    onActivated: screenModel.deleteAlbumCover(page, musicList.index, true)
-                                    Rectangle { anchors.fill: parent; radius: 10; color: FFTheme.background20Transparent }
-                                    FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 12; color: "white" }
-                                }
-                            }
-                            Column {
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 2
-                                Row {
-                                    spacing: 8
-                                    FFText {
-                                        text: musicList.modelData.title
-                                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 17, "color": "white" })
-                                    }
-                                    FFTapArea {
-                                        objectName: "profileAlbumEdit_" + musicList.modelData.albumId
-                                        visible: musicList.modelData.movable
-                                        width: 22; height: 22
-                                        onActivated: screenModel.editAlbum(page, musicList.index)
-                                        FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 16; color: FFTheme.text84 }
-                                    }
-                                }
-                                FFText {
-                                    text: musicList.modelData.trackLine + (musicList.modelData.year !== "" ? "  ·  " + musicList.modelData.year : "")
-                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.text84 })
-                                }
-                                FFText {
-                                    visible: musicList.modelData.description !== ""
-                                    width: musicList.width - 70
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 3
-                                    elide: Text.ElideRight
-                                    text: musicList.modelData.description
-                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.text84 })
-                                }
-                                // The owner's cover and track uploads.
-                                Row {
-                                    visible: musicList.modelData.movable
-                                    topPadding: 4
-                                    spacing: 8
-                                    ProfileMusicPill {
-                                        objectName: "profileAlbumChangeCover_" + musicList.modelData.albumId
-                                        label: "Change Cover"
-                                        icon: "ri-image-line"
-                                        onActivated: screenModel.changeAlbumCover(page, musicList.index)
-                                    }
-                                    ProfileMusicPill {
-                                        objectName: "profileAlbumUploadTracks_" + musicList.modelData.albumId
-                                        label: "Upload tracks to album"
-                                        icon: "ri-file-upload-line"
-                                        onActivated: screenModel.uploadTracksToAlbum(page, musicList.index)
-                                    }
-                                }
-                            }
-                            // The head's more button: the album's actions sheet.
-                            FFTapArea {
-                                objectName: "profileAlbumMore_" + musicList.modelData.albumId
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 32; height: 32
-                                ringRadius: 16
-                                onActivated: screenModel.showAlbumActions(page, musicList.index, false)
-                                FFIcon { anchors.centerIn: parent; name: "ri-more-fill"; size: 20; color: "white" }
                             }
                         }
                         Repeater {
@@ -844,7 +932,7 @@ CustomPageScaffold {
                         type: modelData
                         visible: page.hiddenGalleryBlocks.indexOf(modelData) < 0
                         profileJSON: screenModel.profileValue
-                        viewer: page.photoViewer
+                        onViewerOpenChanged: page.galleryViewerOpen = block.viewerOpen
                         onFirstPageEmpty: page.hiddenGalleryBlocks = page.hiddenGalleryBlocks.concat([block.modelData])
                     }
                 }
@@ -912,10 +1000,5 @@ CustomPageScaffold {
                 }
             }
         }
-    }
-
-    GalleryPhotoViewer {
-        id: viewer
-        anchors.fill: parent
     }
 }

@@ -14,6 +14,8 @@
 #include "ff/window_metrics.h"
 #include "common/utils/utils_grids.h"
 #include "common/utils/utils_media.h"
+#include "components/shared/gallery_viewer/gallery_viewer_session.h"
+#include "ff/frame_scheduler.h"
 #include "pages/profile/gallery_sheet_models.h"
 
 #include <QPointer>
@@ -284,12 +286,60 @@ void GalleryScreenModel::swipe(double velocity)
         selectTab(QStringLiteral("photos"));
 }
 
-void GalleryScreenModel::loadMore()
+void GalleryScreenModel::loadMore() { loadNext(); }
+
+QCoro::Task<bool> GalleryScreenModel::loadNext()
 {
     if (m_loading || !m_profile.isValid())
-        return;
-    if (const std::optional<Pager::Page> page = m_list.pager().next())
-        fetch(*page, false);
+        co_return false;
+    const std::optional<Pager::Page> page = m_list.pager().next();
+    if (!page)
+        co_return false;
+    co_await fetch(*page, true);
+    co_return true;
+}
+
+QCoro::Task<std::optional<QJsonArray>> GalleryScreenModel::loadMoreForViewer()
+{
+    QPointer<GalleryScreenModel> self(this);
+    if (!m_loading)
+        co_await loadNext();
+    if (!self || self->isDisposed())
+        co_return std::nullopt;
+    co_return m_list.items();
+}
+
+namespace {
+QCoro::Task<std::optional<QJsonArray>> galleryLoadMore(QPointer<GalleryScreenModel> model)
+{
+    if (!model || model->isDisposed())
+        co_return std::nullopt;
+    const std::optional<QJsonArray> list = co_await model->loadMoreForViewer();
+    co_return list;
+}
+} // namespace
+
+bool GalleryScreenModel::openViewer(int index)
+{
+    if (index < 0 || index >= m_list.count())
+        return false;
+    QPointer<GalleryScreenModel> self(this);
+    GalleryViewerSession session;
+    session.kind = m_tab == QLatin1String("videos") ? GalleryViewerSession::Kind::Videos : GalleryViewerSession::Kind::Images;
+    session.initialIndex = index;
+    session.items = m_list.items();
+    session.loadMore = [self] { return galleryLoadMore(self); };
+    session.viewerOpen = [self](bool open) {
+        FrameScheduler::afterFrame(
+            [self, open] {
+                if (!self || self->m_viewerOpen == open)
+                    return;
+                self->m_viewerOpen = open;
+                Q_EMIT self->viewerOpenChanged();
+            },
+            self);
+    };
+    return GalleryViewers::open(std::move(session), this);
 }
 
 QCoro::QmlTask GalleryScreenModel::refresh() { return reload(); }

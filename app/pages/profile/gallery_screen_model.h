@@ -90,6 +90,8 @@ class GalleryScreenModel : public FFModel {
     // The tab the first page is of ("photos" unless set before the start).
     Q_PROPERTY(QString initialTab READ selectedTab WRITE setInitialTab NOTIFY changed)
     Q_PROPERTY(int pageSize READ pageSize NOTIFY changed)
+    // A full-window viewer opened from here is showing.
+    Q_PROPERTY(bool viewerOpen READ viewerOpen NOTIFY viewerOpenChanged)
 
 public:
     // The page size until the window has been measured.
@@ -118,6 +120,12 @@ public:
     // A horizontal swipe: negative velocity goes to videos, positive to photos.
     Q_INVOKABLE void swipe(double velocity);
     Q_INVOKABLE void loadMore();
+    // The full-window viewer of the tab's items, at `index`.
+    Q_INVOKABLE bool openViewer(int index);
+    bool viewerOpen() const { return m_viewerOpen; }
+    // The viewers' load-more: the next page, then the whole list; at once
+    // the list there is while a page is on its way. None once the model is gone.
+    QCoro::Task<std::optional<QJsonArray>> loadMoreForViewer();
     // The page size anew from the grid that fills the page area (a new
     // orientation); fewer items than that ask for the next page.
     Q_INVOKABLE void updatePageSize();
@@ -151,12 +159,15 @@ Q_SIGNALS:
     void configurationChanged();
     // A first page (of a start, a tab change or a refresh) came back empty.
     void firstPageEmpty();
+    void viewerOpenChanged();
 
 protected:
     void initState(QObject *) override;
 
 private:
     QCoro::Task<void> start();
+    // The next page (with its placeholders); false when none was asked.
+    QCoro::Task<bool> loadNext();
     std::optional<GalleryItem> itemAt(int index) const;
     bool ownerEditLanded(const ApiReply &reply, const QString &done = QString());
     // Starts the lookups of the linked videos' thumbnails from row `from` on.
@@ -171,6 +182,7 @@ private:
     bool m_loading = false;
     int m_fixedPageSize = 0;
     bool m_started = false;
+    bool m_viewerOpen = false;
     PagedJsonList m_list{Pager::Kind::Offset, kPageSize, &PagedJsonList::plainId};
     GalleryItemRows m_rows;
 };

@@ -18,6 +18,9 @@
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "components/shared/gallery_viewer/gallery_viewer_session.h"
+#include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -196,6 +199,67 @@ QCoro::Task<void> ProfileBannerModel::loadPhotos(bool restart)
 }
 
 QCoro::QmlTask ProfileBannerModel::loadMorePhotos() { return loadMore(); }
+
+QJsonArray ProfileBannerModel::photoMaps() const
+{
+    QJsonArray maps;
+    for (const QString &url : m_photos)
+        maps.append(QJsonObject{{QStringLiteral("path"), url}});
+    return maps;
+}
+
+QCoro::Task<std::optional<QJsonArray>> ProfileBannerModel::loadMoreForViewer()
+{
+    QPointer<ProfileBannerModel> self(this);
+    if (!m_photosLoading)
+        co_await loadPhotos(false);
+    if (!self || self->isDisposed())
+        co_return std::nullopt;
+    co_return photoMaps();
+}
+
+namespace {
+QCoro::Task<std::optional<QJsonArray>> bannerLoadMore(QPointer<ProfileBannerModel> model)
+{
+    if (!model || model->isDisposed())
+        co_return std::nullopt;
+    const std::optional<QJsonArray> list = co_await model->loadMoreForViewer();
+    co_return list;
+}
+} // namespace
+
+bool ProfileBannerModel::openBannerViewer()
+{
+    if (!m_hasBanner || bannerUrl().isEmpty())
+        return false;
+    return openViewer(QJsonArray{QJsonObject{{QStringLiteral("path"), bannerUrl()}}});
+}
+
+bool ProfileBannerModel::openPhotosViewer()
+{
+    if (!m_hasPicture || m_photos.isEmpty())
+        return false;
+    return openViewer(photoMaps());
+}
+
+bool ProfileBannerModel::openViewer(const QJsonArray &items)
+{
+    QPointer<ProfileBannerModel> self(this);
+    GalleryViewerSession session;
+    session.items = items;
+    session.loadMore = [self] { return bannerLoadMore(self); };
+    session.viewerOpen = [self](bool open) {
+        FrameScheduler::afterFrame(
+            [self, open] {
+                if (!self || self->m_viewerOpen == open)
+                    return;
+                self->m_viewerOpen = open;
+                Q_EMIT self->viewerOpenChanged();
+            },
+            self);
+    };
+    return GalleryViewers::open(std::move(session), this);
+}
 
 QCoro::Task<void> ProfileBannerModel::loadMore() { co_await loadPhotos(false); }
 

@@ -39,6 +39,8 @@ class ProfileBannerModel : public FFModel {
     // The picture, then the gallery's photos.
     Q_PROPERTY(QList<GalleryItem> photos READ photos NOTIFY changed)
     Q_PROPERTY(bool photosLoading READ photosLoading NOTIFY changed)
+    // A full-window viewer opened from the banner is showing.
+    Q_PROPERTY(bool viewerOpen READ viewerOpen NOTIFY viewerOpenChanged)
 
 public:
     static constexpr int kPageSize = 12;
@@ -76,6 +78,14 @@ public:
     // The viewer's load-more: the next 12 photos unless a page is on its way
     // or the gallery has no more.
     Q_INVOKABLE QCoro::QmlTask loadMorePhotos();
+    // The full-window viewer: of the banner alone, or of the photos from the picture on.
+    Q_INVOKABLE bool openBannerViewer();
+    Q_INVOKABLE bool openPhotosViewer();
+    bool viewerOpen() const { return m_viewerOpen; }
+    // The viewers' load-more: the next photos, then all of them as {path}
+    // maps; at once while a page is on its way. None once the model is gone.
+    QCoro::Task<std::optional<QJsonArray>> loadMoreForViewer();
+    QJsonArray photoMaps() const;
 
     QCoro::Task<void> uploadPicture(SelectedFile file);
     QCoro::Task<void> uploadBanner(SelectedFile file);
@@ -90,6 +100,7 @@ Q_SIGNALS:
     void profileChanged();
     // The owner changed the picture or the banner: the page reads the profile again.
     void profileUpdated();
+    void viewerOpenChanged();
 
 protected:
     void initState(QObject *) override;
@@ -98,6 +109,7 @@ private:
     QCoro::Task<void> initPage();
     QCoro::Task<void> setPicture(qint64 photoId);
     void checkVisuals();
+    bool openViewer(const QJsonArray &items);
     void successToast(const QVariant &message) const;
     void errorToast(const QVariant &message) const;
 
@@ -120,6 +132,7 @@ private:
     bool m_pictureBusy = false;
     bool m_visualsLoading = false;
     bool m_photosLoading = false;
+    bool m_viewerOpen = false;
     Pager m_photosPager{Pager::Kind::Offset, kPageSize};
     QList<QString> m_photos;
 };

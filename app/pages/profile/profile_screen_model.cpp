@@ -1,6 +1,7 @@
 #include "pages/profile/profile_screen_model.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/models/json_fields.h"
 #include "common/models/reply_values.h"
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
@@ -611,13 +612,10 @@ QList<ProfileMusicListRow> ProfileScreenModel::musicLists() const
         row.albumId = list.albumId;
         row.albumsHeader = list.albumsHeader;
         row.movable = list.movable;
-        qint64 seconds = 0;
-        for (const ProfileSongListing &song : list.songs)
-            seconds += song.seconds;
-        row.trackLine = QStringLiteral("%1 %2").arg(list.songs.size()).arg(list.songs.size() == 1 ? QStringLiteral("track") : QStringLiteral("tracks"));
-        if (seconds > 0)
-            row.trackLine += QStringLiteral(" · %1 min").arg((seconds + 59) / 60);
         if (list.album) {
+            row.trackLine = albumTrackLine(
+                list.album->json.value(QLatin1String("entity")).toObject().value(QLatin1String("songs")).toArray());
+            row.playLoading = m_albumsStarting.contains(list.albumId);
             const Album &album = list.album->album;
             const QString cover = album.fullCover.isEmpty() ? list.album->image : album.fullCover;
             const QString coverUrl = cover.isEmpty() ? QString() : Formatters::imagePathToURL(cover);
@@ -630,8 +628,10 @@ QList<ProfileMusicListRow> ProfileScreenModel::musicLists() const
                 && Utils::isImageUrlExtensionCheck(coverUrl);
             row.cover = coverUrl;
             row.title = list.album->title;
-            row.year = album.yearReleased;
-            row.description = album.description;
+            // The platform writes an absent year or description as "null" at times.
+            row.year = album.yearReleased == QLatin1String("null") ? QString() : album.yearReleased;
+            const QString description = album.description.trimmed();
+            row.description = description == QLatin1String("null") ? QString() : album.description;
         }
         out.append(row);
     }
@@ -1036,11 +1036,36 @@ void ProfileScreenModel::playProfile()
         PlayerActions::playItem(m_profile.entityId, m_profile.json, QStringLiteral("profile"));
 }
 
+QString ProfileScreenModel::albumTrackLine(const QJsonArray &songs)
+{
+    const qsizetype count = songs.size();
+    return QString::number(count) + QStringLiteral(" track") + (count == 1 ? QString() : QStringLiteral("s"))
+        + QStringLiteral(", ") + Formatters::getAlbumLength(songs);
+}
+
 void ProfileScreenModel::playAlbum(int listIndex)
 {
     if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album)
         return;
-    const ProfileAlbumListing &album = *m_lists.at(listIndex).album;
-    PlayerActions::playItem(album.entityId, album.json, QStringLiteral("album"));
+    HapticFeedback::instance().lightImpact();
+    const ProfileAlbumListing album = *m_lists.at(listIndex).album;
+    const QString albumId = m_lists.at(listIndex).albumId;
+    const MusicPlayState &state = MusicPlayState::instance();
+    if (state.hasCurrentSong() && state.playEntityType() == QStringLiteral("album")
+        && state.playEntityId() == JsonFields::idText(album.entityId)) {
+        PlayerActions::playOrPauseSong();
+        return;
+    }
+    [](QPointer<ProfileScreenModel> self, ProfileAlbumListing album, QString albumId) -> QCoro::Task<void> {
+        self->m_albumsStarting.insert(albumId);
+        Q_EMIT self->musicChanged();
+        co_await PlayerActions::playItem(album.entityId, album.json, QStringLiteral("album"));
+        if (!self || self->isDisposed())
+            co_return;
+        self->m_albumsStarting.remove(albumId);
+        Q_EMIT self->musicChanged();
+        FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("play_action")},
+                                                          {QStringLiteral("entity_type"), QStringLiteral("album")}});
+    }(QPointer<ProfileScreenModel>(this), album, albumId);
 }
 

@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -212,7 +213,11 @@ public:
     // player's, else plays it (busy until the play has started).
     Q_INVOKABLE QCoro::QmlTask togglePlay();
     QCoro::Task<void> togglePlayTask();
+    // The album the player plays already: play or pause; else the album
+    // from its start, the head's spinner meanwhile.
     Q_INVOKABLE void playAlbum(int listIndex);
+    // The track line: "12 tracks, 1 hr, 5 mins".
+    static QString albumTrackLine(const QJsonArray &songs);
     // Adds the profile's songs to the queue, or takes them out when all are in.
     Q_INVOKABLE QCoro::QmlTask toggleQueue();
     Q_INVOKABLE QCoro::QmlTask saveToPlaylist();
@@ -275,5 +280,7 @@ private:
     // Bumped whenever the lists are rebuilt from a reply.
     quint64 m_musicRevision = 0;
     QList<MusicList> m_lists;
+    // The albums whose play this page started and is waiting for.
+    QSet<QString> m_albumsStarting;
     QList<ProfileSongRowHolder *> m_holders;
 };

@@ -55,6 +55,8 @@ struct ProfileMusicListRow {
     Q_PROPERTY(QString cover MEMBER cover)
     Q_PROPERTY(QString coverVideo MEMBER coverVideo)
     Q_PROPERTY(bool coverDeletable MEMBER coverDeletable)
+    // A play this head started is on its way.
+    Q_PROPERTY(bool playLoading MEMBER playLoading)
     Q_PROPERTY(bool movable MEMBER movable)
     // The song rows' context: "profile" for the singles, "album" for an album.
     Q_PROPERTY(QString contextType MEMBER contextType)
@@ -75,6 +77,7 @@ public:
     QString cover;
     QString coverVideo;
     bool coverDeletable = false;
+    bool playLoading = false;
     bool movable = false;
     QString contextType;
     QObject *holder = nullptr;

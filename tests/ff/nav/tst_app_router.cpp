@@ -56,13 +56,13 @@ class AppRouterTest : public QObject {
 private slots:
     void tableShape()
     {
-        QCOMPARE(RouteTable::kEntryCount, 54);
-        QCOMPARE(RouteTable::topLevelRoutes().size(), 53);
-        QCOMPARE(RouteTable::allRoutes().size(), 60);
+        QCOMPARE(RouteTable::kEntryCount, 56);
+        QCOMPARE(RouteTable::topLevelRoutes().size(), 55);
+        QCOMPARE(RouteTable::allRoutes().size(), 62);
         QCOMPARE(RouteTable::topLevelRoutes().at(0).name, QStringLiteral("_initialize"));
         QCOMPARE(RouteTable::topLevelRoutes().at(0).path, QStringLiteral("/"));
         QCOMPARE(RouteTable::topLevelRoutes().at(1).name, QStringLiteral("SplashScreen"));
-        QCOMPARE(RouteTable::topLevelRoutes().at(52).name, QStringLiteral("SongMetadataScreen"));
+        QCOMPARE(RouteTable::topLevelRoutes().at(54).name, QStringLiteral("SongMetadataScreen"));
 
         const QStringList roots = {"HomeScreen",   "DiscoverScreen", "BottomNavLibraryScreen",
                                    "WalletScreen", "SettingsScreen", "FanmailChatHistoryScreen"};

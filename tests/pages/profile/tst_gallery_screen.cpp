@@ -199,6 +199,68 @@ private Q_SLOTS:
         }
     }
 
+    // "Load more" (and the end of the grid) show the placeholders while the
+    // next page is out; the viewers' load-more answers the list there is at
+    // once while a page is out, and the whole grown list once it is in.
+    void theNextPageShowsItsPlaceholdersAndFeedsTheViewer()
+    {
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 6))));
+        GalleryScreenModel gallery;
+        gallery.setFixedPageSize(6);
+        open(gallery);
+        ScriptedReply held = ScriptedReply::json(page(photos(7, 6)));
+        held.holdOpen = true;
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), held);
+        std::optional<QJsonArray> first;
+        [](GalleryScreenModel &g, std::optional<QJsonArray> &out) -> QCoro::Task<void> {
+            out = co_await g.loadMoreForViewer();
+        }(gallery, first);
+        QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery())), 2);
+        QVERIFY(gallery.loading());
+        QCOMPARE(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("offset"), "6");
+        // A second ask while the page is out: the six there are, at once, and no request.
+        const std::optional<QJsonArray> second = QCoro::waitFor(gallery.loadMoreForViewer());
+        QVERIFY(second);
+        QCOMPARE(second->size(), 6);
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery())), 2);
+        QVERIFY(!first);
+        m_platform.releaseHeld();
+        QTRY_VERIFY(first.has_value());
+        QCOMPARE(first->size(), 12);
+        QVERIFY(!gallery.loading());
+    }
+
+    // The profile page's block: while "Load more" fetches, the link goes and
+    // one row of placeholders shows under the cards.
+    void theBlocksLoadMoreShowsPlaceholders()
+    {
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 6))));
+        servePictures(m_platform, "/media/p/");
+        WindowMetrics::instance().setWindowSize(QSizeF(820, 800));
+        QQuickItem *view = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Pages.Profile\nProfileScreenGalleryContentWidget { width: 780; "
+            "profileJSON: ({ title: \"Owner\", entity: { id: 3, keyword: \"nova-lumen\" } }) }",
+            QSize(820, 800));
+        QVERIFY(view);
+        QQuickItem *more = nullptr;
+        QTRY_VERIFY((more = testsupport::findItem(view, "profileGalleryLoadMore_photos")) && more->isVisible());
+        ScriptedReply held = ScriptedReply::json(page(photos(7, 6)));
+        held.holdOpen = true;
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), held);
+        QVERIFY(QMetaObject::invokeMethod(more, "activated"));
+        QQuickItem *placeholders = testsupport::findItem(view, "profileGalleryPlaceholders_photos");
+        QTRY_VERIFY(placeholders->isVisible());
+        QVERIFY(!more->isVisible());
+        QVERIFY(placeholders->childItems().size() > 1);
+        QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery())), 2);
+        m_platform.releaseHeld();
+        QTRY_VERIFY(!placeholders->isVisible());
+        QTRY_VERIFY(testsupport::findItem(view, "profileGallery_photosCard_11"));
+        QVERIFY(more->isVisible());
+        CHECK_NO_MESSAGES(*m_harness);
+        delete view;
+    }
+
     void aLatePageOfTheOtherTabIsDropped()
     {
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 12))));

@@ -539,6 +539,52 @@ private Q_SLOTS:
 
     // The play control shows pause only while the player plays this very
     // profile (an album of the same id, or a paused profile, shows play).
+    // The head's track line, year and description, read from the album as
+    // the platform writes it.
+    void theAlbumHeadsTexts_data()
+    {
+        QTest::addColumn<QJsonArray>("lengths");
+        QTest::addColumn<QJsonValue>("year");
+        QTest::addColumn<QJsonValue>("description");
+        QTest::addColumn<QString>("trackLine");
+        QTest::addColumn<QString>("yearShown");
+        QTest::addColumn<QString>("descriptionShown");
+        QTest::newRow("no songs") << QJsonArray{} << QJsonValue(2023) << QJsonValue("Live") << "0 tracks, 0 sec" << "2023"
+                                  << "Live";
+        QTest::newRow("one song of 185 s") << QJsonArray{185} << QJsonValue("null") << QJsonValue("  null  ") << "1 track, 3 mins"
+                                           << "" << "";
+        QJsonArray twelve;
+        for (int i = 0; i < 12; ++i)
+            twelve.append(i < 11 ? 325 : 325 + 1);
+        QTest::newRow("12 songs over an hour") << twelve << QJsonValue(QJsonValue::Null) << QJsonValue(QJsonValue::Null)
+                                               << "12 tracks, 1 hr, 5 mins" << "" << "";
+    }
+    void theAlbumHeadsTexts()
+    {
+        QFETCH(QJsonArray, lengths);
+        QFETCH(QJsonValue, year);
+        QFETCH(QJsonValue, description);
+        QJsonArray songs;
+        for (int i = 0; i < lengths.size(); ++i)
+            songs.append(QJsonObject{{"title", QStringLiteral("T%1").arg(i)},
+                                     {"entity", QJsonObject{{"type", "song"}, {"id", 40 + i}, {"length", lengths.at(i)}}}});
+        QJsonObject reply = music();
+        reply.insert("albums", QJsonArray{QJsonObject{
+                                   {"title", "Seven"},
+                                   {"entity", QJsonObject{{"type", "album"}, {"id", 7}, {"is_own_album", false}, {"songs", songs},
+                                                          {"year_released", year}, {"description", description}}}}});
+        ProfileScreenModel page;
+        servePublic(profileMap("harbor", false));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileMusic()), ScriptedReply::json(reply));
+        page.setProfileKeyword("harbor");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        const ProfileMusicListRow head = page.musicLists().at(1);
+        QTEST(head.trackLine, "trackLine");
+        QTEST(head.year, "yearShown");
+        QTEST(head.description.trimmed(), "descriptionShown");
+    }
+
     void thePlayControlFollowsThePlayer_data()
     {
         QTest::addColumn<bool>("playing");

@@ -26,7 +26,7 @@ QString NameEditDropupModel::heading(const QString &kind)
 
 QString NameEditDropupModel::hint(const QString &kind)
 {
-    return isPlaylist(kind) ? QStringLiteral("Enter playlist name") : QStringLiteral("Enter song name");
+    return isPlaylist(kind) ? QStringLiteral("Enter playlist name") : QStringLiteral("Enter  song name");
 }
 
 QString NameEditDropupModel::startName(const QString &kind, const QJsonObject &listing)

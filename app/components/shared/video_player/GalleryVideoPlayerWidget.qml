@@ -7,7 +7,8 @@ import Ondrix.Components
 // One gallery video with its sound and controls, in a near-black box of the
 // window's size: a spinner while it opens, the notice for video-service
 // videos, and full screen while the window is wider than tall. Space toggles
-// play and pause; no other key acts while it has the focus.
+// play and pause; the window's own keys (Tab, the back keys) pass on, no
+// other key acts while it has the focus.
 Item {
     id: root
     objectName: "galleryVideoPlayer"
@@ -24,8 +25,8 @@ Item {
 
     focus: true
     Component.onCompleted: forceActiveFocus()
-    Keys.onPressed: event => { event.accepted = playerModel.handleKey(event.key, false) }
-    Keys.onReleased: event => { event.accepted = playerModel.handleKey(event.key, true) }
+    Keys.onPressed: event => { event.accepted = !FFKeyboard.isWindowKey(event.key, event.modifiers) && playerModel.handleKey(event.key, false) }
+    Keys.onReleased: event => { event.accepted = !FFKeyboard.isWindowKey(event.key, event.modifiers) && playerModel.handleKey(event.key, true) }
     onWindowWidthChanged: playerModel.windowMetricsChanged(windowWidth, windowHeight)
     onWindowHeightChanged: playerModel.windowMetricsChanged(windowWidth, windowHeight)
 

@@ -120,7 +120,7 @@ CustomPageScaffold {
         id: list
         objectName: "playlistSongList"
         screen: screenModel
-        onCoverViewRequested: coverViewer.visible = true
+        onCoverViewRequested: GalleryViewerIntents.openImage(screenModel.coverImageUrl)
         onCoverChangeRequested: screenModel.changeCover()
         anchors.fill: parent
         anchors.leftMargin: page.sidePadding
@@ -417,24 +417,5 @@ CustomPageScaffold {
         interval: 100
         running: screenModel.showPageTour
         onTriggered: tour.start()
-    }
-
-    // The cover, full screen; a tap outside the image closes it.
-    Rectangle {
-        id: coverViewer
-        objectName: "coverViewer"
-        anchors.fill: parent
-        visible: false
-        z: 30
-        color: "black"
-        FFTapArea { anchors.fill: parent; onActivated: coverViewer.visible = false }
-        Image {
-            anchors.centerIn: parent
-            width: Math.min(parent.width, parent.height) * 0.9
-            height: width
-            fillMode: Image.PreserveAspectFit
-            asynchronous: true
-            source: coverViewer.visible ? screenModel.coverImageUrl : ""
-        }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -73,15 +72,11 @@ Column {
         id: artwork
         MediaArtworkVisual { radius: 20 }
     }
+    // The image viewer's page over the whole window, above the sheets; back
+    // returns to the sheet.
     function openViewer() {
         HapticFeedback.lightImpact()
-        // Over the whole window, above the sheets.
-        viewer.parent = T.Overlay.overlay
-        viewer.open()
-    }
-    MediaImageViewerPopup {
-        id: viewer
-        url: root.visualUrl
+        GalleryViewerIntents.openImage(root.visualUrl)
     }
 
     Item {
