@@ -80,7 +80,7 @@ std::optional<Pager::Applied> Pager::accept(const Page &page, const QStringList 
     m_offset += std::max(1, page.pageSize);
     ++m_pagesLoaded;
 
-    bool end = serverEnd || ids.isEmpty();
+    bool end = serverEnd || (m_endsAtEmptyPage && ids.isEmpty());
     if (m_kind == Kind::Cursor) {
         // A cursor that does not move would ask for the same page forever.
         end = end || nextCursor.isEmpty() || nextCursor == page.cursor;

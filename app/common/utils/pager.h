@@ -69,6 +69,9 @@ public:
     // While fewer than one page size of distinct items are held, up to
     // `pages` pages after the first are asked at once (Applied::askAhead).
     void setPagesAhead(int pages) { m_pagesAhead = std::max(0, pages); }
+    // A list with no end marker of its own (only the platform's flag ends it)
+    // asks for the next page even after an empty one.
+    void setEndsAtEmptyPage(bool ends) { m_endsAtEmptyPage = ends; }
     // Items taken in this generation (duplicates not counted).
     int held() const { return m_held; }
 
@@ -100,6 +103,7 @@ private:
     int m_offset = 0;
     int m_held = 0;
     int m_pagesAhead = 0;
+    bool m_endsAtEmptyPage = true;
     int m_pagesLoaded = 0;
     QString m_cursor;
     bool m_atEnd = false;

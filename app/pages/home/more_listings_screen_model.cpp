@@ -134,6 +134,8 @@ QCoro::Task<void> MoreListingsScreenModel::initPageData()
     m_pageSize = Utils::calculateDefaultListingsCountForGrid();
     m_list.pager().setPageSize(m_pageSize);
     m_list.pager().setPagesAhead(3);
+    // The end of the list asks again each time, even after an empty page.
+    m_list.pager().setEndsAtEmptyPage(false);
     Q_EMIT stateChanged();
 
     if (m_sectionJSON.isObject()) {

@@ -140,6 +140,33 @@ private Q_SLOTS:
         QCOMPARE(pager.next().has_value(), !ended);
     }
 
+    // A list whose end is only the platform's flag goes on past an empty page,
+    // one page size on each time, and pages ahead count the empty ones.
+    void aListWithoutAnEndMarkerAsksAgainAfterAnEmptyPage()
+    {
+        Pager pager(Pager::Kind::Offset, 12);
+        pager.setPagesAhead(3);
+        pager.setEndsAtEmptyPage(false);
+        QList<int> asked;
+        QList<bool> ahead;
+        for (const int count : {5, 0, 0, 0, 0}) {
+            const std::optional<Pager::Page> page = pager.next();
+            QVERIFY(page);
+            asked.append(page->offset);
+            const auto applied = pager.accept(*page, ids(100 * asked.size(), count));
+            QVERIFY(applied);
+            QVERIFY(!applied->atEnd);
+            ahead.append(applied->askAhead);
+        }
+        QCOMPARE(asked, (QList<int>{0, 12, 24, 36, 48}));
+        QCOMPARE(ahead, (QList<bool>{true, true, true, false, false}));
+        QVERIFY(!pager.atEnd());
+        const std::optional<Pager::Page> last = pager.next();
+        QVERIFY(last);
+        QVERIFY(pager.accept(*last, {}, true)->atEnd);
+        QVERIFY(!pager.next());
+    }
+
     void offsetsFollowTheirStep()
     {
         // One page size on, whatever a page held; the size a page

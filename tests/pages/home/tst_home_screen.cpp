@@ -652,16 +652,18 @@ private slots:
         QTRY_COMPARE(model->listings()->count(), 5);
         QCOMPARE(model->title(), QStringLiteral("Rising"));
         QTRY_VERIFY(!model->isLoading());
-        // A short first page asks the next at once; that empty page ends the
-        // list, and the end of the list asks for nothing more.
-        QTRY_COMPARE(m_platform.requestCount(kHomeSectionListingsPath), 2);
+        // A short first page asks the next three at once, empty or not; the
+        // list has no end marker, so its end asks again after them.
+        QTRY_COMPARE(m_platform.requestCount(kHomeSectionListingsPath), 4);
         QTRY_VERIFY(!model->isLoading());
-        // One page size on: the page size the grid asked for.
+        // One page size on each time: the page size the grid asked for.
         const RecordedRequest ahead = m_platform.lastRequest(kHomeSectionListingsPath);
-        QCOMPARE(ahead.queryValue("offset"), ahead.queryValue("count"));
+        QCOMPARE(ahead.queryValue("offset").toInt(), 3 * ahead.queryValue("count").toInt());
         model->loadMoreData();
-        QVERIFY(!model->isLoading());
-        QCOMPARE(m_platform.requestCount(kHomeSectionListingsPath), 2);
+        QTRY_COMPARE(m_platform.requestCount(kHomeSectionListingsPath), 5);
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(m_platform.lastRequest(kHomeSectionListingsPath).queryValue("offset").toInt(),
+                 4 * ahead.queryValue("count").toInt());
         m_harness.reset();
         m_harness = std::make_unique<QmlHarness>();
         m_platform.clearRequests();
