@@ -554,6 +554,15 @@ CustomPageScaffold {
                                 onActivated: screenModel.createNewAlbum(page)
                             }
                         }
+                        // The album head's model, with the head and gone with it.
+                        Repeater {
+                            model: musicList.modelData.header === "album" ? 1 : 0
+                            delegate: Item {
+                                objectName: "profileAlbumDetails_" + musicList.modelData.albumId
+                                visible: false
+                                AlbumDetailsModel {}
+                            }
+                        }
                         // The album head: a tap plays the album; the owner edits its details.
                         Row {
                             visible: musicList.modelData.header === "album"

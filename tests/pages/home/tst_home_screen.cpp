@@ -577,6 +577,69 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
+    void moreListingsHeader_data()
+    {
+        QTest::addColumn<bool>("collectibles");
+        QTest::addColumn<bool>("listView");
+        QTest::newRow("collectibles, grid") << true << false;
+        QTest::newRow("collectibles, list") << true << true;
+        QTest::newRow("other section, grid") << false << false;
+    }
+
+    // A collectibles section has no bar of the page's own: its title bar is
+    // pinned at the top of the list and the mint-new-drop button under it
+    // scrolls away; other sections keep the page's bar and have no button.
+    void moreListingsHeader()
+    {
+        QFETCH(bool, collectibles);
+        QFETCH(bool, listView);
+        QJsonObject section = homeSection("Drops", "long");
+        if (collectibles)
+            section.insert("isNFTSection", true);
+        const QByteArray json = QJsonDocument(section).toJson(QJsonDocument::Compact);
+        QQuickItem *page = show("MoreListingsScreenWidget { sectionJSON: " + json + " }", 1280);
+        auto *model = page->property("model").value<MoreListingsScreenModel *>();
+        QVERIFY(model);
+        QTRY_VERIFY(!model->isLoading() && model->listings()->count() > 0);
+        if (model->isListViewSelected() != listView)
+            model->toggleListingsViewStyle();
+        homeSettle();
+        QTRY_VERIFY(!model->isLoading());
+        auto *view = page->property("listingsView").value<QQuickItem *>();
+        QVERIFY(view);
+        QCOMPARE(view->objectName(), QString(listView ? "moreListingsListView" : "moreListingsGridView"));
+        QCOMPARE(page->property("appBar").value<QQuickItem *>() != nullptr, !collectibles);
+        QQuickItem *bar = findItem(page, "moreListingsPinnedBar");
+        QQuickItem *mint = findItem(page, "moreListingsMintButton");
+        if (!collectibles) {
+            QVERIFY(!bar && !mint);
+            CHECK_NO_MESSAGES(*m_harness);
+            delete page;
+            return;
+        }
+        QVERIFY(bar && mint && bar->isVisible() && mint->isVisible());
+        QCOMPARE(findItem(bar, "appBarTitle")->property("text").toString(), QStringLiteral("Drops"));
+        const double viewTop = view->mapToScene(QPointF()).y();
+        QCOMPARE(bar->mapToScene(QPointF()).y(), viewTop);
+        QCOMPARE(bar->width(), view->width());
+        const double mintTop = mint->mapToScene(QPointF()).y();
+        QCOMPARE(mintTop, viewTop + 66);
+        // Scrolled: the bar stays, the button has gone up under it.
+        view->setProperty("contentY", view->property("contentY").toDouble() + 120);
+        QTRY_COMPARE(mint->mapToScene(QPointF()).y(), mintTop - 120);
+        QCOMPARE(bar->mapToScene(QPointF()).y(), viewTop);
+        // The toggle in the pinned bar switches the form.
+        QQuickItem *toggle = findItem(bar, "moreListingsGridListToggle");
+        QVERIFY(toggle);
+        QCOMPARE(toggle->property("isListView").toBool(), listView);
+        QMetaObject::invokeMethod(toggle, "toggle");
+        QTRY_COMPARE(model->isListViewSelected(), !listView);
+        model->toggleListingsViewStyle();
+        homeSettle();
+        CHECK_NO_MESSAGES(*m_harness);
+        delete page;
+    }
+
     void moreListingsEmptyState_data()
     {
         QTest::addColumn<QString>("key");
