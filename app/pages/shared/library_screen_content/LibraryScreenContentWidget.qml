@@ -121,6 +121,7 @@ CustomPageScaffold {
                 GridListToggleButtonItemWidget {
                     objectName: "libraryGridListToggle"
                     isListView: contentModel.isListViewSelected
+                    viewWord: true
                     alignment: Qt.AlignRight
                     onToggle: contentModel.toggleListingsViewStyle()
                 }
