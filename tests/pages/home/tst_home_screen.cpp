@@ -13,6 +13,7 @@
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 
+#include "common/constants/global_constants.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/notifiers/app_state.h"
@@ -609,6 +610,19 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->objectName(), QString(listView ? "moreListingsListView" : "moreListingsGridView"));
         QCOMPARE(page->property("appBar").value<QQuickItem *>() != nullptr, !collectibles);
+        if (!listView) {
+            // The side padding leaves the grid its columns: the next one starts a row.
+            const int columns = view->property("columns").toInt();
+            QVERIFY(columns > 1);
+            QQuickItem *first = nullptr;
+            QQuickItem *next = nullptr;
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, next), Q_ARG(int, columns));
+            QVERIFY(first && next);
+            QCOMPARE(next->x(), first->x());
+            QVERIFY(next->y() > first->y());
+            QCOMPARE(first->mapToItem(view, QPointF()).x(), GlobalConstants::pageLeftRightPadding());
+        }
         QQuickItem *bar = findItem(page, "moreListingsPinnedBar");
         QQuickItem *mint = findItem(page, "moreListingsMintButton");
         if (!collectibles) {
