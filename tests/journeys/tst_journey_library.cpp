@@ -1,6 +1,8 @@
 // One's own music: the library's playlists open a playlist, whose songs are
 // reordered by holding one and dragging it below the next; a song's action
-// sheet adds it to the play queue.
+// sheet adds it to the play queue; on a short window the playlist's bar
+// stays at the top while the wheel turned over it scrolls the details away
+// under it.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -89,6 +91,44 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("songMenu"), row), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Remove from play queue")), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("row_playQueue")), qPrintable(f.error()));
+    }
+
+    void theBarStaysPinnedWhileTheDetailsScrollAway()
+    {
+        // Short enough for the page to scroll its two songs.
+        QVERIFY2(f.resize(QSize(1440, 460)), qPrintable(f.error()));
+        QQuickItem *list = f.waitForShown(QStringLiteral("playlistSongList"));
+        QQuickItem *bar = f.waitForShown(QStringLiteral("playlistAppBar"));
+        QQuickItem *cover = f.waitForShown(QStringLiteral("playlistCover"));
+        QVERIFY2(list && bar && cover, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return !list->property("moving").toBool(); }, QStringLiteral("the page at rest")),
+                 qPrintable(f.error()));
+        const double barTop = bar->mapToScene(QPointF()).y();
+        const double barBottom = barTop + bar->height();
+        // The bar at the page's top, the details 66 below it.
+        QCOMPARE(barTop, list->mapToScene(QPointF()).y());
+        const double coverTop = cover->mapToScene(QPointF()).y();
+        QCOMPARE(coverTop, barTop + 66);
+        const double startY = list->property("contentY").toDouble();
+        // The wheel turned over the bar scrolls the page under it.
+        QVERIFY2(f.wheel(bar, -3), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return list->property("atYEnd").toBool() && !list->property("moving").toBool(); },
+                           QStringLiteral("the page scrolled to its end")),
+                 qPrintable(f.error()));
+        QCOMPARE(bar->mapToScene(QPointF()).y(), barTop);
+        // The details went up as far as the page scrolled, under the bar.
+        const double scrolled = list->property("contentY").toDouble() - startY;
+        QCOMPARE(cover->mapToScene(QPointF()).y(), coverTop - scrolled);
+        QVERIFY2(cover->mapToScene(QPointF()).y() < barBottom,
+                 qPrintable(QStringLiteral("scrolled %1, the cover at %2 below the bar's %3")
+                                .arg(scrolled).arg(cover->mapToScene(QPointF()).y()).arg(barBottom)));
+        QVERIFY2(f.shownWithText(QStringLiteral("Night drives"), bar), qPrintable(f.describeScreen()));
+        QVERIFY2(f.shoot(QStringLiteral("playlist-scrolled")), qPrintable(f.error()));
+        QVERIFY2(f.wheel(bar, 3), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return list->property("atYBeginning").toBool() && !list->property("moving").toBool(); },
+                           QStringLiteral("the page back at its top")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.resize(QSize(1440, 900)), qPrintable(f.error()));
     }
 };
 

@@ -1,7 +1,8 @@
 // Pages and sheets in one stack: a page opened from a sheet stands above it
 // (the Review row of the album's sheet, opened from its head on the artist's
 // profile, opens the reviews page over the sheet, a
-// review is posted there, and Back brings the sheet back); a top-level page
+// review is posted there, and Back brings the sheet back); a long press on
+// an album's card in discover opens its sheet and nothing else; a top-level page
 // covers the frame, so a tap where the navigation was leaves a half-filled
 // Change Password form as it is, and Back leaves the page; a search typed in
 // the header after coming back from a result's profile shows new results.
@@ -240,6 +241,36 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return shownLocation() == QLatin1String("/DiscoverScreen"); },
                            QStringLiteral("Back leaving the profile")),
                  qPrintable(f.error()));
+    }
+
+    void aLongPressOnAnAlbumCardOpensItsSheetAlone()
+    {
+        // Discover's albums, no search (a search with one result opens its quick view).
+        if (f.shown(QStringLiteral("discoverClearSearch")))
+            QVERIFY2(f.clickShown(QStringLiteral("discoverClearSearch")), qPrintable(f.error()));
+        QVERIFY2(chooseTab(QStringLiteral("Albums")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+            QQuickItem *title = f.shown(QStringLiteral("discoverPageTitle"));
+            return !DiscoverState::instance().isLoading() && title && title->property("text").toString() == QLatin1String("Albums")
+                && !shownResultTitles(f).isEmpty();
+        }, QStringLiteral("the albums")),
+                 qPrintable(f.error()));
+        QVERIFY(!f.shown(QStringLiteral("sheetPanel")));
+        const QString album = shownResultTitles(f).first();
+        // Held until the album's sheet is up, then let go: the sheet stays,
+        // and the tap the press would have been opens no profile over it.
+        QVERIFY2(f.longPress(shownResultTitled(f, album), [&] { return f.shown(QStringLiteral("sheetPanel")) != nullptr; },
+                             QStringLiteral("the album's actions sheet")),
+                 qPrintable(f.error()));
+        QQuickItem *panel = f.waitForShown(QStringLiteral("sheetPanel"));
+        QVERIFY2(panel && journeys::settledSheetAround(f, panel), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Save to playlist"), panel), qPrintable(f.error()));
+        QVERIFY2(f.shownWithText(album, panel), qPrintable(f.describeScreen()));
+        QCOMPARE(shownLocation(), QStringLiteral("/DiscoverScreen"));
+        QVERIFY(f.shown(QStringLiteral("sheetPanel")));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("sheetPanel")), qPrintable(f.error()));
+        QCOMPARE(shownLocation(), QStringLiteral("/DiscoverScreen"));
     }
 
     void searchAgainFromAProfileReachedFromTheResults()

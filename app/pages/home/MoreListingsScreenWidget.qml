@@ -5,8 +5,9 @@ import Ondrix.Components
 import Ondrix.Pages.Home
 
 // The full listing of one home section, page by page, as a grid of cards or
-// a list of tiles. A collectibles section adds the mint-new-drop button
-// under the title bar, which scrolls away with the list.
+// a list of tiles. A collectibles section has no bar of the page's own: its
+// title bar is the pinned part of the list's header, with the mint-new-drop
+// button under it, which scrolls away under the bar.
 CustomPageScaffold {
     id: page
 
@@ -21,7 +22,7 @@ CustomPageScaffold {
     pageName: routeName
     dismissBottomPlayer: false
     showBottomNavigationBar: !screenModel.pageContext.swipeableMediaViewShowing
-    appBar: appBarItem
+    appBar: screenModel.isNFTSection ? null : appBarItem
     onTap: unfocusNode.forceActiveFocus()
 
     MoreListingsScreenModel {
@@ -35,6 +36,7 @@ CustomPageScaffold {
 
     SubtitleActionButtonAppBarWidget {
         id: appBarItem
+        visible: !screenModel.isNFTSection
         title: screenModel.title
         actionWidget: Component {
             GridListToggleButtonItemWidget { objectName: "moreListingsGridListToggle" }
@@ -72,8 +74,6 @@ CustomPageScaffold {
             id: content
             screen: screenModel
             anchors.fill: parent
-            anchors.leftMargin: page.sidePadding
-            anchors.rightMargin: page.sidePadding
             sourceComponent: screenModel.isListViewSelected ? listComponent : gridComponent
         }
     }
@@ -98,6 +98,9 @@ CustomPageScaffold {
             readonly property MoreListingsLoader loader: list.parent as MoreListingsLoader
             model: list.loader?.screen?.listings ?? null
             spacing: 10
+            // The rows' side padding; a pinned header spans the whole width.
+            leftMargin: GlobalConstants.pageLeftRightPadding
+            rightMargin: GlobalConstants.pageLeftRightPadding
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -107,7 +110,7 @@ CustomPageScaffold {
                 id: row
                 required property int index
                 readonly property MoreListingsScreenModel screen: (row.ListView.view?.parent as MoreListingsLoader)?.screen ?? null
-                width: row.ListView.view ? row.ListView.view.width : 0
+                width: row.ListView.view ? row.ListView.view.width - row.ListView.view.leftMargin - row.ListView.view.rightMargin : 0
                 height: 70
                 ListingTileWidget {
                     anchors.fill: parent
@@ -119,9 +122,9 @@ CustomPageScaffold {
             footer: Column {
                 id: listFooter
                 // The footer sits in the list's content item; the list, in the loader.
-                readonly property Item view: listFooter.parent ? listFooter.parent.parent : null
+                readonly property Flickable view: (listFooter.parent ? listFooter.parent.parent : null) as Flickable
                 readonly property int placeholders: (listFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount ?? 0
-                width: listFooter.view ? listFooter.view.width : 0
+                width: listFooter.view ? listFooter.view.width - listFooter.view.leftMargin - listFooter.view.rightMargin : 0
                 topPadding: listFooter.placeholders > 0 ? 15 : 0
                 bottomPadding: topPadding
                 spacing: 10
@@ -143,7 +146,10 @@ CustomPageScaffold {
             readonly property MoreListingsScreenModel screen: grid.loader?.screen ?? null
             readonly property int columns: Math.max(1, grid.screen?.gridColumns ?? 1)
             model: grid.screen?.listings ?? null
-            cellWidth: width / columns
+            // The cells' side padding; a pinned header spans the whole width.
+            leftMargin: GlobalConstants.pageLeftRightPadding
+            rightMargin: GlobalConstants.pageLeftRightPadding
+            cellWidth: (width - leftMargin - rightMargin) / columns
             cellHeight: cellWidth / (grid.screen?.gridChildAspectRatio ?? 1)
             reuseItems: true
             clip: true
@@ -168,7 +174,7 @@ CustomPageScaffold {
                 id: gridFooter
                 // The footer sits in the grid's content item; the grid, in the loader.
                 readonly property GridView view: (gridFooter.parent ? gridFooter.parent.parent : null) as GridView
-                width: gridFooter.view ? gridFooter.view.width : 0
+                width: gridFooter.view ? gridFooter.view.width - gridFooter.view.leftMargin - gridFooter.view.rightMargin : 0
                 Repeater {
                     model: (gridFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount ?? 0
                     delegate: Item {

@@ -555,6 +555,15 @@ CustomPageScaffold {
                                 onActivated: screenModel.createNewAlbum(page)
                             }
                         }
+                        // The album head's model, with the head and gone with it.
+                        Repeater {
+                            model: musicList.modelData.header === "album" ? 1 : 0
+                            delegate: Item {
+                                objectName: "profileAlbumDetails_" + musicList.modelData.albumId
+                                visible: false
+                                AlbumDetailsModel {}
+                            }
+                        }
                         // The album head: a tap plays or pauses the album, a long press or
                         // the more button opens its actions; the owner edits its details,
                         // changes its cover and uploads tracks to it.

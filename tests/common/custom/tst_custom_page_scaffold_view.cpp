@@ -305,6 +305,103 @@ Item {
         QCOMPARE(pinned->y(), 0.0);
         QCOMPARE(pinned->height(), 60.0);
     }
+
+    void pinnedHeaderHeadsAList_data()
+    {
+        QTest::addColumn<double>("scroll");
+        QTest::addColumn<double>("extent");
+        QTest::newRow("at the top") << 0.0 << 200.0;
+        QTest::newRow("part way") << 80.0 << 120.0;
+        QTest::newRow("down to the bar") << 140.0 << 60.0;
+        QTest::newRow("rows under the bar") << 700.0 << 60.0;
+    }
+
+    // As a list's header the pinned header takes its full extent in the
+    // list's content and keeps its layers at the top of the list, across the
+    // list's margins: the full header goes up by the distance scrolled, the
+    // bar stays and takes the clicks over the rows under it, and a wheel
+    // turn over the header scrolls the list.
+    void pinnedHeaderHeadsAList()
+    {
+        QFETCH(double, scroll);
+        QFETCH(double, extent);
+        QQuickItem *root = make(R"(
+import QtQuick
+import Ondrix.Common
+Item {
+    property alias list: list
+    property int barClicks: 0
+    property int rowClicks: 0
+    ListView {
+        id: list
+        y: 50
+        width: 400
+        height: 400
+        leftMargin: 20
+        rightMargin: 20
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: 40
+        header: PinnedHeaderSliver {
+            view: list
+            pinnedBar: Component {
+                Rectangle {
+                    objectName: "bar"
+                    implicitHeight: 60
+                    color: "black"
+                    MouseArea { anchors.fill: parent; onClicked: barClicks++ }
+                }
+            }
+            fullHeader: Component { Rectangle { objectName: "full"; implicitHeight: 200; color: "red" } }
+        }
+        delegate: Rectangle {
+            required property int index
+            width: 360
+            height: 50
+            color: index % 2 ? "grey" : "white"
+            MouseArea { anchors.fill: parent; onClicked: rowClicks++ }
+        }
+    }
+})", 400);
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        auto *list = root->property("list").value<QQuickItem *>();
+        auto *header = list->findChild<QQuickItem *>(QStringLiteral("pinnedHeader"));
+        QVERIFY(header);
+        const double top = list->property("contentY").toDouble();
+        const double originY = list->property("originY").toDouble();
+        // The content holds the header's full extent before the first row.
+        QCOMPARE(top, originY);
+        QCOMPARE(list->property("headerItem").value<QQuickItem *>()->height(), 200.0);
+        list->setProperty("contentY", top + scroll);
+        QTRY_COMPARE(header->height(), extent);
+        QQuickItem *bar = header->findChild<QQuickItem *>(QStringLiteral("bar"));
+        QQuickItem *full = header->findChild<QQuickItem *>(QStringLiteral("full"));
+        QVERIFY(bar && full);
+        QCOMPARE(bar->mapToScene(QPointF()), QPointF(0, 50));
+        QCOMPARE(bar->width(), 400.0);
+        QCOMPARE(full->mapToScene(QPointF()), QPointF(0, 50 - scroll));
+        QCOMPARE(header->property("shrinkOffset").toDouble(), scroll);
+
+        tapAt(bar->mapToScene(QPointF(200, 30)));
+        QTRY_COMPARE(root->property("barClicks").toInt(), 1);
+        QCOMPARE(root->property("rowClicks").toInt(), 0);
+        // Below the header: a row.
+        tapAt(QPointF(200, 50 + extent + 25));
+        QTRY_COMPARE(root->property("rowClicks").toInt(), 1);
+
+        const QPointF over = bar->mapToScene(QPointF(200, 30));
+        QWheelEvent wheel(over, m_h->window()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // Stamped as the window system stamps a mouse's notches: the view
+        // times the wheel to scroll.
+        static ulong stamp = 100000;
+        stamp += 1000;
+        wheel.setTimestamp(stamp);
+        QCoreApplication::sendEvent(m_h->window(), &wheel);
+        QTRY_VERIFY(list->property("contentY").toDouble() > top + scroll);
+        QVERIFY2(m_h->messages().isEmpty(), qPrintable(joined(m_h->messages())));
+        delete root;
+    }
 };
 
 ONDRIX_TEST_MAIN(TestCustomPageScaffoldView)

@@ -198,6 +198,11 @@ private slots:
         QCOMPARE(root->property("impactsAtToggle").toInt(), before + 1);
         QCOMPARE(toggle->property("label").toString(), QStringLiteral("List"));
         QCOMPARE(child(root, "gridListToggleIcon")->property("text").toString(), glyph(0xEEBA));
+        // With the view word the label runs on into "view", no space between.
+        toggle->setProperty("viewWord", true);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Listview"));
+        root->setProperty("listView", true);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Gridview"));
     }
 
     // What the listing screens do with the toggle: flip their flag, store it.

@@ -14,6 +14,7 @@
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 
+#include "common/constants/global_constants.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/notifiers/app_state.h"
@@ -616,6 +617,82 @@ private slots:
         homeSettle();
         QVERIFY(page->property("showBottomNavigationBar").toBool());
         CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void moreListingsHeader_data()
+    {
+        QTest::addColumn<bool>("collectibles");
+        QTest::addColumn<bool>("listView");
+        QTest::newRow("collectibles, grid") << true << false;
+        QTest::newRow("collectibles, list") << true << true;
+        QTest::newRow("other section, grid") << false << false;
+    }
+
+    // A collectibles section has no bar of the page's own: its title bar is
+    // pinned at the top of the list and the mint-new-drop button under it
+    // scrolls away; other sections keep the page's bar and have no button.
+    void moreListingsHeader()
+    {
+        QFETCH(bool, collectibles);
+        QFETCH(bool, listView);
+        QJsonObject section = homeSection("Drops", "long");
+        if (collectibles)
+            section.insert("isNFTSection", true);
+        const QByteArray json = QJsonDocument(section).toJson(QJsonDocument::Compact);
+        QQuickItem *page = show("MoreListingsScreenWidget { sectionJSON: " + json + " }", 1280);
+        auto *model = page->property("model").value<MoreListingsScreenModel *>();
+        QVERIFY(model);
+        QTRY_VERIFY(!model->isLoading() && model->listings()->count() > 0);
+        if (model->isListViewSelected() != listView)
+            model->toggleListingsViewStyle();
+        homeSettle();
+        QTRY_VERIFY(!model->isLoading());
+        auto *view = page->property("listingsView").value<QQuickItem *>();
+        QVERIFY(view);
+        QCOMPARE(view->objectName(), QString(listView ? "moreListingsListView" : "moreListingsGridView"));
+        QCOMPARE(page->property("appBar").value<QQuickItem *>() != nullptr, !collectibles);
+        if (!listView) {
+            // The side padding leaves the grid its columns: the next one starts a row.
+            const int columns = view->property("columns").toInt();
+            QVERIFY(columns > 1);
+            QQuickItem *first = nullptr;
+            QQuickItem *next = nullptr;
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, next), Q_ARG(int, columns));
+            QVERIFY(first && next);
+            QCOMPARE(next->x(), first->x());
+            QVERIFY(next->y() > first->y());
+            QCOMPARE(first->mapToItem(view, QPointF()).x(), GlobalConstants::pageLeftRightPadding());
+        }
+        QQuickItem *bar = findItem(page, "moreListingsPinnedBar");
+        QQuickItem *mint = findItem(page, "moreListingsMintButton");
+        if (!collectibles) {
+            QVERIFY(!bar && !mint);
+            CHECK_NO_MESSAGES(*m_harness);
+            delete page;
+            return;
+        }
+        QVERIFY(bar && mint && bar->isVisible() && mint->isVisible());
+        QCOMPARE(findItem(bar, "appBarTitle")->property("text").toString(), QStringLiteral("Drops"));
+        const double viewTop = view->mapToScene(QPointF()).y();
+        QCOMPARE(bar->mapToScene(QPointF()).y(), viewTop);
+        QCOMPARE(bar->width(), view->width());
+        const double mintTop = mint->mapToScene(QPointF()).y();
+        QCOMPARE(mintTop, viewTop + 66);
+        // Scrolled: the bar stays, the button has gone up under it.
+        view->setProperty("contentY", view->property("contentY").toDouble() + 120);
+        QTRY_COMPARE(mint->mapToScene(QPointF()).y(), mintTop - 120);
+        QCOMPARE(bar->mapToScene(QPointF()).y(), viewTop);
+        // The toggle in the pinned bar switches the form.
+        QQuickItem *toggle = findItem(bar, "moreListingsGridListToggle");
+        QVERIFY(toggle);
+        QCOMPARE(toggle->property("isListView").toBool(), listView);
+        QMetaObject::invokeMethod(toggle, "toggle");
+        QTRY_COMPARE(model->isListViewSelected(), !listView);
+        model->toggleListingsViewStyle();
+        homeSettle();
+        CHECK_NO_MESSAGES(*m_harness);
+        delete page;
     }
 
     void moreListingsEmptyState_data()

@@ -11,6 +11,7 @@
 #include "common/utils/sheet_presenter.h"
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "ff/window_metrics.h"
+#include "pages/profile/album_details_model.h"
 #include "pages/profile/profile_screen_model.h"
 #include "support/api_test_support.h"
 #include "support/media_test_support.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest>
@@ -810,8 +812,46 @@ private Q_SLOTS:
         QCOMPARE(testsupport::findItem(page, "profileSongUp_1")->isVisible(), own);
         QCOMPARE(testsupport::findItem(page, "profileAction_report")->isVisible(), !own);
         QVERIFY(testsupport::findItem(page, "profileAbout_biography"));
+        // The one album head holds its model, and that model its divider's.
+        QQuickItem *album = testsupport::findItem(page, "profileAlbumDetails_7");
+        QVERIFY(album);
+        const QList<AlbumDetailsModel *> heads = album->findChildren<AlbumDetailsModel *>();
+        QCOMPARE(heads.size(), 1);
+        QVERIFY(heads.first()->isInitialized());
+        QVERIFY(heads.first()->lineDividerModel() && heads.first()->lineDividerModel()->isInitialized());
+        QVERIFY(!testsupport::findItem(page, "profileAlbumDetails_"));
         QVERIFY2(m_harness->messages().isEmpty(), qPrintable(m_harness->messages().join('\n')));
         delete page;
+    }
+
+    // The album head's model makes the divider's model when it starts and
+    // releases it with itself; one handed down is used and left to its owner.
+    void theAlbumHeadsModelHoldsTheDividersModel()
+    {
+        QObject view;
+        QPointer<LineDividerModel> divider;
+        {
+            AlbumDetailsModel head;
+            QVERIFY(!head.lineDividerModel());
+            head.init(&view);
+            divider = head.lineDividerModel();
+            QVERIFY(divider && divider->isInitialized());
+            head.init(&view);
+            QCOMPARE(head.lineDividerModel(), divider.data());
+            head.maybeDispose();
+            QVERIFY(divider && divider->isDisposed());
+        }
+        QVERIFY(!divider);
+
+        QObject owner;
+        auto *handed = new LineDividerModel(&owner);
+        QObject child;
+        wrapWithModel(handed, &child);
+        AlbumDetailsModel head;
+        head.init(&child);
+        QCOMPARE(head.lineDividerModel(), handed);
+        head.maybeDispose();
+        QVERIFY(!handed->isDisposed());
     }
 };
 

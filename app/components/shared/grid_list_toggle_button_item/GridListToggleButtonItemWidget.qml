@@ -17,7 +17,9 @@ Item {
     signal toggle()
 
     readonly property var look: model ? model.look(isListView, compact) : null
-    readonly property string label: look ? look.label : ""
+    // The label followed directly by "view" ("Gridview", "Listview").
+    property bool viewWord: false
+    readonly property string label: look ? look.label + (viewWord ? "view" : "") : ""
 
     implicitWidth: Math.max(box.width, labelText.implicitWidth)
     implicitHeight: box.height + 2 + labelText.implicitHeight

@@ -122,6 +122,7 @@ CustomPageScaffold {
                 GridListToggleButtonItemWidget {
                     objectName: "libraryGridListToggle"
                     isListView: contentModel.isListViewSelected
+                    viewWord: true
                     alignment: Qt.AlignRight
                     onToggle: contentModel.toggleListingsViewStyle()
                 }

@@ -7,7 +7,9 @@ import Ondrix.Pages.Shared
 // The page of one playlist: title and owner line in the bar, the cover,
 // track count and length, offline download, the listener's actions and the
 // songs; for its owner also rename, privacy, delete, cover change, the song
-// order by dragging, removal by swiping and a one-time tour.
+// order by dragging, removal by swiping and a one-time tour. The bar is the
+// pinned part of the list's header: the details below it scroll away under
+// it, and the songs after them.
 CustomPageScaffold {
     id: page
 
@@ -27,7 +29,6 @@ CustomPageScaffold {
     pageName: routeName
     showBottomNavigationBar: true
     dismissBottomPlayer: false
-    appBar: appBarItem
     onTap: unfocusNode.forceActiveFocus()
 
     PlaylistViewScreenModel {
@@ -51,71 +52,6 @@ CustomPageScaffold {
         FFTapArea { anchors.fill: parent; onActivated: action.tapped() }
     }
 
-    PlaylistAppBar {
-        id: appBarItem
-        objectName: "playlistAppBar"
-        screen: screenModel
-        title: screenModel.title
-        subtitle: screenModel.subtitleText
-        actionWidget: Component {
-            Item {
-                id: barActions
-                // Handed down by the bar.
-                property PlaylistViewScreenModel screen: null
-                readonly property bool own: barActions.screen?.isOwnPlaylist ?? false
-                implicitWidth: ownerActions.visible ? ownerActions.implicitWidth : 24
-                implicitHeight: GlobalConstants.appBarHeightWithAllowance / 2
-                MusicGlyph {
-                    visible: !barActions.own
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    name: "material-playlist-play"
-                    size: 22
-                    color: FFTheme.tertiary
-                }
-                Row {
-                    id: ownerActions
-                    visible: barActions.own
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    spacing: 10
-                    Item {
-                        objectName: "editNameLink"
-                        width: editRow.implicitWidth
-                        height: editRow.implicitHeight
-                        Row {
-                            id: editRow
-                            spacing: 8
-                            Text {
-                                text: "Edit name"
-                                color: FFTheme.tertiary
-                                font.family: FFTheme.fontFamily
-                                font.pixelSize: 12
-                            }
-                            MusicGlyph { name: "material-edit"; size: 14; color: FFTheme.tertiary }
-                        }
-                        FFTapArea {
-                            anchors.fill: parent
-                            onActivated: barActions.screen?.editName()
-                        }
-                    }
-                    MusicGlyph {
-                        objectName: "privacyLock"
-                        name: barActions.screen?.isPlaylistPrivate ? "material-lock" : "material-lock-open"
-                        size: 18
-                        // Disabled until the real state is known.
-                        opacity: barActions.screen?.privacyKnown ? 1 : 0.35
-                        FFTapArea {
-                            anchors.fill: parent
-                            enabled: barActions.screen?.privacyKnown ?? false
-                            onActivated: barActions.screen?.askTogglePrivacy()
-                        }
-                    }
-                }
-            }
-        }
-    }
-
     PlaylistSongList {
         id: list
         objectName: "playlistSongList"
@@ -123,209 +59,306 @@ CustomPageScaffold {
         onCoverViewRequested: GalleryViewerIntents.openImage(screenModel.coverImageUrl)
         onCoverChangeRequested: screenModel.changeCover()
         anchors.fill: parent
-        anchors.leftMargin: page.sidePadding
-        anchors.rightMargin: page.sidePadding
+        // The rows' side padding; the header spans the whole width.
+        leftMargin: page.sidePadding
+        rightMargin: page.sidePadding
         clip: true
         spacing: 10
         boundsBehavior: Flickable.StopAtBounds
         model: screenModel.songs
 
-        header: Column {
-            id: header
-            // The header sits in the list's content item; the content item, in the list.
-            readonly property PlaylistSongList view: header.parent?.parent as PlaylistSongList
-            readonly property PlaylistViewScreenModel screen: header.view?.screen ?? null
-            readonly property bool own: header.screen?.isOwnPlaylist ?? false
-            width: header.view ? header.view.width : 0
-            spacing: 20
-            topPadding: 20
-            bottomPadding: 20
-
-            Row {
-                id: details
-                objectName: "playlistDetails"
-                width: parent.width
-                spacing: 15
-
-                Column {
-                    spacing: 10
-                    Item {
-                        id: cover
-                        objectName: "playlistCover"
-                        width: 150
-                        height: 150
-                        Image {
-                            id: coverImage
-                            anchors.fill: parent
-                            asynchronous: true
-                            fillMode: Image.PreserveAspectCrop
-                            sourceSize.width: 300
-                            sourceSize.height: 300
-                            property bool failed: false
-                            source: header.screen?.coverIsImage && !failed
-                                    ? header.screen.coverImageUrl : "qrc:/ondrix/images/default_music_listing.svg"
-                            onStatusChanged: if (status === Image.Error && !failed) failed = true
-                            Connections {
-                                target: header.screen
-                                function onPlaylistChanged() { coverImage.failed = false }
+        // The bar pinned at the top; below it the details, on the page's
+        // background, 66 from the top, which scroll away under the bar.
+        // The sliver sits in the list's content item, the content item in the
+        // list; its layers sit in their loaders in the sliver's header.
+        header: PinnedHeaderSliver {
+            id: sliver
+            view: (sliver.parent ? sliver.parent.parent : null) as Flickable
+            pinnedBar: Component {
+                PlaylistAppBar {
+                    id: bar
+                    readonly property PlaylistSongList list:
+                        ((bar.parent?.parent?.parent as PinnedHeaderSliver)?.view ?? null) as PlaylistSongList
+                    objectName: "playlistAppBar"
+                    screen: bar.list?.screen ?? null
+                    title: bar.screen?.title ?? ""
+                    subtitle: bar.screen?.subtitleText ?? ""
+                    actionWidget: Component {
+                        Item {
+                            id: barActions
+                            // Handed down by the bar.
+                            property PlaylistViewScreenModel screen: null
+                            readonly property bool own: barActions.screen?.isOwnPlaylist ?? false
+                            implicitWidth: ownerActions.visible ? ownerActions.implicitWidth : 24
+                            implicitHeight: GlobalConstants.appBarHeightWithAllowance / 2
+                            MusicGlyph {
+                                visible: !barActions.own
+                                anchors.right: parent.right
+                                anchors.bottom: parent.bottom
+                                name: "material-playlist-play"
+                                size: 22
+                                color: FFTheme.tertiary
                             }
-                        }
-                        VisualItemPlaceholderWidget {
-                            anchors.fill: parent
-                            borderRadius: 20
-                            visible: coverImage.status === Image.Loading
-                        }
-                        FFSpinner {
-                            anchors.centerIn: parent
-                            width: 20
-                            height: 20
-                            visible: header.screen?.isUploadingCover ?? false
-                        }
-                        FFTapArea {
-                            anchors.fill: parent
-                            onActivated: {
-                                if (!header.screen?.canOpenCoverViewer())
-                                    return
-                                HapticFeedback.lightImpact()
-                                header.view.coverViewRequested()
-                            }
-                        }
-                    }
-                    Rectangle {
-                        objectName: "changeCoverButton"
-                        visible: header.own
-                        width: 150
-                        height: 32
-                        radius: 16
-                        color: FFTheme.background30
-                        Text {
-                            anchors.centerIn: parent
-                            text: "Change Cover"
-                            color: "white"
-                            font.family: FFTheme.fontFamily
-                            font.pixelSize: 12
-                        }
-                        FFTapArea {
-                            anchors.fill: parent
-                            onActivated: {
-                                HapticFeedback.lightImpact()
-                                header.view?.coverChangeRequested()
+                            Row {
+                                id: ownerActions
+                                visible: barActions.own
+                                anchors.right: parent.right
+                                anchors.bottom: parent.bottom
+                                spacing: 10
+                                Item {
+                                    objectName: "editNameLink"
+                                    width: editRow.implicitWidth
+                                    height: editRow.implicitHeight
+                                    Row {
+                                        id: editRow
+                                        spacing: 8
+                                        Text {
+                                            text: "Edit name"
+                                            color: FFTheme.tertiary
+                                            font.family: FFTheme.fontFamily
+                                            font.pixelSize: 12
+                                        }
+                                        MusicGlyph { name: "material-edit"; size: 14; color: FFTheme.tertiary }
+                                    }
+                                    FFTapArea {
+                                        anchors.fill: parent
+                                        onActivated: barActions.screen?.editName()
+                                    }
+                                }
+                                MusicGlyph {
+                                    objectName: "privacyLock"
+                                    name: barActions.screen?.isPlaylistPrivate ? "material-lock" : "material-lock-open"
+                                    size: 18
+                                    // Disabled until the real state is known.
+                                    opacity: barActions.screen?.privacyKnown ? 1 : 0.35
+                                    FFTapArea {
+                                        anchors.fill: parent
+                                        enabled: barActions.screen?.privacyKnown ?? false
+                                        onActivated: barActions.screen?.askTogglePrivacy()
+                                    }
+                                }
                             }
                         }
                     }
                 }
+            }
+            fullHeader: Component {
+                Rectangle {
+                    id: full
+                    readonly property PlaylistSongList list:
+                        ((full.parent?.parent?.parent as PinnedHeaderSliver)?.view ?? null) as PlaylistSongList
+                    objectName: "playlistFullHeader"
+                    color: FFTheme.primaryBackground
+                    implicitHeight: header.y + header.implicitHeight
+                    Column {
+                        id: header
+                        readonly property PlaylistSongList view: full.list
+                        readonly property PlaylistViewScreenModel screen: full.list?.screen ?? null
+                        readonly property bool own: header.screen?.isOwnPlaylist ?? false
+                        x: GlobalConstants.pageLeftRightPadding
+                        y: 66
+                        width: parent.width - 2 * x
+                        spacing: 20
+                        // The songs' gap above them.
+                        bottomPadding: 20
 
-                Column {
-                    width: details.width - 150 - details.spacing
-                    spacing: 20
+                        Row {
+                            id: details
+                            objectName: "playlistDetails"
+                            width: parent.width
+                            spacing: 15
 
-                    Row {
-                        spacing: 10
-                        Text {
-                            objectName: "playlistCountText"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: header.screen?.countText ?? ""
-                            color: FFTheme.tertiary
-                            font.family: FFTheme.fontFamily
-                            font.pixelSize: 12
-                            font.weight: Font.Light
-                        }
-                        PlaylistDownloadLoader {
-                            screen: header.screen
-                            active: header.screen?.hasPlaylist ?? false
-                            sourceComponent: EntitySongsDownloadButtonWidget {
-                                id: download
-                                readonly property PlaylistViewScreenModel screen:
-                                    (download.parent as PlaylistDownloadLoader)?.screen ?? null
-                                entityType: "playlist"
-                                entityId: download.screen?.playlistId ?? null
-                                entityJSON: download.screen?.playlist ?? ({})
-                                size: 28
-                                ringWidth: 3
-                                iconSize: 13
+                            Column {
+                                spacing: 10
+                                Item {
+                                    id: cover
+                                    objectName: "playlistCover"
+                                    width: 150
+                                    height: 150
+                                    Image {
+                                        id: coverImage
+                                        anchors.fill: parent
+                                        asynchronous: true
+                                        fillMode: Image.PreserveAspectCrop
+                                        sourceSize.width: 300
+                                        sourceSize.height: 300
+                                        property bool failed: false
+                                        source: header.screen?.coverIsImage && !failed
+                                                ? header.screen.coverImageUrl : "qrc:/ondrix/images/default_music_listing.svg"
+                                        onStatusChanged: if (status === Image.Error && !failed) failed = true
+                                        Connections {
+                                            target: header.screen
+                                            function onPlaylistChanged() { coverImage.failed = false }
+                                        }
+                                    }
+                                    VisualItemPlaceholderWidget {
+                                        anchors.fill: parent
+                                        borderRadius: 20
+                                        visible: coverImage.status === Image.Loading
+                                    }
+                                    FFSpinner {
+                                        anchors.centerIn: parent
+                                        width: 20
+                                        height: 20
+                                        visible: header.screen?.isUploadingCover ?? false
+                                    }
+                                    FFTapArea {
+                                        anchors.fill: parent
+                                        onActivated: {
+                                            if (!header.screen?.canOpenCoverViewer())
+                                                return
+                                            HapticFeedback.lightImpact()
+                                            header.view.coverViewRequested()
+                                        }
+                                    }
+                                }
+                                Rectangle {
+                                    objectName: "changeCoverButton"
+                                    visible: header.own
+                                    width: 150
+                                    height: 32
+                                    radius: 16
+                                    color: FFTheme.background30
+                                    Text {
+                                        anchors.centerIn: parent
+                                        text: "Change Cover"
+                                        color: "white"
+                                        font.family: FFTheme.fontFamily
+                                        font.pixelSize: 12
+                                    }
+                                    FFTapArea {
+                                        anchors.fill: parent
+                                        onActivated: {
+                                            HapticFeedback.lightImpact()
+                                            header.view?.coverChangeRequested()
+                                        }
+                                    }
+                                }
                             }
-                        }
-                    }
 
-                    Row {
-                        objectName: "playlistActions"
-                        visible: header.screen?.hasPlaylist ?? false
-                        spacing: 15
+                            Column {
+                                width: details.width - 150 - details.spacing
+                                spacing: 20
 
-                        Item {
-                            objectName: "playlistPlayButton"
-                            width: 50
-                            height: 50
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: 25
-                                color: "transparent"
-                                border.color: "white"
-                                border.width: 1.5
+                                // Half the window wide, its items at the left on
+                                // large windows and at the right on narrow ones.
+                                Item {
+                                    width: Math.min(parent.width, WindowMetrics.windowSize.width / 2)
+                                    height: countRow.implicitHeight
+                                    Row {
+                                        id: countRow
+                                        anchors.left: GlobalConstants.isLargeScreen ? parent.left : undefined
+                                        anchors.right: GlobalConstants.isLargeScreen ? undefined : parent.right
+                                        spacing: 10
+                                        Text {
+                                            objectName: "playlistCountText"
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: header.screen?.countText ?? ""
+                                            color: FFTheme.tertiary
+                                            font.family: FFTheme.fontFamily
+                                            font.pixelSize: 12
+                                            font.weight: Font.Light
+                                        }
+                                        PlaylistDownloadLoader {
+                                            screen: header.screen
+                                            active: header.screen?.hasPlaylist ?? false
+                                            sourceComponent: EntitySongsDownloadButtonWidget {
+                                                id: download
+                                                readonly property PlaylistViewScreenModel screen:
+                                                    (download.parent as PlaylistDownloadLoader)?.screen ?? null
+                                                entityType: "playlist"
+                                                entityId: download.screen?.playlistId ?? null
+                                                entityJSON: download.screen?.playlist ?? ({})
+                                                size: 28
+                                                ringWidth: 3
+                                                iconSize: 13
+                                            }
+                                        }
+                                    }
+                                }
+
+                                Row {
+                                    objectName: "playlistActions"
+                                    visible: header.screen?.hasPlaylist ?? false
+                                    spacing: 15
+
+                                    Item {
+                                        objectName: "playlistPlayButton"
+                                        width: 50
+                                        height: 50
+                                        Rectangle {
+                                            anchors.fill: parent
+                                            radius: 25
+                                            color: "transparent"
+                                            border.color: "white"
+                                            border.width: 1.5
+                                        }
+                                        FFSpinner { anchors.centerIn: parent; width: 15; height: 15; visible: header.screen?.isPlayLoading ?? false }
+                                        MusicGlyph {
+                                            anchors.centerIn: parent
+                                            visible: !(header.screen?.isPlayLoading ?? false)
+                                            name: header.screen?.playButtonShowsPause ? "material-pause" : "material-play-arrow"
+                                            size: 26
+                                        }
+                                        FFTapArea { anchors.fill: parent; onActivated: header.screen?.play() }
+                                    }
+                                    RoundAction {
+                                        objectName: "likeButton"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: !(header.screen?.isLiking ?? false)
+                                        iconName: header.screen?.isLiked ? "material-favorite" : "material-favorite-border"
+                                        onTapped: header.screen?.likePlaylist()
+                                    }
+                                    FFSpinner {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: 15; height: 15; strokeWidth: 2
+                                        visible: header.screen?.isLiking ?? false
+                                    }
+                                    RoundAction {
+                                        objectName: "saveToPlaylistButton"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: !(header.screen?.isSavingToPlaylist ?? false)
+                                        iconName: "material-playlist-add"
+                                        onTapped: header.screen?.savePlaylistSongsToPlaylist()
+                                    }
+                                    FFSpinner {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: 15; height: 15; strokeWidth: 2
+                                        visible: (header.screen?.isUpdatingPlayQueue ?? false) || (header.screen?.isSavingToPlaylist ?? false)
+                                    }
+                                    RoundAction {
+                                        objectName: "playQueueButton"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: !(header.screen?.isUpdatingPlayQueue ?? false)
+                                        iconName: header.screen?.allSongsInPlayQueue ? "material-playlist-add-check" : "material-queue-music"
+                                        onTapped: header.screen?.togglePlayQueue()
+                                    }
+                                    RoundAction {
+                                        objectName: "shareButton"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        iconName: "material-share"
+                                        onTapped: header.screen?.share()
+                                    }
+                                    Rectangle {
+                                        objectName: "deletePlaylistButton"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: header.own
+                                        width: deleteText.implicitWidth + 24
+                                        height: 30
+                                        radius: 15
+                                        color: FFTheme.darkerPrimary
+                                        Text {
+                                            id: deleteText
+                                            anchors.centerIn: parent
+                                            text: "Delete Playlist"
+                                            color: "white"
+                                            font.family: FFTheme.fontFamily
+                                            font.pixelSize: 12
+                                        }
+                                        FFTapArea { anchors.fill: parent; onActivated: header.screen?.deletePlaylist() }
+                                    }
+                                }
                             }
-                            FFSpinner { anchors.centerIn: parent; width: 15; height: 15; visible: header.screen?.isPlayLoading ?? false }
-                            MusicGlyph {
-                                anchors.centerIn: parent
-                                visible: !(header.screen?.isPlayLoading ?? false)
-                                name: header.screen?.playButtonShowsPause ? "material-pause" : "material-play-arrow"
-                                size: 26
-                            }
-                            FFTapArea { anchors.fill: parent; onActivated: header.screen?.play() }
-                        }
-                        RoundAction {
-                            objectName: "likeButton"
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: !(header.screen?.isLiking ?? false)
-                            iconName: header.screen?.isLiked ? "material-favorite" : "material-favorite-border"
-                            onTapped: header.screen?.likePlaylist()
-                        }
-                        FFSpinner {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 15; height: 15; strokeWidth: 2
-                            visible: header.screen?.isLiking ?? false
-                        }
-                        RoundAction {
-                            objectName: "saveToPlaylistButton"
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: !(header.screen?.isSavingToPlaylist ?? false)
-                            iconName: "material-playlist-add"
-                            onTapped: header.screen?.savePlaylistSongsToPlaylist()
-                        }
-                        FFSpinner {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 15; height: 15; strokeWidth: 2
-                            visible: (header.screen?.isUpdatingPlayQueue ?? false) || (header.screen?.isSavingToPlaylist ?? false)
-                        }
-                        RoundAction {
-                            objectName: "playQueueButton"
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: !(header.screen?.isUpdatingPlayQueue ?? false)
-                            iconName: header.screen?.allSongsInPlayQueue ? "material-playlist-add-check" : "material-queue-music"
-                            onTapped: header.screen?.togglePlayQueue()
-                        }
-                        RoundAction {
-                            objectName: "shareButton"
-                            anchors.verticalCenter: parent.verticalCenter
-                            iconName: "material-share"
-                            onTapped: header.screen?.share()
-                        }
-                        Rectangle {
-                            objectName: "deletePlaylistButton"
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: header.own
-                            width: deleteText.implicitWidth + 24
-                            height: 30
-                            radius: 15
-                            color: FFTheme.darkerPrimary
-                            Text {
-                                id: deleteText
-                                anchors.centerIn: parent
-                                text: "Delete Playlist"
-                                color: "white"
-                                font.family: FFTheme.fontFamily
-                                font.pixelSize: 12
-                            }
-                            FFTapArea { anchors.fill: parent; onActivated: header.screen?.deletePlaylist() }
                         }
                     }
                 }
@@ -337,7 +370,7 @@ CustomPageScaffold {
             required property int index
             readonly property PlaylistSongList view: cell.ListView.view as PlaylistSongList
             readonly property PlaylistViewScreenModel screen: cell.view?.screen ?? null
-            width: cell.view ? cell.view.width : 0
+            width: cell.view ? cell.view.width - cell.view.leftMargin - cell.view.rightMargin : 0
             height: row.implicitHeight
             z: row.dragging ? 10 : 0
 
@@ -372,7 +405,7 @@ CustomPageScaffold {
             readonly property PlaylistSongList view: footer.parent?.parent as PlaylistSongList
             readonly property PlaylistViewScreenModel screen: footer.view?.screen ?? null
             readonly property bool loading: footer.screen?.isLoading ?? false
-            width: footer.view ? footer.view.width : 0
+            width: footer.view ? footer.view.width - footer.view.leftMargin - footer.view.rightMargin : 0
             topPadding: 20
             Text {
                 objectName: "playlistEmptyText"
@@ -392,7 +425,7 @@ CustomPageScaffold {
                 width: parent.width
                 spacing: 10
                 Repeater {
-                    model: footer.loading ? Math.min(8, footer.screen.songCount > 0 ? 3 : 8) : 0
+                    model: footer.loading ? Math.max(1, Utils.calculateDefaultListingsCountForGrid()) : 0
                     delegate: ListingTilePlaceholderWidget { width: parent ? parent.width : 0 }
                 }
             }
