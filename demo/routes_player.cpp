@@ -125,11 +125,27 @@ ScriptedReply songPlayData(const DemoData &data, const QJsonObject &user, const 
 
 // A gallery video's play: opened by its first play, closed with the seconds
 // watched, charged like a paid song unless the watcher uploaded it.
+// A video of the catalogue, or one of a profile's gallery (its owner as
+// its artist); the gallery viewers play those too.
+std::optional<QJsonObject> playableVideo(const DemoData &data, qint64 videoId)
+{
+    if (std::optional<QJsonObject> video = itemWithId(data.array("videos"), videoId))
+        return video;
+    const QJsonObject galleries = data.object(QStringLiteral("profile_gallery"));
+    for (auto it = galleries.constBegin(); it != galleries.constEnd(); ++it) {
+        if (std::optional<QJsonObject> video = itemWithId(it.value().toObject().value("videos").toArray(), videoId)) {
+            video->insert("artistKeyword", it.key());
+            return video;
+        }
+    }
+    return std::nullopt;
+}
+
 ScriptedReply startVideoPlay(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
     bool ok = false;
     const qint64 videoId = request.field("entity_id").toLongLong(&ok);
-    if (!ok || !itemWithId(data.array("videos"), videoId))
+    if (!ok || !playableVideo(data, videoId))
         return DemoReply::fail(QStringLiteral("Unknown video."), 404);
     QJsonObject listens = data.object(kListens);
     const qint64 listenId = 5000 + listens.size() + 1;
@@ -143,7 +159,7 @@ ScriptedReply endVideoPlay(DemoData &data, const QJsonObject &user, const Record
     bool idOk = false;
     bool secondsOk = false;
     const qint64 videoId = request.field("video_id").toLongLong(&idOk);
-    const std::optional<QJsonObject> video = itemWithId(data.array("videos"), videoId);
+    const std::optional<QJsonObject> video = playableVideo(data, videoId);
     const qint64 seconds = request.field("seconds").toLongLong(&secondsOk);
     if (!idOk || !video || !secondsOk || seconds < 1)
         return DemoReply::fail(QStringLiteral("Invalid video play."));
