@@ -183,6 +183,19 @@ private Q_SLOTS:
 
     void theGalleryAndItsViewer()
     {
+        // The picture opens the photos behind it, the picture first, in the
+        // same full-window viewer.
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *open = f.shown(QStringLiteral("profilePictureOpen"));
+                     return open && open->isEnabled();
+                 }, QStringLiteral("the picture ready to open")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profilePictureOpen")), qPrintable(f.error()));
+        QQuickItem *pictureViewer = f.waitForShown(QStringLiteral("galleryImagesViewer"));
+        QVERIFY2(pictureViewer, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerImage_0"), pictureViewer), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("galleryViewerClose"), pictureViewer), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryImagesViewer")), qPrintable(f.error()));
         // The page's own gallery block: a photo opens in the full-window
         // viewer at its place, and "Load more" asks for the next photos,
         // which end the block's gallery here.
