@@ -125,20 +125,30 @@ ScriptedReply songPlayData(const DemoData &data, const QJsonObject &user, const 
 
 // A gallery video's play: opened by its first play, closed with the seconds
 // watched, charged like a paid song unless the watcher uploaded it.
-// A video of the demo: the uploaded ones (videos.json) and those discover
-// lists (discover.json) play alike.
-std::optional<QJsonObject> demoVideoWithId(const DemoData &data, qint64 id)
+// A video of the demo: the uploaded ones (videos.json), those discover lists
+// (discover.json), and a profile's gallery videos (its owner as the artist);
+// the gallery viewers play those too.
+std::optional<QJsonObject> playableVideo(const DemoData &data, qint64 videoId)
 {
-    if (const std::optional<QJsonObject> video = itemWithId(data.array("videos"), id))
+    if (std::optional<QJsonObject> video = itemWithId(data.array("videos"), videoId))
         return video;
-    return itemWithId(data.object("discover").value("videos").toArray(), id);
+    if (std::optional<QJsonObject> video = itemWithId(data.object("discover").value("videos").toArray(), videoId))
+        return video;
+    const QJsonObject galleries = data.object(QStringLiteral("profile_gallery"));
+    for (auto it = galleries.constBegin(); it != galleries.constEnd(); ++it) {
+        if (std::optional<QJsonObject> video = itemWithId(it.value().toObject().value("videos").toArray(), videoId)) {
+            video->insert("artistKeyword", it.key());
+            return video;
+        }
+    }
+    return std::nullopt;
 }
 
 ScriptedReply startVideoPlay(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
     bool ok = false;
     const qint64 videoId = request.field("entity_id").toLongLong(&ok);
-    if (!ok || !demoVideoWithId(data, videoId))
+    if (!ok || !playableVideo(data, videoId))
         return DemoReply::fail(QStringLiteral("Unknown video."), 404);
     QJsonObject listens = data.object(kListens);
     const qint64 listenId = 5000 + listens.size() + 1;
@@ -152,7 +162,7 @@ ScriptedReply endVideoPlay(DemoData &data, const QJsonObject &user, const Record
     bool idOk = false;
     bool secondsOk = false;
     const qint64 videoId = request.field("video_id").toLongLong(&idOk);
-    const std::optional<QJsonObject> video = demoVideoWithId(data, videoId);
+    const std::optional<QJsonObject> video = playableVideo(data, videoId);
     const qint64 seconds = request.field("seconds").toLongLong(&secondsOk);
     if (!idOk || !video || !secondsOk || seconds < 1)
         return DemoReply::fail(QStringLiteral("Invalid video play."));

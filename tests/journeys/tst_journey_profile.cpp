@@ -183,9 +183,26 @@ private Q_SLOTS:
 
     void theGalleryAndItsViewer()
     {
+        // The picture opens the photos behind it, the picture first, in the
+        // same full-window viewer.
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *open = f.shown(QStringLiteral("profilePictureOpen"));
+                     return open && open->isEnabled();
+                 }, QStringLiteral("the picture ready to open")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profilePictureOpen")), qPrintable(f.error()));
+        QQuickItem *pictureViewer = f.waitForShown(QStringLiteral("galleryImagesViewer"));
+        QVERIFY2(pictureViewer, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerImage_0"), pictureViewer), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("galleryViewerClose"), pictureViewer), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryImagesViewer")), qPrintable(f.error()));
         // The page's own gallery block: a photo opens in the full-window
         // viewer at its place, and "Load more" asks for the next photos,
         // which end the block's gallery here.
+        QVERIFY2(f.waitFor([&] { return testsupport::findItem(f.shown(QStringLiteral("profileScroller")),
+                                                              QStringLiteral("profileGallery_photosCardOpen_1")) != nullptr; },
+                           QStringLiteral("the page's gallery block")),
+                 qPrintable(f.error()));
         QVERIFY2(bringIntoView(f, QStringLiteral("profileGallery_photosCardOpen_1")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("profileGallery_photosCardOpen_1")), qPrintable(f.error()));
         QQuickItem *blockViewer = f.waitForShown(QStringLiteral("galleryImagesViewer"));
@@ -228,7 +245,10 @@ private Q_SLOTS:
         QVERIFY2(pager, qPrintable(f.describeScreen()));
         const auto onPage = [&](int index) {
             return f.waitFor([&] { return pager->property("currentIndex").toInt() == index && !pager->property("moving").toBool(); },
-                             QStringLiteral("the viewer on photo %1").arg(index + 1));
+                             QStringLiteral("the viewer on photo %1 (on %2 at %3)")
+                                 .arg(index + 1)
+                                 .arg(pager->property("currentIndex").toInt())
+                                 .arg(pager->property("contentX").toDouble()));
         };
         // The arrow keys step through the photos.
         f.key(Qt::Key_Right);
@@ -236,7 +256,8 @@ private Q_SLOTS:
         QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerPrevious"), viewer), qPrintable(f.error()));
         // A drag to the left swipes on to the next one, one to the right back.
         const QPoint middle = viewer->mapToScene(QPointF(viewer->width() / 2, viewer->height() / 2)).toPoint();
-        const int reach = int(viewer->width() * 0.3);
+        // Well past half a page, the first move taken by the drag threshold included.
+        const int reach = int(viewer->width() * 0.4);
         QVERIFY2(f.drag(middle + QPoint(reach, 0), middle - QPoint(reach, 0)), qPrintable(f.error()));
         QVERIFY2(onPage(2), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerImage_2"), viewer), qPrintable(f.error()));

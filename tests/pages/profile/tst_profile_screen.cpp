@@ -587,6 +587,42 @@ private Q_SLOTS:
         QTEST(head.description.trimmed(), "descriptionShown");
     }
 
+    // A tap on the head of the album the player plays toggles it, with no
+    // request and no spinner; another album is asked for, the spinner on
+    // its head until the answer.
+    void theAlbumHeadPlaysOrPauses_data()
+    {
+        QTest::addColumn<QString>("playingAlbum");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("this album") << "7" << false;
+        QTest::newRow("another album") << "8" << true;
+    }
+    void theAlbumHeadPlaysOrPauses()
+    {
+        QFETCH(QString, playingAlbum);
+        QFETCH(bool, asked);
+        ProfileScreenModel page;
+        openOwn(page);
+        MusicPlayState &player = MusicPlayState::instance();
+        player.setCurrentSong(song(4, "Four"));
+        player.setPlayEntityType(QStringLiteral("album"));
+        player.setPlayEntityId(playingAlbum);
+        const QString path = pathOf(PlayerEndpoints::getPlayableAlbumSongs());
+        QList<bool> spinner;
+        connect(&page, &ProfileScreenModel::musicChanged, this,
+                [&] { spinner.append(page.musicLists().at(1).playLoading); });
+        page.playAlbum(1);
+        if (asked) {
+            QTRY_COMPARE(spinner, (QList<bool>{true, false}));
+        } else {
+            QCOMPARE(spinner, QList<bool>{});
+            QCOMPARE(m_platform.requestCount(path), 0);
+        }
+        disconnect(&page, &ProfileScreenModel::musicChanged, this, nullptr);
+        player.setPlayEntityType(std::nullopt);
+        player.setPlayEntityId(QString());
+    }
+
     void thePlayControlFollowsThePlayer_data()
     {
         QTest::addColumn<bool>("playing");

@@ -54,7 +54,8 @@ FocusScope {
                 clip: true
                 model: viewerModel.pages
                 // A zoomed page pans instead.
-                interactive: !(currentItem && currentItem.zoomed)
+                property bool pageZoomed: false
+                interactive: !pageZoomed
                 // Off while the pager is put on a page that is not the user's move.
                 property bool reports: false
                 onCurrentIndexChanged: if (reports) viewerModel.pageChanged(currentIndex)
@@ -81,7 +82,8 @@ FocusScope {
                     id: photoPage
                     required property int index
                     required property string address
-                    readonly property bool zoomed: photo.scale > 1.01
+                    readonly property bool zoomed: photo.scale > 1.01 && ListView.isCurrentItem
+                    onZoomedChanged: pager.pageZoomed = zoomed
                     objectName: "galleryViewerPage_" + index
                     width: pager.width
                     height: pager.height

@@ -11,6 +11,7 @@
 #include "ff/nav/route_names.h"
 #include "pages/shared/gallery_viewers/gallery_viewer_pages.h"
 #include "pages/shared/gallery_viewers/swipeable_gallery_viewer_model.h"
+#include "support/api_test_support.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 #include "support/test_registry.h"
@@ -30,7 +31,7 @@ QJsonArray images(int count)
 {
     QJsonArray out;
     for (int i = 1; i <= count; ++i)
-        out.append(QJsonObject{{"id", i}, {"path", QStringLiteral("https://cdn.test/p/%1.png").arg(i)}});
+        out.append(QJsonObject{{"id", i}, {"path", QStringLiteral("/media/p/%1.png").arg(i)}});
     return out;
 }
 
@@ -90,6 +91,7 @@ private:
 
 class TestGalleryViewers : public QObject {
     Q_OBJECT
+    FakePlatform m_platform;
     std::unique_ptr<QmlHarness> m_harness;
     AppRouter *m_router = nullptr;
 
@@ -105,6 +107,8 @@ class TestGalleryViewers : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        QVERIFY(ApiTestSupport::startPlatform(m_platform));
+        ApiTestSupport::servePictures(m_platform, "/media/p/");
         m_harness = std::make_unique<QmlHarness>();
         m_router = createRouter(this);
         AppRouter::setCurrent(m_router);
@@ -367,6 +371,17 @@ private Q_SLOTS:
         QVERIFY(testsupport::findItem(view, "galleryViewerNext")->isVisible());
         QTest::keyClick(view->window(), Qt::Key_Left);
         QTRY_COMPARE(model->selectedIndex(), 1);
+        // A drag to the left swipes on to the next page.
+        {
+            const QPoint from(900, 400), to(300, 400);
+            QTest::mousePress(view->window(), Qt::LeftButton, {}, from);
+            for (int i = 1; i <= 8; ++i)
+                QTest::mouseMove(view->window(), from + (to - from) * i / 8);
+            QTest::mouseRelease(view->window(), Qt::LeftButton, {}, to);
+            QTRY_COMPARE(pager->property("currentIndex").toInt(), 2);
+            QTRY_VERIFY(!pager->property("moving").toBool());
+            QCOMPARE(model->selectedIndex(), 2);
+        }
         CHECK_NO_MESSAGES(*m_harness);
         delete view;
         QCOMPARE(caller.told, (QList<bool>{true, false}));
@@ -387,6 +402,23 @@ private Q_SLOTS:
         QVERIFY(!testsupport::findItem(videoView, "galleryViewerNext")->isVisible());
         CHECK_NO_MESSAGES(*m_harness);
         delete videoView;
+
+        // The player keeps Space to itself and lets the back keys pass on.
+        QQuickItem *host = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Components\nItem { property var passed: []; focus: true\n"
+            "Keys.onPressed: event => passed = passed.concat([event.key])\n"
+            "GalleryVideoPlayerWidget { anchors.fill: parent; isYouTubeVideo: true; videoId: \"5\" } }",
+            QSize(400, 300));
+        QVERIFY2(host, qPrintable(testsupport::joined(m_harness->messages())));
+        QQuickItem *hostPlayer = testsupport::findItem(host, "galleryVideoPlayer");
+        hostPlayer->forceActiveFocus();
+        QTRY_VERIFY(hostPlayer->hasActiveFocus());
+        QTest::keyClick(host->window(), Qt::Key_Space);
+        QTest::keyClick(host->window(), Qt::Key_A);
+        QTest::keyClick(host->window(), Qt::Key_Escape);
+        QCOMPARE(host->property("passed").toList(), QVariantList{int(Qt::Key_Escape)});
+        CHECK_NO_MESSAGES(*m_harness);
+        delete host;
     }
 };
 
