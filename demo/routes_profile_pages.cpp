@@ -434,7 +434,7 @@ ScriptedReply addGalleryPhoto(DemoData &data, const QString &viewer, const Recor
     photos.prepend(QJsonObject{{"id", id}, {"path", *path}});
     gallery.insert("photos", photos);
     setGallery(data, viewer, gallery);
-    return DemoReply::ok({{"message", "Photo uploaded"}, {"photo", QJsonObject{{"id", id}, {"path", *path}}}});
+    return DemoReply::ok({{"message", "Photo uploaded"}, {"photo", QJsonObject{{"id", id}}}});
 }
 
 // The picture and banner the owner's own page shows: an uploaded banner,

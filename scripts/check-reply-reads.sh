@@ -156,7 +156,9 @@ def reads_of(body, var, depth=0):
     # A helper of the reader's own that takes the map and a key.
     keys += re.findall(r'\b\w+\(\s*' + re.escape(var) + r'\s*,\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"', body)
     # The same map under another name (`const QJsonObject map = reply.toObject();`).
-    for alias in re.findall(r'QJsonObject\s+(\w+)\s*=\s*' + re.escape(var) + r'\.toObject\(\)', body):
+    # Or kept in a member of the value being made (`d.json = value.toObject();`).
+    for alias in re.findall(r'(?:QJsonObject\s+(\w+)|\b(\w+\.\w+))\s*=\s*' + re.escape(var) + r'\.toObject\(\)', body):
+        alias = alias[0] or alias[1]
         if alias != var:
             keys += reads_of(body, alias, depth)
     if depth < 3:

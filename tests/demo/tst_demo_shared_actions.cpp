@@ -18,6 +18,7 @@
 #include "demo/demo_routes.h"
 
 #include "support/api_test_support.h"
+#include "support/wallet_routes.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -135,7 +136,7 @@ void TestDemoSharedActions::sessionBootstrap()
     const QJsonArray firstPage = transactions.value("transactions").toArray();
     QCOMPARE(firstPage.size(), qMin(seeded.size(), qsizetype(FiltersState::instance().defaultListingsCount())));
     for (qsizetype i = 0; i < firstPage.size(); ++i)
-        QCOMPARE(firstPage.at(i), seeded.at(i));
+        QCOMPARE(firstPage.at(i), QJsonValue(WalletRoutes::sentRow(seeded.at(i))));
     QVERIFY(!s.firebaseAppCheckEnabled());
 }
 

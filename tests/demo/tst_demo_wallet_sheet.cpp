@@ -20,6 +20,7 @@
 #include "support/api_test_support.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
+#include "support/wallet_routes.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -66,7 +67,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!sheet.loading(), 10000);
         }
         const QJsonArray seeded = m_data.object("wallets").value("nova-lumen").toObject().value("transactions").toArray();
-        QCOMPARE(sheet.transactions(), seeded);
+        QCOMPARE(sheet.transactions(), WalletRoutes::sentRows(seeded));
         QSet<QString> ids;
         for (const QJsonValue &row : sheet.transactions())
             ids.insert(row.toObject().value("transaction_id").toString());
@@ -111,7 +112,7 @@ private Q_SLOTS:
                 ofType.append(row);
         QVERIFY(ofType.size() > 60);
         for (int i = 40; i < 60; ++i)
-            QCOMPARE(history.transactions().at(i), ofType.at(i));
+            QCOMPARE(history.transactions().at(i), QJsonValue(WalletRoutes::sentRow(ofType.at(i))));
         // The platform's reply holds the rows only.
         const ApiReply page(await(APIService::postRequest(
             m_platform.origin() + path, true,

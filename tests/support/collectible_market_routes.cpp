@@ -59,8 +59,7 @@ QJsonObject marketBidView(const QJsonObject &market, const QJsonObject &bid)
 {
     const QString bidder = bid.value("bidder").toString();
     const QString account = marketAccount(market, bidder);
-    return {{"id", bid.value("id")},
-            {"user", QJsonObject{{"profile", marketProfile(market, bidder)}}},
+    return {{"user", QJsonObject{{"profile", marketProfile(market, bidder)}}},
             {"hedera_account_id", account.isEmpty() ? QJsonValue() : QJsonValue(account)},
             {"hedera_account_id_url", account.isEmpty() ? QJsonValue() : QJsonValue("https://hashscan.io/mainnet/account/" + account)},
             {"amount", bid.value("amount")},
@@ -84,6 +83,8 @@ QJsonObject marketAuctionView(const QJsonObject &market, const QJsonObject &auct
                               const std::function<double(qint64)> &usdOf)
 {
     QJsonObject view = auction;
+    // The collectible an auction belongs to and its creator stay with the store.
+    view.remove("nft");
     view.remove("creator");
     view.remove("minimum_bid_increase");
     const std::optional<QJsonObject> winner = marketWinningBid(market, auction.value("id"));
@@ -104,6 +105,7 @@ QJsonObject marketAuctionView(const QJsonObject &market, const QJsonObject &auct
 QJsonObject marketListingView(const QJsonObject &market, const QJsonObject &listing)
 {
     QJsonObject view = listing;
+    view.remove("nft");
     view.remove("seller");
     const QString seller = listing.value("seller").toString();
     if (seller.isEmpty()) {

@@ -382,8 +382,6 @@ void installAll(FakePlatform &platform, const DropCatalogue &catalogue)
             const QJsonValue account = wallets.value(owner).toObject().value("hedera_account_id");
             results.append(QJsonObject{
                 {"id", minted.value("id")},
-                {"token_id", token},
-                {"serial_number", minted.value("serial")},
                 {"can_claim", minted.value("can_claim").toBool()},
                 {"owner", QJsonObject{{"profile", QJsonObject{{"name", user.value("name")},
                                                               {"keyword", owner},

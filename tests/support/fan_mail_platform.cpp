@@ -146,7 +146,8 @@ FanMailPlatform::FanMailPlatform(FakePlatform &platform, QObject *parent) : QObj
         QJsonObject reply{{"profile", QJsonObject{{"id", own.value("id")}, {"blocked_chat_profile_ids", blockedIds(me)}}}};
         if (!other.isEmpty())
             reply.insert("profile_to_message",
-                         QJsonObject{{"blocked_chat_profile_ids", blockedIds(other.value("keyword").toString())}});
+                         QJsonObject{{"id", other.value("id")},
+                                     {"blocked_chat_profile_ids", blockedIds(other.value("keyword").toString())}});
         return ok(reply);
     }));
     platform.on("POST", kApi + "/mark-messages-as-read", route([this](const QJsonObject &own, const R &request) {

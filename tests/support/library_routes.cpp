@@ -638,9 +638,8 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
 
     platform.on("GET", "/api/v1/playlist/queue/playlist-queue", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &) {
         QJsonArray queue;
-        qint64 n = 1;
         for (const QJsonValue &songId : c.queues.value(viewer))
-            queue.append(QJsonObject{{"id", n++}, {"entity", c.songEntity(songId.toInteger(), viewer)}});
+            queue.append(QJsonObject{{"song", c.songEntity(songId.toInteger(), viewer)}});
         return libraryOk({{"queue", queue}});
     }));
     platform.on("POST", "/api/v1/playlist/queue/add-item-to-playlist-queue", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {

@@ -120,9 +120,8 @@ void PlayerTestPlatform::install()
     });
     p.on("GET", path(PlaylistEndpoints::getPlayQueue()), [this](const RecordedRequest &) {
         QJsonArray entries;
-        qint64 entryId = 1;
         for (qint64 id : serverQueue)
-            entries.append(QJsonObject{{"id", entryId++}, {"song", songs.value(id)}});
+            entries.append(QJsonObject{{"song", songs.value(id)}});
         return ok({{"queue", entries}});
     });
     p.on("POST", path(PlaylistEndpoints::addItemToPlayQueue()), [this](const RecordedRequest &r) {

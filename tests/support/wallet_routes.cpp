@@ -4,6 +4,21 @@
 
 namespace WalletRoutes {
 
+QJsonObject sentRow(const QJsonValue &row)
+{
+    QJsonObject sent = row.toObject();
+    sent.remove(QStringLiteral("type"));
+    return sent;
+}
+
+QJsonArray sentRows(const QJsonArray &rows)
+{
+    QJsonArray sent;
+    for (const QJsonValue &row : rows)
+        sent.append(sentRow(row));
+    return sent;
+}
+
 int compareTimestamps(const QString &a, const QString &b)
 {
     const auto split = [](const QString &text) {
@@ -32,7 +47,7 @@ QJsonArray historyPage(const QJsonArray &newestFirst, const QString &startTimest
         const QString at = row.toObject().value(QStringLiteral("timestamp")).toString();
         if (!fromNewest && compareTimestamps(at, startTimestamp) > 0)
             continue;
-        page.append(row);
+        page.append(sentRow(row));
     }
     return page;
 }
@@ -49,7 +64,7 @@ QJsonArray historyPageAt(const QJsonArray &newestFirst, int offset, int count, c
             continue;
         if (position++ < offset)
             continue;
-        page.append(row);
+        page.append(sentRow(row));
     }
     return page;
 }

@@ -7,6 +7,7 @@
 // skipped, and the client drops the ones it holds.
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 
 namespace WalletRoutes {
@@ -23,5 +24,10 @@ QJsonArray historyPage(const QJsonArray &newestFirst, const QString &startTimest
 // Up to `count` rows of `type` ("" or "ALL": every row) from position
 // `offset` of those rows, newest first.
 QJsonArray historyPageAt(const QJsonArray &newestFirst, int offset, int count, const QString &type = {});
+
+// Stored rows as the platform sends them: the kind a row is filtered by
+// ("type") stays with the store.
+QJsonObject sentRow(const QJsonValue &row);
+QJsonArray sentRows(const QJsonArray &rows);
 
 } // namespace WalletRoutes

@@ -168,7 +168,7 @@ void TestSessionTokens::refreshRequestShape()
 
     // A reply without both tokens as text stores nothing.
     storeTokens(expiredJwt(), refresh);
-    m_platform.on("POST", refreshPath(), ScriptedReply::json(QJsonObject{{"access", validJwt()}, {"refresh", 5}}));
+    m_platform.on("POST", refreshPath(), ScriptedReply::json(QJsonObject{{"access", validJwt()}, {"refresh", 5}}).offTheContract());
     QVERIFY(!await(APIService::refreshJWTTokens()).has_value());
     QCOMPARE(stored("jwtRefreshToken"), std::optional<QString>(refresh));
 }

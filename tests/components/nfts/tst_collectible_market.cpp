@@ -548,7 +548,11 @@ private Q_SLOTS:
         QJsonObject page{{"success", true}, {"results", QJsonArray{QJsonObject{{"id", 4401}}}}};
         if (!totalPages.isUndefined())
             page.insert("total_pages", totalPages);
-        m_platform.on("GET", kAuctions, ScriptedReply::json(page));
+        ScriptedReply reply = ScriptedReply::json(page);
+        // A count as text is none the platform sends; the tab reads it all the same.
+        if (totalPages.isString())
+            reply.offTheContract();
+        m_platform.on("GET", kAuctions, reply);
         AuctionsTabModel tab;
         tab.setNft(Tier::fromJson(CollectibleMarketPlatform::auctionTier()));
         tab.init(nullptr);

@@ -43,7 +43,7 @@ QJsonObject walletReply()
 {
     return {{"success", true},
             {"hedera_account_id", "0.0.4801"},
-            {"assets", QJsonArray{asset("PLIM", kPlim, "12.5", 8), asset("USDC", kUsdc, 3, 6),
+            {"assets", QJsonArray{asset("PLIM", kPlim, 12.5, 8), asset("USDC", kUsdc, 3, 6),
                                   QJsonObject{{"type", "NON_FUNGIBLE_UNIQUE"}, {"assetName", "Gold"}, {"tokenId", "0.0.7101"}, {"balance", 2}}}}};
 }
 
@@ -150,7 +150,7 @@ private Q_SLOTS:
     {
         serveSwap();
         QJsonObject wallet = walletReply();
-        wallet["assets"] = QJsonArray{asset("PLIM", kPlim, "12.5", 8),
+        wallet["assets"] = QJsonArray{asset("PLIM", kPlim, 12.5, 8),
                                       QJsonObject{{"type", "NON_FUNGIBLE_UNIQUE"}, {"assetName", "Gold"}, {"tokenId", "0.0.7101"}, {"balance", 2}}};
         m_platform.on("GET", path(WalletEndpoints::getWallet()), ScriptedReply::json(wallet));
         auto screen = std::make_unique<SwapTokensScreenModel>();
@@ -337,7 +337,9 @@ private Q_SLOTS:
         m_platform.on("GET", path(WalletEndpoints::getWallet()),
                       ScriptedReply::json(QJsonObject{{"success", true}, {"hedera_account_id", "0.0.4801"},
                                                       {"assets", QJsonArray{asset("WETH", weth, "1000000.123456789012345678", 18),
-                                                                            asset("USDC", kUsdc, 3, 6)}}}));
+                                                                            asset("USDC", kUsdc, 3, 6)}}})
+                          // The platform sends a number; as text it keeps every place a double would lose.
+                          .offTheContract());
         m_platform.on("GET", path(TradePlimEndpoints::getSaucerSwapTokens()),
                       ScriptedReply::json(QJsonObject{
                           {"success", true},

@@ -841,7 +841,8 @@ private slots:
                       ScriptedReply::json(QJsonObject{{"success", true},
                                                       {"users", QJsonArray{QJsonObject{{"id", "12"}, {"name", "Iris"}, {"keyword", "iris"}, {"image", "/media/iris.png"}},
                                                                            QJsonObject{{"name", "Nobody"}, {"keyword", "nobody"}},
-                                                                           QJsonObject{{"id", 13}, {"name", "Oren"}, {"keyword", "oren"}, {"image", ""}}}}}));
+                                                                           QJsonObject{{"id", 13}, {"name", "Oren"}, {"keyword", "oren"}, {"image", ""}}}}})
+                          .offTheContract()); // ids as text, which the platform sends as numbers
         const QString box = storedDraft(draftWithTiers());
         AddNFTTierScreenModel model;
         openTier(model, box);

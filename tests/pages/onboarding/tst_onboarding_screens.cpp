@@ -396,7 +396,7 @@ void TestOnboardingScreens::locationReplies_data()
     QTest::newRow("blanks only") << "   " << locations({}) << "" << QStringList{};
     QTest::newRow("empty list") << "zzz" << okReply({{"locations", QJsonArray{}}}) << "zzz" << QStringList{};
     QTest::newRow("failed") << "Ber" << failReply("down", 500) << "Ber" << QStringList{};
-    QTest::newRow("no list") << "Ber" << okReply({{"locations", "Berlin"}}) << "Ber" << QStringList{};
+    QTest::newRow("no list") << "Ber" << okReply({{"locations", "Berlin"}}).offTheContract() << "Ber" << QStringList{};
 }
 
 void TestOnboardingScreens::locationReplies()

@@ -391,8 +391,11 @@ private Q_SLOTS:
         QJsonObject photo;
         if (!id.isUndefined())
             photo.insert("id", id);
-        m_platform.on("POST", pathOf(ProfileEndpoints::galleryPhoto()),
-                      ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Photo uploaded"}, {"photo", photo}}));
+        ScriptedReply uploaded = ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Photo uploaded"}, {"photo", photo}});
+        // The platform sends the id as a number; the client copes with text all the same.
+        if (id.isString())
+            uploaded.offTheContract();
+        m_platform.on("POST", pathOf(ProfileEndpoints::galleryPhoto()), uploaded);
         m_platform.on("POST", pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture()),
                       ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Set"}}));
         m_dialog->answers = {{file("me.png", kBannerPng)}};

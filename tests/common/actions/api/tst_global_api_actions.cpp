@@ -212,7 +212,7 @@ void TestGlobalAPIActions::init()
     // The user's server play queue: one song.
     MusicPlayState::instance().setUserPlayQueue(PlayerQueue());
     m_platform.on("GET", pathOf(PlaylistEndpoints::getPlayQueue()),
-                  ScriptedReply::json(obj(R"({"success": true, "queue": [{"id": 3, "song": {"id": 77, "title": "Kept"}}]})")));
+                  ScriptedReply::json(obj(R"({"success": true, "queue": [{"song": {"id": 77, "title": "Kept"}}]})")));
     m_platform.on("GET", "/api/v1/test/barrier", ScriptedReply::json(QJsonObject{{"success", true}}));
     // The profile application reports the app's use; any answer will do.
     m_platform.on("POST", pathOf(ProfileEndpoints::recordAppUse()), ScriptedReply::json(QJsonObject{{"success", true}}));
@@ -508,7 +508,7 @@ void TestGlobalAPIActions::walletIdAndOwnership_data()
     QTest::addColumn<int>("nftRequests");
 
     const ScriptedReply wallet = ScriptedReply::json(obj(R"({"success": true, "wallet_id": "0.0.4802"})"));
-    const ScriptedReply someNfts = ScriptedReply::json(obj(R"({"success": true, "nfts": [{"serial": 1}]})"));
+    const ScriptedReply someNfts = ScriptedReply::json(obj(R"({"success": true, "nfts": [{"token_id": "0.0.7101", "serial_number": 1}]})"));
     const ScriptedReply noNfts = ScriptedReply::json(obj(R"({"success": true, "nfts": []})"));
     const ScriptedReply refused = ScriptedReply::json(obj(R"({"success": false, "message": "No such profile"})"), 404);
     QTest::newRow("owns") << wallet << someNfts << QJsonValue("0.0.4802") << true << 1;
@@ -550,7 +550,7 @@ void TestGlobalAPIActions::walletPreloads()
     const QString txPath = pathOf(WalletEndpoints::getWalletTransactions());
     const QString nftPath = pathOf(NFTEndpoints::getHederaAccountNFTDetails());
     const QJsonObject transactions = obj(R"({"success": true, "transactions": [{"amount": 100000000}]})");
-    const QJsonObject nfts = obj(R"({"success": true, "nfts": [{"serial": 3}]})");
+    const QJsonObject nfts = obj(R"({"success": true, "nfts": [{"token_id": "0.0.7101", "serial_number": 3}]})");
     m_platform.on("POST", txPath, ScriptedReply::json(transactions));
     m_platform.on("GET", nftPath, ScriptedReply::json(nfts));
 

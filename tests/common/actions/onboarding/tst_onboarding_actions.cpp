@@ -192,7 +192,11 @@ void TestOnboardingActions::signInReplyBranches()
     QFETCH(QString, userEmail);
     QFETCH(bool, stored);
     QFETCH(QString, toast);
-    m_platform.on("POST", kLogin, okReply(reply));
+    ScriptedReply scripted = okReply(reply);
+    // A null id is no reply the platform sends; the client refuses it all the same.
+    if (reply.contains("profile_id") && reply.value("profile_id").isNull())
+        scripted.offTheContract();
+    m_platform.on("POST", kLogin, scripted);
     await(OnboardingActions::verifyLoginDetails(m_screen.get(), "ada@ondrix.test", "secret"));
     QCOMPARE(m_routes.stack(), stack);
     if (!userEmail.isEmpty())

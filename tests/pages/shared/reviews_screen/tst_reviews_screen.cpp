@@ -149,7 +149,10 @@ private Q_SLOTS:
                           {"reviews_list", QJsonArray{QJsonObject{{"id", 1}, {"stars", 4}}}}};
         if (!total.isUndefined())
             reply.insert("total_reviews", total);
-        m_platform.on("GET", kReviews, ScriptedReply::json(reply));
+        ScriptedReply scripted = ScriptedReply::json(reply);
+        if (total.isString())
+            scripted.offTheContract(); // the platform sends a number
+        m_platform.on("GET", kReviews, scripted);
         model->refresh();
         QTRY_COMPARE(model->reviewList().size(), 1);
         QTRY_VERIFY(!model->loading());
