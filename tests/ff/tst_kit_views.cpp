@@ -405,6 +405,35 @@ private Q_SLOTS:
         CHECK_NO_MESSAGES(*m_h);
     }
 
+    // The popups a view holds (a drop-down's menu, the date picker) close
+    // at once when a sheet comes over it; a closed one is left alone.
+    void popupsOfAViewCloseAtOnce()
+    {
+        QQuickItem *root = make(wrap(R"(
+            FFDropDown {
+                objectName: "dropDown"
+                width: 300; height: 50
+                controller: FormFieldController {}
+                options: ["us", "uk"]
+            }
+            FFDatePicker { objectName: "calendar" }
+            FFTimePicker { objectName: "clock" })"), QSize(400, 500));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *dropDown = child(root, "dropDown");
+        QObject *calendar = root->findChild<QObject *>(QStringLiteral("calendar"));
+        QObject *clock = root->findChild<QObject *>(QStringLiteral("clock"));
+        QVERIFY(dropDown && calendar && clock);
+        QMetaObject::invokeMethod(dropDown, "openMenu");
+        QMetaObject::invokeMethod(calendar, "open");
+        QTRY_VERIFY(prop(dropDown, "menuOpen").toBool() && prop(calendar, "opened").toBool());
+        QCOMPARE(evaluate(root, "FFUtil.closePopupsIn(this)").toInt(), 2);
+        QTRY_VERIFY(!prop(dropDown, "menuOpen").toBool());
+        QVERIFY(!prop(calendar, "visible").toBool());
+        QVERIFY(!prop(clock, "visible").toBool());
+        QCOMPARE(evaluate(root, "FFUtil.closePopupsIn(this)").toInt(), 0);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
     // With no controller handed in, the drop-down keeps the choice itself.
     void dropDownWithoutAController()
     {

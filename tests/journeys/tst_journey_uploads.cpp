@@ -475,8 +475,7 @@ private Q_SLOTS:
 
     // An address opened while the upload sheet is open (the system hands
     // it to the program): the wallet takes the frame and the sheet goes
-    // with the library it lay over; Back then leaves the wallet, not to
-    // the sheet.
+    // with the library it lay over, not to come back.
     void theUploadSheetGoesWhenAnAddressOpensAPage()
     {
         QQuickItem *sheet = openSinglesSheet();
@@ -488,10 +487,16 @@ private Q_SLOTS:
         QVERIFY2(f.waitForGone(QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("sheetPanel")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("upload-sheet-gone-for-an-address")), qPrintable(f.error()));
-        f.key(Qt::Key_Escape);
-        QVERIFY2(f.waitFor([&] { return AppRouter::current() && AppRouter::current()->location() == QLatin1String("/HomeScreen"); },
-                           QStringLiteral("Back leaving the wallet")),
-                 qPrintable(f.error()));
+        // Nothing is left over the wallet but its first visit's tour; past
+        // it, its tabs take the clicks.
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("walletTour")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("walletTabCollectibles")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Harbor Nights Gold #2")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("walletTabCredits")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("tokenRow")), qPrintable(f.error()));
+        // The library it lay over shows without it.
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("libraryTabRow")), qPrintable(f.error()));
         QVERIFY(!f.shown(QStringLiteral("uploadSheetTitle")));
     }
 };

@@ -44,6 +44,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace ApiTestSupport;
 using namespace drop_draft;
 using testsupport::centreOf;
@@ -957,6 +959,32 @@ private slots:
     // The picker by mouse (a point of the square, a place on the hue strip)
     // and by keys (arrows on the focused square or strip); the preview shows
     // the colour "Select" hands back.
+    // "Select" keeps the colour first among the recent ones, once each and
+    // at most eight, and the picker offers them under "Recent Colors".
+    void recentColorsKeepTheLastChosen()
+    {
+        TagColorPickerModel model;
+        const QStringList presets = TagColorPickerModel::presets();
+        for (const QString &preset : presets) {
+            model.choosePreset(preset);
+            QCOMPARE(model.select(), preset);
+        }
+        model.choosePreset(presets.at(2));
+        model.select();
+        QStringList expected = presets;
+        std::reverse(expected.begin(), expected.end());
+        expected.removeAll(presets.at(2));
+        expected.prepend(presets.at(2));
+        QCOMPARE(TagColorPickerModel::recentColors(), expected.mid(0, TagColorPickerModel::kRecentColorCount));
+        model.setHexText(QStringLiteral("#123456"));
+        model.select();
+        QCOMPARE(TagColorPickerModel::recentColors().size(), TagColorPickerModel::kRecentColorCount);
+        QCOMPARE(TagColorPickerModel::recentColors().first(), QStringLiteral("#ff123456"));
+        QQuickItem *picker = show("TagColorPickerDropupWidget { current: \"#ff123456\" }", 1280);
+        QCOMPARE(itemsNamed(picker, "pickerRecent").size(), TagColorPickerModel::kRecentColorCount);
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
     void tagColorPickerByMouseAndKeys_data() { layouts(); }
     void tagColorPickerByMouseAndKeys()
     {

@@ -46,6 +46,28 @@ Item {
             }
         }
         Item { width: 1; height: 16 }
+        FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Recent Colors" }
+        Item { width: 1; height: 8 }
+        Flow {
+            objectName: "recentColors"
+            width: parent ? parent.width : 0
+            spacing: 10
+            Repeater {
+                model: picker.recentColors
+                delegate: Rectangle {
+                    id: recent
+                    required property string modelData
+                    width: 32
+                    height: 32
+                    radius: 16
+                    color: recent.modelData
+                    border.width: picker.color === recent.modelData ? 3 : 1
+                    border.color: picker.color === recent.modelData ? FFTheme.primaryText : FFTheme.secondaryText
+                    FFTapArea { objectName: "pickerRecent"; anchors.fill: parent; ringRadius: 16; onActivated: picker.choosePreset(recent.modelData) }
+                }
+            }
+        }
+        Item { width: 1; height: 16 }
         Rectangle {
             id: square
             objectName: "pickerSquare"
@@ -171,7 +193,7 @@ Item {
                     objectName: "pickerSelect"
                     accent: true
                     text: "Select"
-                    onActivated: Dropup.close(picker.color)
+                    onActivated: Dropup.close(picker.select())
                 }
             }
         }

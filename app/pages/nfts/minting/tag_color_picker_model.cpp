@@ -28,6 +28,28 @@ QStringList TagColorPickerModel::presets()
             QStringLiteral("#ff22c55d"), QStringLiteral("#ffd4024a"), QStringLiteral("#ff9333ea"), QStringLiteral("#ffffffff")};
 }
 
+namespace {
+QStringList &recentList()
+{
+    static QStringList recent;
+    return recent;
+}
+} // namespace
+
+QStringList TagColorPickerModel::recentColors() { return recentList(); }
+
+QString TagColorPickerModel::select()
+{
+    const QString chosen = color();
+    QStringList &recent = recentList();
+    recent.removeAll(chosen);
+    recent.prepend(chosen);
+    while (recent.size() > kRecentColorCount)
+        recent.removeLast();
+    Q_EMIT recentColorsChanged();
+    return chosen;
+}
+
 QString TagColorPickerModel::color() const
 {
     const QColor c = QColor::fromHsvF(float(m_hue), float(m_saturation), float(m_value));

@@ -19,6 +19,8 @@ class TagColorPickerModel : public QObject {
     Q_PROPERTY(QString hexText READ hexText NOTIFY colorChanged)
     Q_PROPERTY(QString hexError READ hexError NOTIFY hexErrorChanged)
     Q_PROPERTY(QStringList presets READ presets CONSTANT)
+    // The colours chosen with "Select" in this run, newest first.
+    Q_PROPERTY(QStringList recentColors READ recentColors NOTIFY recentColorsChanged)
 
 public:
     explicit TagColorPickerModel(QObject *parent = nullptr);
@@ -30,6 +32,10 @@ public:
     QString hexText() const;
     QString hexError() const { return m_hexError; }
     static QStringList presets();
+    static QStringList recentColors();
+    static constexpr int kRecentColorCount = 8;
+    // The colour "Select" hands back, kept first among the recent ones.
+    Q_INVOKABLE QString select();
 
     // The colour the picker opens on ("#aarrggbb" or "#rrggbb"); none or an
     // unreadable one opens on the default tag colour.
@@ -49,6 +55,7 @@ public:
 Q_SIGNALS:
     void colorChanged();
     void hexErrorChanged();
+    void recentColorsChanged();
 
 private:
     void setFrom(const QColor &color);
