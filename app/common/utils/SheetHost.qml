@@ -24,6 +24,8 @@ Item {
         property DropupRoute dropupRoute: null
         property int sheetId: 0
         property bool side: false
+        // A dialog centred over the window, fading in.
+        property bool dialog: false
         // A side sheet at the left edge (the play queue's).
         property bool fromLeft: false
         property real panelWidth: 0
@@ -115,12 +117,19 @@ Item {
         Item {
             id: panel
             objectName: "sheetPanel"
-            width: layer.side ? layer.panelWidth : layer.width
+            width: layer.side || layer.dialog ? layer.panelWidth : layer.width
             height: layer.panelHeight
-            x: !layer.side ? 0
+            x: layer.dialog ? (layer.width - width) / 2
+               : !layer.side ? 0
                : layer.fromLeft ? (layer.shown ? 0 : -width)
                : (layer.shown ? layer.width - width : layer.width)
-            y: layer.side ? layer.height - height : (layer.shown ? layer.height - height : layer.height)
+            y: layer.dialog ? (layer.height - height) / 2
+               : layer.side ? layer.height - height : (layer.shown ? layer.height - height : layer.height)
+            opacity: !layer.dialog || layer.shown ? 1 : 0
+            Behavior on opacity {
+                enabled: layer.dialog
+                NumberAnimation { duration: layer.shown ? layer.enterMs : layer.exitMs }
+            }
 
             Behavior on x {
                 enabled: layer.side
@@ -130,7 +139,7 @@ Item {
                 }
             }
             Behavior on y {
-                enabled: !layer.side
+                enabled: !layer.side && !layer.dialog
                 NumberAnimation {
                     duration: layer.shown ? layer.enterMs : layer.exitMs
                     easing.type: Easing.OutCubic
@@ -189,6 +198,7 @@ Item {
             dropupRoute: route,
             sheetId: route.sheetId,
             side: route.sideSheet,
+            dialog: route.dialog,
             fromLeft: route.fromLeft,
             panelWidth: route.width,
             panelHeight: route.height,

@@ -7,6 +7,8 @@
 #include "ff/nav/app_router.h"
 
 #include <QJSEngine>
+
+#include <algorithm>
 #include <QQmlEngine>
 
 namespace {
@@ -90,7 +92,15 @@ DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, con
     route->m_unfocusNode = options.unfocusNode;
     if (const AppRouter *router = AppRouter::current())
         route->m_pageKey = router->topPageKey();
-    if (route->m_sideSheet && options.sideWidthFactor) {
+    const QSizeF window = WindowMetrics::instance().windowSize();
+    if (options.dialogWhenWide && window.width() >= kDialogMinWidth) {
+        route->m_sideSheet = false;
+        route->m_dialog = true;
+        // Over the whole window: the floating player stays as it is.
+        route->m_manipulate = false;
+        route->m_width = std::min(window.width() - 40, kDialogMaxWidth);
+        route->m_height = std::min(height, 0.9 * window.height());
+    } else if (route->m_sideSheet && options.sideWidthFactor) {
         route->m_width = WindowMetrics::instance().windowSize().width() * *options.sideWidthFactor;
         route->m_height = height;
         route->m_fromLeft = options.sideFromLeft;

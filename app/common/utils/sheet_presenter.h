@@ -33,6 +33,8 @@ class DropupRoute : public QObject {
     QML_UNCREATABLE("Opened through DropupUtils")
     Q_PROPERTY(int sheetId READ sheetId CONSTANT)
     Q_PROPERTY(bool sideSheet READ isSideSheet CONSTANT)
+    // A dialog centred over the window, of the panel's width and height.
+    Q_PROPERTY(bool dialog READ isDialog CONSTANT)
     Q_PROPERTY(QString view READ view CONSTANT)
     Q_PROPERTY(QUrl source READ source CONSTANT)
     Q_PROPERTY(QQmlComponent *component READ component CONSTANT)
@@ -55,6 +57,7 @@ class DropupRoute : public QObject {
 public:
     int sheetId() const { return m_sheetId; }
     bool isSideSheet() const { return m_sideSheet; }
+    bool isDialog() const { return m_dialog; }
     // The name of the sheet's view in the ViewRegistry; empty for a sheet
     // given as a component or a file of the caller.
     QString view() const { return m_view; }
@@ -91,6 +94,7 @@ private:
 
     int m_sheetId = 0;
     bool m_sideSheet = false;
+    bool m_dialog = false;
     QString m_view;
     QUrl m_source;
     QPointer<QQmlComponent> m_component;
@@ -140,6 +144,9 @@ struct DropupOptions {
     // width, exactly the requested height, from the left edge when asked.
     std::optional<double> sideWidthFactor;
     bool sideFromLeft = false;
+    // A dialog on windows of at least kDialogMinWidth, a bottom sheet on
+    // narrower ones, in place of the side or bottom sheet by the layout.
+    bool dialogWhenWide = false;
 };
 
 class SheetPresenter : public QObject {
@@ -153,6 +160,8 @@ class SheetPresenter : public QObject {
 
 public:
     static constexpr double kSideSheetWidthFactor = 0.4;
+    static constexpr double kDialogMinWidth = 479;
+    static constexpr double kDialogMaxWidth = 480;
 
     static SheetPresenter &instance();
     static SheetPresenter *create(QQmlEngine *, QJSEngine *);

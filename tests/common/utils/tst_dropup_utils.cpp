@@ -150,6 +150,37 @@ private Q_SLOTS:
         QCOMPARE(route->cornerRadius(), side ? 28.0 : 0.0);
     }
 
+    // Asked for a dialog: centred at most 480 wide on windows of 479 or
+    // more, whatever the layout, and a bottom sheet on narrower ones;
+    // neither hides the floating player.
+    void dialogWhenWide_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<double>("panelWidth");
+        QTest::newRow("desktop") << 1280.0 << true << 480.0;
+        QTest::newRow("narrow layout") << 800.0 << true << 480.0;
+        QTest::newRow("just wide enough") << 479.0 << true << 439.0;
+        QTest::newRow("narrowest") << 478.0 << false << 478.0;
+    }
+    void dialogWhenWide()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, dialog);
+        QFETCH(double, panelWidth);
+        setWindow(width, 900, 900);
+        DropupOptions options;
+        options.dialogWhenWide = true;
+        open(1000, options);
+        DropupRoute *route = presenter().top();
+        QVERIFY(route);
+        QCOMPARE(route->isDialog(), dialog);
+        QVERIFY(!route->isSideSheet());
+        QCOMPARE(route->width(), panelWidth);
+        QCOMPARE(route->height(), dialog ? 810.0 : 1000.0);
+        QCOMPARE(route->manipulateMobileBottomPlayerDisplay(), !dialog);
+    }
+
     void resultReachesTheOpener()
     {
         auto picked = open(450);

@@ -36,7 +36,9 @@
 #include "pages/nfts/minting/tag_color_picker_model.h"
 #include "pages/nfts/minting/unlockable_perk_models.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJSValue>
 #include <QJsonArray>
 #include <QQuickItem>
@@ -1246,6 +1248,17 @@ private slots:
             : m_files.filePath(QStringLiteral("missing.png"));
         auto dialog = std::make_shared<AnsweringFileDialog>(QStringList{path});
         const std::shared_ptr<FileDialogPort> previous = UploadData::setFileDialog(dialog);
+        // What the storage holds, served back as the picture it is.
+        QByteArray png;
+        {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+        m_platform.onPrefix("GET", QStringLiteral("/media/uploads/"),
+                            [png](const RecordedRequest &) { return ScriptedReply::text(png, 200, "image/png"); });
         const qsizetype stored = m_storage->stored().size();
         m_toasts->clear();
         model->selectThumbnail();
@@ -1257,6 +1270,11 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!model->thumbnailUrl().isEmpty(), testsupport::kWaitTimeoutMs);
             QVERIFY(!model->uploading());
             QCOMPARE(m_storage->stored().size(), stored + 1);
+            // The preview shows the stored picture.
+            QQuickItem *preview = findItem(sheet, "dropThumbnailPreview");
+            QVERIFY(preview);
+            QTRY_COMPARE_WITH_TIMEOUT(preview->property("source").toUrl().toString(), model->thumbnailUrl(), testsupport::kWaitTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(preview->property("status").toInt(), 1, testsupport::kWaitTimeoutMs);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!m_toasts->toasts().isEmpty(), testsupport::kWaitTimeoutMs);
             QCOMPARE(m_toasts->last().kind, QStringLiteral("error"));

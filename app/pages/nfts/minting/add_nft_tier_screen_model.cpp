@@ -378,7 +378,10 @@ void AddNFTTierScreenModel::openColorPicker()
                                                         {{QStringLiteral("current"), self->tagColor()}});
         QObject *context = self->view() ? self->view() : self.data();
         const double height = 0.8 * WindowMetrics::instance().windowSize().height();
-        const QVariant chosen = co_await DropupUtils::showDropup(widget, context, height);
+        // A dialog, but on the narrowest windows a bottom sheet.
+        DropupOptions options;
+        options.dialogWhenWide = true;
+        const QVariant chosen = co_await DropupUtils::showDropup(widget, context, height, options);
         if (self && chosen.typeId() == QMetaType::QString)
             self->setTagColor(chosen.toString());
     }(self);
