@@ -105,10 +105,12 @@ const QStringList &compileOnly()
     // The visualizer screen opens the platform's visualizer page in its web
     // view as soon as it is made; it is made by its own tests, offline. The
     // activity feed is a part of the activity screen, made with the screen's
-    // model when the screen is.
+    // model when the screen is; the gallery viewers' controls likewise, with
+    // the viewer's model (made with it by the viewers' own tests).
     static const QStringList list = {QStringLiteral("WebView/DesktopWebViewWindowContent.qml"),
                                      QStringLiteral("Pages/VisualizerScreen/MobileVisualizerScreenWidget.qml"),
-                                     QStringLiteral("Pages/Profile/ActivityFeedView.qml")};
+                                     QStringLiteral("Pages/Profile/ActivityFeedView.qml"),
+                                     QStringLiteral("Pages/Shared/gallery_viewers/GalleryViewerControls.qml")};
     return list;
 }
 

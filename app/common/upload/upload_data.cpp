@@ -206,18 +206,18 @@ QCoro::Task<FilePick> pickMedia(QObject *requester, MediaSource source, bool isV
     request.multiple = multiImage;
     const QStringList paths = co_await dialog->choose(requester, request);
     const QStringList chosen = multiImage ? paths : paths.mid(0, 1);
-    // A picked file the system will not hand over is told, and nothing is taken.
-    for (const QString &path : chosen) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            Utils::showBottomSnackbar(QStringLiteral("Error: ") + file.errorString(), 5000);
-            co_return {};
-        }
-    }
     FilePick pick;
     pick.chosen = chosen.size();
     if (chosen.isEmpty())
         co_return pick;
+    // A picked file the system will not hand over: nothing is taken.
+    for (const QString &path : chosen) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            pick.readError = file.errorString();
+            co_return pick;
+        }
+    }
     pick.files = describeAll(chosen, multiImage);
     if (video) {
         for (SelectedFile &file : pick.files) {
@@ -228,10 +228,21 @@ QCoro::Task<FilePick> pickMedia(QObject *requester, MediaSource source, bool isV
     co_return pick;
 }
 
+namespace {
+// The pickers that give only files tell a file the system would not hand
+// over; the callers that take the whole pick word it themselves.
+QList<SelectedFile> filesTellingReadError(const FilePick &pick)
+{
+    if (!pick.readError.isEmpty())
+        Utils::showBottomSnackbar(QStringLiteral("Error: ") + pick.readError, 5000);
+    return pick.files;
+}
+} // namespace
+
 QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource source, bool isVideo, bool multiImage)
 {
     const FilePick pick = co_await pickMedia(requester, source, isVideo, multiImage);
-    co_return pick.files;
+    co_return filesTellingReadError(pick);
 }
 
 QCoro::Task<FilePick> pickMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor)
@@ -254,7 +265,7 @@ QCoro::Task<FilePick> pickMediaWithSourceBottomSheet(QObject *requester, QColor 
 QCoro::Task<QList<SelectedFile>> selectMediaWithSourceBottomSheet(QObject *requester, QColor backgroundColor)
 {
     const FilePick pick = co_await pickMediaWithSourceBottomSheet(requester, backgroundColor);
-    co_return pick.files;
+    co_return filesTellingReadError(pick);
 }
 
 bool isAcceptedMediaType(const QString &mimeType)

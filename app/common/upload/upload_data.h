@@ -84,6 +84,8 @@ std::optional<SelectedFile> describe(const QString &path, std::optional<int> pos
 struct FilePick {
     qsizetype chosen = 0;
     QList<SelectedFile> files;
+    // Why a chosen file could not be read, when one could not.
+    QString readError;
     bool failed() const { return files.size() < chosen; }
 };
 QCoro::Task<FilePick> pickFiles(QObject *requester, bool allowMultiple, QStringList allowedExtensions = {});
