@@ -264,6 +264,15 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return f.platform().requestCount(sectionsPath) > asked; },
                            QStringLiteral("the pulled home asking for its sections again")),
                  qPrintable(f.error()));
+        // The pull settles once the answer is in.
+        QQuickItem *pull = f.shown(QStringLiteral("homePullToRefresh"));
+        QVERIFY2(pull, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     const QObject *state = qvariant_cast<QObject *>(pull->property("refreshState"));
+                     return state && !state->property("active").toBool();
+                 },
+                           QStringLiteral("the pull done")),
+                 qPrintable(f.error()));
         QVERIFY2(journeys::homeShowsSections(f), qPrintable(f.error()));
     }
 };

@@ -2,6 +2,7 @@
 
 #include "common/firebase/error_log.h"
 #include "ff/window_metrics.h"
+#include "common/services/api_service.h"
 #include "common/services/secure_storage_service.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
@@ -145,6 +146,10 @@ void JourneyFixture::stop()
         disconnect(c);
     m_watches.clear();
     if (m_host) {
+        // Requests still out end while the views that await them are there:
+        // a task a view awaits must not finish into a gone engine.
+        APIService::cancelAllOngoingAPIRequests();
+        testsupport::drainEvents();
         m_host.reset();
         // The window goes with a deferred delete: run it while the application is up.
         testsupport::drainEvents();

@@ -89,6 +89,7 @@ CustomPageScaffold {
 
             LiquidPullToRefresh {
                 id: pull
+                objectName: "homePullToRefresh"
                 anchors.fill: parent
                 flickable: scroller
                 refreshHeight: 70

@@ -255,9 +255,10 @@ private slots:
         QCOMPARE(m_router->topRoute(), before);
 
         // "Filter": the discover filters, not the map screen.
+        // The flag is raised with the switch, after the frame.
         model->openFilters();
-        QVERIFY(FiltersState::instance().openFiltersDropupOnDiscoverOpen());
         homeMapSettle();
+        QVERIFY(FiltersState::instance().openFiltersDropupOnDiscoverOpen());
         QVERIFY(m_router->topRoute() != QStringLiteral("VectorMapScreen"));
         CHECK_NO_MESSAGES(*m_harness);
     }

@@ -14,6 +14,7 @@
 #include "ff/nav/app_router.h"
 
 #include "support/api_test_support.h"
+#include "support/onboarding_test_support.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 #include "support/storage_routes.h"
@@ -25,6 +26,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using namespace ApiTestSupport;
 using testsupport::child;
@@ -328,6 +331,36 @@ private Q_SLOTS:
         QTRY_COMPARE(rows->count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(rows->entries().at(0).done && rows->entries().at(1).failed, 10000);
         QCOMPARE(rows->entries().at(1).statusText(), QStringLiteral("Failed"));
+    }
+
+    // A picked photo the system will not hand over is told with its reason,
+    // and nothing goes up.
+    void aPickedPhotoThatCannotBeReadIsTold()
+    {
+        OnboardingTestSupport::ToastRecorder toasts;
+        QQuickItem *root = sheet("GalleryPhotosUploadDropupWidget");
+        auto *model = modelOf<GalleryPhotosUploadDropupModel>(root);
+        QVERIFY(model);
+        model->setDisclaimerAccepted(true);
+        m_dialog->answers = {{file("a.png", kPng.size(), kPng), m_dir.filePath("gone.png")}};
+        (void)model->selectPhotos();
+        const auto told = [&] {
+            for (const OnboardingTestSupport::Toast &toast : toasts.toasts()) {
+                if (toast.title.startsWith(QStringLiteral("Error: ")))
+                    return std::optional(toast);
+            }
+            return std::optional<OnboardingTestSupport::Toast>();
+        };
+        QTRY_VERIFY2(told(), qPrintable([&] {
+                         QStringList seen;
+                         for (const OnboardingTestSupport::Toast &toast : toasts.toasts())
+                             seen << toast.kind + "|" + toast.title + "|" + toast.message;
+                         return seen.join(QStringLiteral("; "));
+                     }()));
+        QCOMPARE(told()->kind, QStringLiteral("info"));
+        QVERIFY2(told()->title.size() > 7, qPrintable(told()->title));
+        QCOMPARE(model->uploadProgressList()->count(), 0);
+        QCOMPARE(m_storage->stored().size(), 0);
     }
 
     void videoLinks_data()

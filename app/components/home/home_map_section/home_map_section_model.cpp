@@ -78,9 +78,12 @@ void HomeMapSectionModel::openFilters()
 {
     if (!isLive())
         return;
-    FiltersState::instance().setOpenFiltersDropupOnDiscoverOpen(true);
+    // The flag is raised once discover is the page shown: a sheet belongs to
+    // the page under it, and one opened while home still shows would go
+    // with home at the switch.
     FrameScheduler::afterFrame([] {
         AppState &state = AppState::instance();
         state.navigateToShelledPage(state.shellPageIndex(NavigationShellPages::discover));
+        FiltersState::instance().setOpenFiltersDropupOnDiscoverOpen(true);
     }, this);
 }

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
+#include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -61,6 +62,16 @@ class GalleryViewerIntents : public QObject {
     QML_SINGLETON
 
 public:
-    static GalleryViewerIntents *create(QQmlEngine *, QJSEngine *) { return new GalleryViewerIntents; }
+    // One for the process, whatever engine asks.
+    static GalleryViewerIntents *create(QQmlEngine *, QJSEngine *)
+    {
+        static GalleryViewerIntents one;
+        QQmlEngine::setObjectOwnership(&one, QQmlEngine::CppOwnership);
+        return &one;
+    }
     Q_INVOKABLE bool openImage(const QString &path) { return GalleryViewers::openImage(path, nullptr); }
+
+private:
+    // Made by create() only, so every engine shares it.
+    GalleryViewerIntents() = default;
 };
