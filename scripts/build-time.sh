@@ -25,8 +25,7 @@ test_wall=0
 tests_failed=0
 if [ "${ONDRIX_BUILD_TIME_TESTS:-1}" != 0 ]; then
   # A failed test still leaves the times to read; the failures follow them.
-  QT_QPA_PLATFORM=offscreen taskset -c "$cores" dbus-run-session -- \
-    bash "$here/scripts/with-keyring.sh" ctest --test-dir "$build" -j4 --output-on-failure >"$work/test.log" 2>&1 ||
+  QT_QPA_PLATFORM=offscreen taskset -c "$cores" ctest --test-dir "$build" -j4 --output-on-failure >"$work/test.log" 2>&1 ||
     tests_failed=1
   t2=$(date +%s.%N)
   test_wall=$(echo "$t2 - $t1" | bc)

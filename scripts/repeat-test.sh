@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one test K copies at a time, R rounds, and reports each copy that
 # failed. Each copy is the test as CTest runs it (its command and
-# environment); like every test process it makes its own home folder and
-# keyring service, so the copies share nothing but the machine.
+# environment); like every test process it starts its own session bus and
+# keyring and makes its own home folder, so the copies share nothing but the
+# machine.
 #
 #   bash scripts/repeat-test.sh TEST [K] [R]     (K: 12, R: 1 unless told)
 #   ONDRIX_REPEAT_LOAD=1 adds a CPU load on every core beside the copies.
@@ -16,10 +17,6 @@ build="${ONDRIX_BUILD_DIR:-$here/build}"
 test="${1:?usage: repeat-test.sh TEST [K] [R]}"
 copies="${2:-12}"
 rounds="${3:-1}"
-# The copies share one session bus with an unlocked keyring, as a CTest run does.
-if [ -z "${GNOME_KEYRING_CONTROL:-}" ]; then
-  exec dbus-run-session -- bash "$here/scripts/with-keyring.sh" bash "${BASH_SOURCE[0]}" "$@"
-fi
 logs="$(realpath -m "${ONDRIX_REPEAT_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/ondrix-repeat-XXXXXX")}")"
 mkdir -p "$logs"
 

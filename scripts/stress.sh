@@ -54,8 +54,7 @@ for run in $(seq "$runs"); do
   start_load
   t0=$(date +%s)
   status=0
-  dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" --output-junit "$dir/junit.xml" "$@" \
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --output-junit "$dir/junit.xml" "$@" \
     >"$dir/ctest.log" 2>&1 || status=$?
   t1=$(date +%s)
   stop_load

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless, with a real keyring.
+# Sets up, builds and runs every test headless, each with a real keyring.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ONDRIX_BUILD_DIR:-$here/build}"
@@ -10,5 +10,5 @@ export QT_QPA_PLATFORM=offscreen
 # per core finish sooner without crowding each other.
 jobs="$(( $(nproc) * 2 ))"
 # Every test runs once: a failure is a failure.
-exec dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+# Each test starts its own session bus and keyring (tests/CMakeLists.txt).
+exec ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
