@@ -101,7 +101,6 @@ QCoro::Task<void> HomeSectionModel::fetchListingsDataFromAPI(Pager::Page page, b
             loadMoreData();
             co_return;
         }
-        SharedPreferenceUtils::storeJSONDataInSharedPreferences(m_items, HomeSectionRequest::listingsCacheKey(m_section));
         Q_EMIT listingsLoaded(m_items);
         co_return;
     }
@@ -109,8 +108,7 @@ QCoro::Task<void> HomeSectionModel::fetchListingsDataFromAPI(Pager::Page page, b
     if (!cachedDataLoaded && page.first)
         setItems(QJsonArray());
     else if (!page.first) {
-        // A later page failed: what was gathered stays, and is kept as the cache.
-        SharedPreferenceUtils::storeJSONDataInSharedPreferences(m_items, HomeSectionRequest::listingsCacheKey(m_section));
+        // A later page failed: what was gathered stays, and goes to the cache.
         Q_EMIT listingsLoaded(m_items);
     }
     Q_EMIT stateChanged();
