@@ -13,8 +13,10 @@
 
 HomeSectionModel::HomeSectionModel(QObject *parent) : FFModel(parent), m_listings(new ListingsModel(this))
 {
-    // A strip holding less than a page asks the pages at 12, 24 and 36 at once.
+    // A strip holding less than a page asks the pages at 12, 24 and 36 at
+    // once, empty or not; nothing further (View More shows the rest).
     m_list.pager().setPagesAhead(kLastOffset / kCount);
+    m_list.pager().setEndsAtEmptyPage(false);
 }
 
 void HomeSectionModel::setSection(const HomeSection &section)

@@ -1,7 +1,7 @@
 #pragma once
 // One home section: its cached listings first, then pages of 12 from the
 // network on the one pager at offsets 0, 12, 24 and 36, until 12 or more are
-// held or an empty page came; a listing already held is not added twice. The
+// held (an empty page does not end it); a listing already held is not added twice. The
 // section reads its cache under its own request (apiUrl and args); the page
 // stores what it gathered, by the section's position. A section whose apiUrl
 // leaves the platform origin sends nothing and hides.

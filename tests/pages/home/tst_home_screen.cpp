@@ -47,6 +47,7 @@ using namespace ApiTestSupport;
 using OnboardingTestSupport::ToastRecorder;
 using testsupport::centreOf;
 using testsupport::findItem;
+using testsupport::drainEvents;
 using testsupport::findLastItem;
 
 namespace {
@@ -374,9 +375,9 @@ private slots:
         QTest::addColumn<QStringList>("offsets");
         QTest::addColumn<int>("held");
         QTest::newRow("full first page") << "new" << QStringList{"0"} << 12;
-        // A short first page asks the next page at once; the empty page there ends it.
-        QTest::newRow("short page") << "short" << QStringList{"0", "12"} << 5;
-        QTest::newRow("empty") << "none" << QStringList{"0"} << 0;
+        // A short first page asks the pages up to 36 at once, empty or not.
+        QTest::newRow("short page") << "short" << QStringList{"0", "12", "24", "36"} << 5;
+        QTest::newRow("empty") << "none" << QStringList{"0", "12", "24", "36"} << 0;
     }
 
     void sectionPagesUntilTwelve()
@@ -389,7 +390,9 @@ private slots:
         QSignalSpy loaded(&section, &HomeSectionModel::sectionLoaded);
         section.start();
         QTRY_COMPARE(loaded.count(), 1);
+        QTRY_COMPARE(m_platform.requestCount(kHomeSectionListingsPath), int(offsets.size()));
         QTRY_VERIFY(!section.isLoading());
+        drainEvents();
         QStringList asked;
         for (const RecordedRequest &r : m_platform.requests(kHomeSectionListingsPath))
             asked.append(r.queryValue("offset"));
