@@ -242,6 +242,50 @@ private Q_SLOTS:
                  qPrintable(f.error()));
     }
 
+    // A home row's right arrow: it shows before the row has moved; a click
+    // scrolls the row on (then the left arrow shows) or, on a row with
+    // nothing further, takes the arrow away.
+    void homeRowArrowScrollsTheRow()
+    {
+        if (!location().startsWith(QStringLiteral("/HomeScreen")) || location().endsWith(QStringLiteral("/MoreListingsScreen")))
+            QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(journeys::homeShowsSections(f), qPrintable(f.error()));
+        QQuickItem *section = nullptr;
+        QQuickItem *row = nullptr;
+        QQuickItem *right = nullptr;
+        QVERIFY2(f.waitFor([&] {
+                     for (QQuickItem *t : f.allShown(QStringLiteral("homeSectionTitle"))) {
+                         QQuickItem *s = t->parentItem() ? t->parentItem()->parentItem() : nullptr;
+                         QQuickItem *r = s ? f.shown(QStringLiteral("homeSectionRow"), s) : nullptr;
+                         QQuickItem *a = s ? f.shown(QStringLiteral("homeSectionRightArrow"), s) : nullptr;
+                         if (r && a && !r->property("moving").toBool()) {
+                             section = s;
+                             row = r;
+                             right = a;
+                             return true;
+                         }
+                     }
+                     return false;
+                 }, QStringLiteral("a home row with its right arrow")),
+                 qPrintable(f.error()));
+        const qreal startX = row->property("contentX").toReal();
+        const qreal end = row->property("originX").toReal() + row->property("contentWidth").toReal()
+                          + row->property("rightMargin").toReal() - row->width();
+        const bool room = end > startX + 0.5;
+        QVERIFY2(f.click(right), qPrintable(f.error()));
+        if (room) {
+            QVERIFY2(f.waitFor([&] {
+                         return row->property("contentX").toReal() > startX + 0.5
+                             && f.shown(QStringLiteral("homeSectionLeftArrow"), section);
+                     }, QStringLiteral("the row scrolled on, with its left arrow")),
+                     qPrintable(f.error()));
+        } else {
+            QVERIFY2(f.waitFor([&] { return !right->isVisible(); },
+                               QStringLiteral("the arrow of a row with nothing further gone")),
+                     qPrintable(f.error()));
+        }
+    }
+
     // Pulled down at its top, home asks for its sections again and shows them.
     void homePullRefreshesTheSections()
     {

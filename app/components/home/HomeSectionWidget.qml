@@ -118,7 +118,12 @@ Item {
             }
         }
 
+        // Until the row first scrolls, the right arrow shows whatever its width.
+        property bool scrolled: false
+        onMovementStarted: cards.scrolled = true
+
         function scrollBy(step) {
+            cards.scrolled = true
             const target = Math.max(originX - leftMargin,
                                     Math.min(contentX + step, originX + contentWidth + rightMargin - width))
             scrollAnimation.to = target
@@ -144,7 +149,8 @@ Item {
     CarouselScrollArrowButtonWidgetWidget {
         objectName: "homeSectionRightArrow"
         visible: sectionModel.hasListings
-                 && cards.contentX < cards.originX + cards.contentWidth + cards.rightMargin - cards.width - 0.5
+                 && (!cards.scrolled
+                     || cards.contentX < cards.originX + cards.contentWidth + cards.rightMargin - cards.width - 0.5)
         anchors.right: parent.right
         anchors.rightMargin: 4
         y: cards.y + (cards.height - height) / 2

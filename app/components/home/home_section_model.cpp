@@ -13,8 +13,10 @@
 
 HomeSectionModel::HomeSectionModel(QObject *parent) : FFModel(parent), m_listings(new ListingsModel(this))
 {
-    // A strip holding less than a page asks the pages at 12, 24 and 36 at once.
+    // A strip holding less than a page asks the pages at 12, 24 and 36 at
+    // once, empty or not; nothing further (View More shows the rest).
     m_list.pager().setPagesAhead(kLastOffset / kCount);
+    m_list.pager().setEndsAtEmptyPage(false);
 }
 
 void HomeSectionModel::setSection(const HomeSection &section)
@@ -101,7 +103,6 @@ QCoro::Task<void> HomeSectionModel::fetchListingsDataFromAPI(Pager::Page page, b
             loadMoreData();
             co_return;
         }
-        SharedPreferenceUtils::storeJSONDataInSharedPreferences(m_items, HomeSectionRequest::listingsCacheKey(m_section));
         Q_EMIT listingsLoaded(m_items);
         co_return;
     }
@@ -109,8 +110,7 @@ QCoro::Task<void> HomeSectionModel::fetchListingsDataFromAPI(Pager::Page page, b
     if (!cachedDataLoaded && page.first)
         setItems(QJsonArray());
     else if (!page.first) {
-        // A later page failed: what was gathered stays, and is kept as the cache.
-        SharedPreferenceUtils::storeJSONDataInSharedPreferences(m_items, HomeSectionRequest::listingsCacheKey(m_section));
+        // A later page failed: what was gathered stays, and goes to the cache.
         Q_EMIT listingsLoaded(m_items);
     }
     Q_EMIT stateChanged();

@@ -1,10 +1,10 @@
 #pragma once
 // One home section: its cached listings first, then pages of 12 from the
 // network on the one pager at offsets 0, 12, 24 and 36, until 12 or more are
-// held or an empty page came; a listing already held is not added twice. The section keeps the object it
-// was made with and caches its listings under that object's own request (its
-// apiUrl and args), never under its position on the page. A section whose
-// apiUrl leaves the platform origin sends nothing and hides.
+// held (an empty page does not end it); a listing already held is not added twice. The
+// section reads its cache under its own request (apiUrl and args); the page
+// stores what it gathered, by the section's position. A section whose apiUrl
+// leaves the platform origin sends nothing and hides.
 
 #include "common/models/home_values.h"
 #include "common/utils/paged_json_list.h"
@@ -59,7 +59,7 @@ Q_SIGNALS:
     void stateChanged();
     // The first data is shown (cached listings, or the first request ended).
     void sectionLoaded();
-    // The listings are complete for now and were stored.
+    // The listings are complete for now: the page stores them.
     void listingsLoaded(const QJsonArray &listings);
 
 protected:

@@ -137,6 +137,7 @@ CustomPageScaffold {
                                     value: sectionItem.screen?.sectionAt(sectionItem.index)
                                 }
                                 onSectionLoaded: sectionItem.screen?.onHomeSectionLoaded(sectionItem.index)
+                                onListingsLoaded: listings => sectionItem.screen?.saveHomeSectionListingsInCache(listings, sectionItem.index)
                             }
                         }
                     }

@@ -65,7 +65,8 @@ CustomPageScaffold {
     LiquidPullToRefresh {
         id: pull
         anchors.fill: parent
-        visible: !screenModel.showEmptyState
+        // Stays when empty: a collectibles section's title bar and mint
+        // button are the list's header, the only way back on such a page.
         flickable: content.item as Flickable
         refreshHeight: 70
         onRefresh: refreshRunner.run(() => screenModel.handlePullToRefresh())
@@ -83,7 +84,10 @@ CustomPageScaffold {
         visible: screenModel.showEmptyState
         width: parent.width
         height: WindowMetrics.windowSize.height / 2
-        anchors.verticalCenter: parent.verticalCenter
+        // Centred, below a collectibles section's header.
+        readonly property Item listHead: (content.item as ListView)?.headerItem
+                                         ?? (content.item as GridView)?.headerItem ?? null
+        y: Math.max(listHead?.height ?? 0, (parent.height - height) / 2)
         message: screenModel.emptyText
         pullToRefresh: true
         scrollable: true

@@ -123,6 +123,14 @@ void HomeScreenModel::loadNextHomeSectionOnList(int index)
 
 void HomeScreenModel::onHomeSectionLoaded(int index) { loadNextHomeSectionOnList(index + 1); }
 
+void HomeScreenModel::saveHomeSectionListingsInCache(const QJsonArray &listings, int index)
+{
+    if (!m_hasSectionList || index < 0 || index >= m_sectionList.size())
+        return;
+    SharedPreferenceUtils::storeJSONDataInSharedPreferences(
+        listings, HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(m_sectionList.at(index))));
+}
+
 QCoro::Task<void> HomeScreenModel::initPageTutorial()
 {
     // Every section loading gets here (a refresh too); the tour is asked for

@@ -62,6 +62,9 @@ public:
     QCoro::Task<void> refresh();
     // The section at `index` shows data: the next one is appended.
     Q_INVOKABLE void onHomeSectionLoaded(int index);
+    // The listings of the section shown at `index`, stored under the request
+    // of the section list's entry at that position.
+    Q_INVOKABLE void saveHomeSectionListingsInCache(const QJsonArray &listings, int index);
     Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
     Q_INVOKABLE void tourFinished();
     // A swipe towards discover on a narrow window.

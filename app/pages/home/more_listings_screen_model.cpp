@@ -100,8 +100,6 @@ bool MoreListingsScreenModel::isNFTSection() const
     return m_section && m_section->isNFTSection;
 }
 
-QString MoreListingsScreenModel::emptyText() const { return m_failed ? kErrorText : kNoListingsText; }
-
 int MoreListingsScreenModel::placeholderCount() const
 {
     if (!m_isLoading)
@@ -130,7 +128,6 @@ QCoro::Task<void> MoreListingsScreenModel::initPageData()
     m_list.clear();
     m_offset = 0;
     m_isLoading = true;
-    m_failed = false;
     m_pageSize = Utils::calculateDefaultListingsCountForGrid();
     m_list.pager().setPageSize(m_pageSize);
     m_list.pager().setPagesAhead(3);
@@ -154,7 +151,6 @@ QCoro::Task<void> MoreListingsScreenModel::initPageData()
     }
     if (!m_section) {
         m_isLoading = false;
-        m_failed = true;
         Q_EMIT stateChanged();
         co_return;
     }
@@ -190,7 +186,6 @@ QCoro::Task<void> MoreListingsScreenModel::getListingsData(Pager::Page page, boo
             co_return;
         if (showLoader)
             m_isLoading = false;
-        m_failed = false;
         m_offset = page.offset;
         if (landed->replaced) {
             m_listings->setItems(m_list.items());
@@ -213,8 +208,6 @@ QCoro::Task<void> MoreListingsScreenModel::getListingsData(Pager::Page page, boo
     if (showLoader)
         m_isLoading = false;
     SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), kErrorText, 5000);
-    if (m_listings->count() == 0)
-        m_failed = true;
     Q_EMIT stateChanged();
     m_listings->moreAvailabilityChanged();
 }

@@ -6,8 +6,8 @@
 // refresh or a new section drops older replies); a failed page is asked for
 // again at the next arrival at the end; an empty page is the last (a short
 // one is not), a section short of a screenful asks up to three pages ahead,
-// and a listing already shown is not added twice. A section that has no
-// listings says so; only a failure reads as an error.
+// and a listing already shown is not added twice. An empty page reads as the
+// error block whether or not a request failed; only a failure adds a toast.
 
 #include "common/models/home_values.h"
 #include "common/utils/paged_json_list.h"
@@ -48,7 +48,6 @@ public:
     explicit MoreListingsScreenModel(QObject *parent = nullptr);
 
     static inline const QString kErrorText = QStringLiteral("An error occurred. Please try again");
-    static inline const QString kNoListingsText = QStringLiteral("No listings available");
 
     QJsonValue sectionJSON() const { return m_sectionJSON; }
     void setSectionJSON(const QJsonValue &json);
@@ -67,7 +66,7 @@ public:
     int offset() const { return m_offset; }
     int pageSize() const { return m_pageSize; }
     bool showEmptyState() const { return !m_isLoading && m_listings->count() == 0; }
-    QString emptyText() const;
+    QString emptyText() const { return kErrorText; }
     int placeholderCount() const;
     bool isListViewSelected() const { return m_isListViewSelected; }
     int gridColumns() const;
@@ -102,8 +101,6 @@ private:
     int m_offset = 0;
     int m_pageSize = 12;
     bool m_isLoading = true;
-    // The last load failed (or no section could be found).
-    bool m_failed = false;
     bool m_isListViewSelected = false;
     bool m_initialised = false;
     bool m_initScheduled = false;

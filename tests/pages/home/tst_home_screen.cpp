@@ -47,6 +47,8 @@ using namespace ApiTestSupport;
 using OnboardingTestSupport::ToastRecorder;
 using testsupport::centreOf;
 using testsupport::findItem;
+using testsupport::drainEvents;
+using testsupport::findLastItem;
 
 namespace {
 
@@ -373,9 +375,9 @@ private slots:
         QTest::addColumn<QStringList>("offsets");
         QTest::addColumn<int>("held");
         QTest::newRow("full first page") << "new" << QStringList{"0"} << 12;
-        // A short first page asks the next page at once; the empty page there ends it.
-        QTest::newRow("short page") << "short" << QStringList{"0", "12"} << 5;
-        QTest::newRow("empty") << "none" << QStringList{"0"} << 0;
+        // A short first page asks the pages up to 36 at once, empty or not.
+        QTest::newRow("short page") << "short" << QStringList{"0", "12", "24", "36"} << 5;
+        QTest::newRow("empty") << "none" << QStringList{"0", "12", "24", "36"} << 0;
     }
 
     void sectionPagesUntilTwelve()
@@ -388,7 +390,9 @@ private slots:
         QSignalSpy loaded(&section, &HomeSectionModel::sectionLoaded);
         section.start();
         QTRY_COMPARE(loaded.count(), 1);
+        QTRY_COMPARE(m_platform.requestCount(kHomeSectionListingsPath), int(offsets.size()));
         QTRY_VERIFY(!section.isLoading());
+        drainEvents();
         QStringList asked;
         for (const RecordedRequest &r : m_platform.requests(kHomeSectionListingsPath))
             asked.append(r.queryValue("offset"));
@@ -486,33 +490,95 @@ private slots:
     }
 
     // A refresh that reorders the sections keeps the shown ones where they
-    // were, and each keeps caching under its own request.
-    void sectionCachesFollowTheirSectionAfterAReorderingRefresh()
+    // were; what a row gathered is stored under the request of the section
+    // list's entry at its position.
+    void sectionCachesFollowThePositionAfterAReorderingRefresh()
     {
         QQuickItem *page = show("HomeScreenWidget {}", 800);
         auto *model = page->property("model").value<HomeScreenModel *>();
         QTRY_COMPARE(model->shownSections().size(), 2);
         const QJsonObject first = homeSection("New releases", "new");
         const QJsonObject second = homeSection("Rising", "short");
-        QTRY_VERIFY(homeCached(HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(second))).isArray());
+        const QString firstKey = HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(first));
+        const QString secondKey = HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(second));
+        QTRY_VERIFY(homeCached(secondKey).isArray());
+        QTRY_COMPARE(homeCached(secondKey).toArray().size(), 5);
 
         setSections(QJsonArray{second, first});
         m_catalogue->listings.insert("new", homeListings("Fresh", 12));
+        QCoro::waitFor(model->refresh());
+        QTRY_VERIFY(model->showContent());
+        homeSettle();
+        // The first refresh read the old list from the cache before the new
+        // one came; the second holds the new list from its start.
         const int before = m_platform.requestCount(kHomeSectionListingsPath);
         QCoro::waitFor(model->refresh());
         QTRY_VERIFY(model->showContent());
         QTRY_VERIFY(m_platform.requestCount(kHomeSectionListingsPath) >= before + 2);
-        QTRY_COMPARE(homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(first))).toArray()).value(0),
-                     QStringLiteral("Fresh 1"));
+        // Row 0 still shows "New releases"; the list's entry 0 is now "Rising".
+        QTRY_COMPARE(homeTitles(homeCached(secondKey).toArray()).value(0), QStringLiteral("Fresh 1"));
+        QTRY_COMPARE(homeTitles(homeCached(firstKey).toArray()).value(0), QStringLiteral("Short 1"));
         homeSettle();
         QCOMPARE(model->shownSections().at(0).json, first);
         QCOMPARE(model->shownSections().at(1).json, second);
-        // Each row's section widget holds its own section.
         QCOMPARE(model->sectionAt(0).title, QStringLiteral("New releases"));
         QVERIFY(model->sectionAt(2).isEmpty());
-        QCOMPARE(homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(second))).toArray()).value(0),
-                 QStringLiteral("Short 1"));
-        QCOMPARE(homeCached(HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(second))).toArray().size(), 5);
+        // A position the list does not hold stores nothing.
+        model->saveHomeSectionListingsInCache(QJsonArray{QJsonObject{{"title", "x"}}}, 2);
+        model->saveHomeSectionListingsInCache(QJsonArray{QJsonObject{{"title", "x"}}}, -1);
+        homeSettle();
+        QCOMPARE(homeTitles(homeCached(secondKey).toArray()).value(0), QStringLiteral("Fresh 1"));
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The right arrow shows until the row first scrolls, even when the row
+    // needs no scroll; from then on it shows while the row can go further.
+    void arrowsFollowTheRowOnceItScrolls()
+    {
+        QQuickItem *page = show("HomeScreenWidget {}", 1280);
+        auto *model = page->property("model").value<HomeScreenModel *>();
+        QTRY_COMPARE(model->shownSections().size(), 2);
+        // Row 0 holds 12 cards (wider than the window), row 1 holds 5.
+        QTRY_VERIFY(findLastItem(page, "homeSectionRow") != findItem(page, "homeSectionRow"));
+        QQuickItem *longRow = findItem(page, "homeSectionRow");
+        QQuickItem *shortRow = findLastItem(page, "homeSectionRow");
+        QTRY_VERIFY(longRow->isVisible() && shortRow->isVisible());
+        QTRY_COMPARE(longRow->property("count").toInt(), 12);
+        QTRY_COMPARE(shortRow->property("count").toInt(), 5);
+        QVERIFY(shortRow->property("contentWidth").toDouble() < shortRow->width());
+        QQuickItem *longRight = findItem(page, "homeSectionRightArrow");
+        QQuickItem *shortRight = findLastItem(page, "homeSectionRightArrow");
+        QQuickItem *longLeft = findItem(page, "homeSectionLeftArrow");
+        QQuickItem *shortLeft = findLastItem(page, "homeSectionLeftArrow");
+        QVERIFY(longRight != shortRight);
+        for (QQuickItem *arrow : {longRight, shortRight})
+            QTRY_VERIFY(arrow->isVisible());
+        QVERIFY(!longLeft->isVisible() && !shortLeft->isVisible());
+
+        // A row that needs no scroll: the first press scrolls nowhere and
+        // the arrow goes.
+        QTest::mouseClick(m_harness->window(), Qt::LeftButton, {}, centreOf(shortRight));
+        QTRY_VERIFY(!shortRight->isVisible());
+        QVERIFY(!shortLeft->isVisible());
+
+        // A long row: pressed on to its end, the left arrow comes and the
+        // right one goes.
+        const double end = longRow->property("originX").toDouble() + longRow->property("contentWidth").toDouble()
+                           + longRow->property("rightMargin").toDouble() - longRow->width();
+        QVERIFY(end > 200);
+        for (int i = 0; i < 20 && longRight->isVisible(); ++i) {
+            const double target = qMin(longRow->property("contentX").toDouble() + 200, end);
+            // The arrow's own press (clicks this close together would be a
+            // double click).
+            QVERIFY(QMetaObject::invokeMethod(longRight, "pressed"));
+            // Each press moves the row on by 200, or to its end.
+            QTRY_VERIFY2(qAbs(longRow->property("contentX").toDouble() - target) < 0.5,
+                         qPrintable(QStringLiteral("at %1, not %2").arg(longRow->property("contentX").toDouble()).arg(target)));
+            homeSettle();
+        }
+        QTRY_VERIFY(!longRight->isVisible());
+        QTRY_VERIFY(longLeft->isVisible());
+        homeSettle();
         CHECK_NO_MESSAGES(*m_harness);
     }
 
@@ -700,8 +766,11 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("toasts");
-        QTest::newRow("empty section") << "none" << MoreListingsScreenModel::kNoListingsText << 0;
-        QTest::newRow("failed section") << "missing" << MoreListingsScreenModel::kErrorText << 1;
+        QTest::addColumn<bool>("collectibles");
+        // Empty without a failure reads the same, without a toast.
+        QTest::newRow("empty section") << "none" << MoreListingsScreenModel::kErrorText << 0 << false;
+        QTest::newRow("failed section") << "missing" << MoreListingsScreenModel::kErrorText << 1 << false;
+        QTest::newRow("empty collectibles") << "none" << MoreListingsScreenModel::kErrorText << 0 << true;
     }
 
     void moreListingsEmptyState()
@@ -709,7 +778,11 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, text);
         QFETCH(int, toasts);
-        const QByteArray json = QJsonDocument(homeSection("Quiet", key)).toJson(QJsonDocument::Compact);
+        QFETCH(bool, collectibles);
+        QJsonObject section = homeSection("Quiet", key);
+        if (collectibles)
+            section.insert("isNFTSection", true);
+        const QByteArray json = QJsonDocument(section).toJson(QJsonDocument::Compact);
         QQuickItem *page = show("MoreListingsScreenWidget { sectionJSON: " + json + " }", 800);
         auto *model = page->property("model").value<MoreListingsScreenModel *>();
         QTRY_VERIFY(model->showEmptyState());
@@ -718,7 +791,17 @@ private slots:
         homeSettle();
         QCOMPARE(model->emptyText(), text);
         QCOMPARE(m_toasts->count(), toasts);
-        QVERIFY(findItem(page, "moreListingsEmptyState")->isVisible());
+        QQuickItem *block = findItem(page, "moreListingsEmptyState");
+        QVERIFY(block->isVisible());
+        if (collectibles) {
+            // The pinned title bar (with its back button) and the mint button
+            // stay above the block.
+            QQuickItem *bar = findItem(page, "moreListingsPinnedBar");
+            QVERIFY(bar);
+            QTRY_VERIFY(bar->isVisible());
+            const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+            QVERIFY(block->mapToScene(QPointF()).y() >= barRect.bottom());
+        }
         CHECK_NO_MESSAGES(*m_harness);
     }
 
