@@ -358,55 +358,79 @@ private slots:
         QVERIFY(model->accessDenied());
         QVERIFY(m_platform.lastRequest(DropRoutes::kAccessStatus).hasQuery("access_password"));
         QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QString());
+        const Drop drop = model->drop();
 
-        // Empty: refused here, nothing sent.
+        // Empty: refused here, nothing saved or sent, the sheet stays.
         const int asked = m_platform.requestCount(DropRoutes::kAccessStatus);
         QPointer<DropupRoute> sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
-        QVERIFY(!await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), QString())));
+        QVERIFY(!await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), drop,
+                                                                                    QString())));
         QCOMPARE(m_toasts->last().message, QStringLiteral("Please enter private access password"));
+        QVERIFY(DropupActions::isOpen(sheet));
         QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), asked);
+        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>());
 
-        // Right: kept in the credential store, the tiers come clear and are fetched again.
         TierContainerModel tier;
         tier.setNft(model->selectedNFT());
         tier.setMintProcessed(model->mintProcessed());
         tier.setAccessDenied(model->accessDenied());
         tier.init(nullptr);
         dropSettle();
-        QVERIFY(tier.blurContent());
+        QTRY_VERIFY(tier.blurContent());
         QTRY_VERIFY(!tier.isLoadingVisuals());
         QVERIFY(tier.visuals().isEmpty()); // withheld
+
+        // Wrong: saved as typed all the same, the sheet closes before the
+        // page has its replies, and the platform still withholds the tiers.
+        const int toasts = m_toasts->count();
+        QVERIFY(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), drop,
+                                                                                   QStringLiteral("guess"))));
+        QVERIFY(!DropupActions::isOpen(sheet));
+        QVERIFY(model->loadInFlight());
+        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("guess")));
+        QTRY_VERIFY(!model->loadInFlight());
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QStringLiteral("guess"));
+        QVERIFY(model->accessDenied());
+        QCOMPARE(m_toasts->count(), toasts); // the sheet says nothing of its own
+
+        // Right: it replaces the wrong one and the refresh opens the drop.
+        sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
         const int tiersBefore = m_platform.requestCount(DropRoutes::kDropNfts);
-        QVERIFY(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(),
+        QVERIFY(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), drop,
                                                                                    QStringLiteral("harbor-vip"))));
         QVERIFY(!DropupActions::isOpen(sheet));
-        QVERIFY(!model->accessDenied());
         QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("harbor-vip")));
-        QTRY_COMPARE(m_platform.requestCount(DropRoutes::kDropNfts), tiersBefore + 1);
-        tier.setAccessDenied(model->accessDenied());
-        QVERIFY(!tier.blurContent());
-        QTRY_COMPARE(tier.visuals().size(), 1);
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kVisuals).queryValue("access_password"), QStringLiteral("harbor-vip"));
+        QTRY_VERIFY(!model->loadInFlight() && m_platform.requestCount(DropRoutes::kDropNfts) > tiersBefore);
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"),
+                 QStringLiteral("harbor-vip"));
+        QVERIFY(!model->accessDenied());
 
-        // Wrong, later: the working password stays, and so does the access.
-        sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
-        QVERIFY(!await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(),
-                                                                                    QStringLiteral("guess"))));
-        QVERIFY(DropupActions::isOpen(sheet));
-        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
-        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("harbor-vip")));
-        QVERIFY(!model->accessDenied());
-        model->refreshDrop();
-        QTRY_VERIFY(!model->loadInFlight());
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QStringLiteral("harbor-vip"));
-        QVERIFY(!model->accessDenied());
+        // The panel keeps its blur while its tier map is the same; a panel
+        // started anew reads the flags again and its media come with the password.
+        tier.setNft(model->selectedNFT());
+        tier.setAccessDenied(model->accessDenied());
+        dropSettle();
+        QVERIFY(tier.blurContent());
+        TierContainerModel fresh;
+        fresh.setNft(model->selectedNFT());
+        fresh.setMintProcessed(model->mintProcessed());
+        fresh.setAccessDenied(model->accessDenied());
+        fresh.init(nullptr);
+        QTRY_VERIFY(!fresh.blurContent());
+        QTRY_COMPARE(fresh.visuals().size(), 1);
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kVisuals).queryValue("access_password"), QStringLiteral("harbor-vip"));
     }
 
-    void aWrongFirstPasswordIsNotKept()
+    void aPasswordOfBlanksIsKeptAsTyped()
     {
         auto model = openLoaded(QStringLiteral("lighthouse-vip"));
-        QVERIFY(!await(model->handle()->submitAccessPassword(QStringLiteral(" harbor-vip"))));
-        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>());
+        QPointer<DropupRoute> sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
+        QVERIFY(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(),
+                                                                                   model->drop(),
+                                                                                   QStringLiteral("   "))));
+        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("   ")));
+        QTRY_VERIFY(!model->loadInFlight());
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QStringLiteral("   "));
         QVERIFY(model->accessDenied());
     }
 
@@ -421,7 +445,7 @@ private slots:
         tier.setAccessDenied(false);
         tier.init(nullptr);
         dropSettle();
-        QVERIFY(tier.blurContent());
+        QTRY_VERIFY(tier.blurContent());
         QCOMPARE(tier.saleType(), QStringLiteral("FIXED_PRICE"));
         QVERIFY(tier.showMintNow());
         QVERIFY(!tier.showBuy());
@@ -433,17 +457,23 @@ private slots:
         white.setNft(Tier::fromJson(QJsonObject{{"tier_color", ""}}));
         QVERIFY(!white.hasTierColor());
         QCOMPARE(white.tierTextColor(), QColor(Qt::white));
+        // The flags alone leave the blur as it is; a changed tier map reads them.
         tier.setMintProcessed(true);
-        QVERIFY(!tier.blurContent());
-        tier.setAccessDenied(true);
+        dropSettle();
         QVERIFY(tier.blurContent());
-        tier.setAccessDenied(false);
 
         // Silver: sold out at mint, bought from its listing.
         tier.selectTierInfoTab(QStringLiteral("Owners"));
         tier.setNft(tierOf(*model, "Silver"));
         dropSettle();
-        QCOMPARE(tier.selectedTierInfoTab(), QStringLiteral("Details"));
+        QTRY_COMPARE(tier.selectedTierInfoTab(), QStringLiteral("Details"));
+        QVERIFY(!tier.blurContent());
+        tier.setAccessDenied(true);
+        tier.setNft(tierOf(*model, "Gold"));
+        QTRY_VERIFY(tier.blurContent());
+        tier.setAccessDenied(false);
+        tier.setNft(tierOf(*model, "Silver"));
+        QTRY_VERIFY(!tier.blurContent());
         QVERIFY(!tier.showMintNow());
         QVERIFY(tier.showBuy());
         QVERIFY(tier.hasListingsTab());
@@ -803,7 +833,20 @@ private slots:
         QCOMPARE(QStringList({countdown.days(), countdown.hours(), countdown.minutes(), countdown.seconds()}),
                  QStringList({"1", "2", "3", "4"}));
         QCOMPARE(countdown.badgeText(), QStringLiteral("LIVE DROP"));
-        QCOMPARE(countdown.heading(), QStringLiteral("TIME LEFT"));
+        QCOMPARE(countdown.headings(), QStringList({"TIME LEFT"}));
+
+        // Not live, sales open before the start: both headings; after the end the sales one alone.
+        DropTimeLeftModel early;
+        early.setDrop(Drop::fromJson(QJsonObject{{"available_from", DropRoutes::dropTime(epoch, 1)},
+                                                 {"available_to", DropRoutes::dropTime(epoch, 2)},
+                                                 {"is_live", false},
+                                                 {"has_active_sales", true}}));
+        early.updateCountdown(epoch.toLocalTime());
+        QCOMPARE(early.headings(), QStringList({"TIME TO START", "COLLECTIBLES FOR SALE"}));
+        QCOMPARE(early.badgeText(), QStringLiteral("DROP NOT STARTED"));
+        early.updateCountdown(epoch.addSecs(3 * 3600).toLocalTime());
+        QCOMPARE(early.headings(), QStringList({"COLLECTIBLES FOR SALE"}));
+        QCOMPARE(early.badgeText(), QStringLiteral("SALE"));
 
         // Ended: one refresh of the page.
         auto model = openLoaded(QStringLiteral("summer-shore"));

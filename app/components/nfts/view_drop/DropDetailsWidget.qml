@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -10,7 +11,7 @@ Column {
     id: root
 
     property collectibleDrop drop
-    // The drop page's handle: refreshDrop() and the password check.
+    // The drop page's handle: refreshDrop().
     property var refreshDrop: null
 
     readonly property DropDetailsModel model: details
@@ -34,6 +35,7 @@ Column {
         contentHeight: descriptionText.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator { objectName: "dropDescriptionIndicator" }
         Text {
             id: descriptionText
             objectName: "dropDescription"

@@ -4,13 +4,13 @@ import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
-// The access password of a private drop. The platform is asked first; the
-// password is kept and the drop opened only when it is accepted.
+// The access password of a private drop: saved as typed for the drop, then
+// the page asks the platform again whether the drop opens.
 Item {
     id: root
 
     property collectibleDrop drop
-    // The drop page's handle (its refresh and password check).
+    // The drop page's handle (its refresh).
     property var refreshDrop: null
     property DropPrivateAccessPasswordDropupModel model: null
 
@@ -50,8 +50,8 @@ Item {
             leftPadding: 16
             rightPadding: 40
             background: Rectangle { radius: 45; color: FFTheme.inputFieldBackground }
-            // Enter asks for access, as the button does.
-            onAccepted: button.press()
+            // Done only lets go of the field; the button asks for access.
+            onAccepted: field.focus = false
             MusicGlyph {
                 objectName: "passwordEye"
                 anchors.right: parent.right
@@ -72,7 +72,7 @@ Item {
             objectName: "getAccessButton"
             accent: true
             text: "Get access"
-            action: () => root.model ? root.model.getAccess(root, root.refreshDrop, field.text) : null
+            action: () => root.model ? root.model.getAccess(root, root.refreshDrop, root.drop, field.text) : null
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/ui_timing.h"
+#include "common/utils/utils_preferences.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "ff/frame_scheduler.h"
 
@@ -139,11 +140,14 @@ void DropTimeLeftModel::initState(QObject *)
     }, this);
 }
 
-QString DropTimeLeftModel::heading() const
+QStringList DropTimeLeftModel::headings() const
 {
-    if (m_countdownOver)
-        return m_hasActiveSales ? QStringLiteral("COLLECTIBLES FOR SALE") : QString();
-    return m_hasStarted ? QStringLiteral("TIME LEFT") : QStringLiteral("TIME TO START");
+    QStringList texts;
+    if (!m_countdownOver)
+        texts.append(m_hasStarted ? QStringLiteral("TIME LEFT") : QStringLiteral("TIME TO START"));
+    if (m_hasActiveSales)
+        texts.append(QStringLiteral("COLLECTIBLES FOR SALE"));
+    return texts;
 }
 
 QString DropTimeLeftModel::badgeText() const
@@ -221,7 +225,7 @@ void DropNotificationModel::openPasswordSheet(QObject *view, const Drop &drop, D
 
 QCoro::Task<bool> DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(QPointer<DropupRoute> sheet,
                                                                                QPointer<DropPageHandle> handle,
-                                                                               QString password)
+                                                                               Drop drop, QString password)
 {
     if (password.isEmpty()) {
         if (DropupActions::isOpen(sheet))
@@ -229,18 +233,18 @@ QCoro::Task<bool> DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(Q
                                                   QStringLiteral("Please enter private access password"), 3000);
         co_return false;
     }
-    if (!handle)
-        co_return false;
-    const bool opened = co_await handle->submitAccessPassword(password);
-    if (!opened)
-        co_return false;
+    // Kept as typed, right or wrong: the drop's access status, asked again
+    // with it by the refresh, says whether the tiers open.
+    co_await Utils::storeDropPrivateAccessPassword(drop.dropId, password);
+    if (handle)
+        handle->refreshDrop();
     DropupActions::close(sheet);
     co_return true;
 }
 
 QCoro::QmlTask DropPrivateAccessPasswordDropupModel::getAccess(QObject *content, DropPageHandle *handle,
-                                                               const QString &password)
+                                                               const Drop &drop, const QString &password)
 {
     return getPrivateAccessToDrop(QPointer<DropupRoute>(DropupActions::routeOf(content)),
-                                  QPointer<DropPageHandle>(handle), password);
+                                  QPointer<DropPageHandle>(handle), drop, password);
 }
