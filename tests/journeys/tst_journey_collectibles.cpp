@@ -1,7 +1,8 @@
 // Collecting: from discover's Collectible Drops the Harbor Nights drop opens;
 // its Gold edition mints and a Silver one is bought from a collector with the
 // demo account's PLIM, and a bid goes in on a Backstage auction. One's own
-// collectible opens from the library.
+// collectible opens from the library. The private Lighthouse VIP drop, opened
+// by its address, takes its access password in its sheet.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -142,6 +143,29 @@ private Q_SLOTS:
         // wallet's metadata, which the page does not show).
         QVERIFY2(f.waitForText(QStringLiteral("0.0.7102/3")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("own-collectible")), qPrintable(f.error()));
+    }
+
+    void aPrivateDropTakesItsPassword()
+    {
+        QVERIFY2(f.openAppLink(f.platform().origin() + QStringLiteral("/nft/drop/the-harbor-lights/lighthouse-vip")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Get notified when the drop starts!")), qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Have a private access password?")), qPrintable(f.error()));
+        QQuickItem *field = f.waitForShown(QStringLiteral("dropPasswordField"));
+        QVERIFY2(field, qPrintable(f.error()));
+        QQuickItem *panel = journeys::settledSheetAround(f, field);
+        QVERIFY2(panel, qPrintable(f.error()));
+        QVERIFY2(f.click(field), qPrintable(f.error()));
+        f.type(QStringLiteral("harbor-vip"));
+        // Done lets go of the field and leaves the sheet open.
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return !field->hasActiveFocus(); }, QStringLiteral("the field letting go")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shown(QStringLiteral("dropPasswordField")), "Done closed the password sheet");
+        QVERIFY2(f.shoot(QStringLiteral("drop-password")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("getAccessButton"), panel), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("dropPasswordField")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("tierBadge")), qPrintable(f.error()));
     }
 };
 
