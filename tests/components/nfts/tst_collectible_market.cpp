@@ -744,6 +744,17 @@ private Q_SLOTS:
         QVERIFY(!tab.hasToken());
         QCOMPARE(m_platform.requests().size(), 0);
 
+        // A map without a token while the perks of the one before are still
+        // on their way: that load's spinner goes with its map.
+        DetailsTabModel switched;
+        switched.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
+        switched.init(nullptr);
+        FrameScheduler::flush();
+        QTRY_VERIFY(switched.isLoadingPerks());
+        switched.setNft(Tier::fromJson(unminted));
+        QVERIFY(!switched.isLoadingPerks());
+        QVERIFY(switched.unlockables().isEmpty());
+
         OverviewDetailsModel overview;
         overview.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         QCOMPARE(overview.totalSupply(), QStringLiteral("25"));
