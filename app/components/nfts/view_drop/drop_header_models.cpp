@@ -87,7 +87,7 @@ void DropDetailsModel::tick()
         Q_EMIT timerChanged();
         return;
     }
-    // The page skips the tick while an earlier load still runs.
+    // A tick while an earlier load runs makes one refresh once it is done.
     if (m_handle)
         m_handle->refreshDrop();
 }
