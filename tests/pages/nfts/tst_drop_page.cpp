@@ -352,86 +352,95 @@ private slots:
 
     // ---- private drops ----
 
+    // Each row: the password saved before the page opens (empty: none), the
+    // one typed in the sheet, and whether the platform opens the drop with it.
+    void theAccessPasswordCases_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right") << QString() << QStringLiteral("harbor-vip") << true;
+        QTest::newRow("right over a wrong one") << QStringLiteral("guess") << QStringLiteral("harbor-vip") << true;
+        QTest::newRow("wrong") << QString() << QStringLiteral("guess") << false;
+        QTest::newRow("wrong after a right one") << QStringLiteral("harbor-vip") << QStringLiteral("guess") << false;
+        QTest::newRow("blanks only, sent as typed") << QString() << QStringLiteral("   ") << false;
+        QTest::newRow("right with a leading blank") << QString() << QStringLiteral(" harbor-vip") << false;
+        QTest::newRow("empty") << QStringLiteral("guess") << QString() << false;
+    }
     void theAccessPasswordCases()
     {
+        QFETCH(QString, earlier);
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        const QString key = QStringLiteral("dropPassword-9002");
+        if (!earlier.isEmpty())
+            store(key, earlier);
+        const std::optional<QString> before = earlier.isEmpty() ? std::nullopt : std::optional<QString>(earlier);
+        const bool openBefore = earlier == QLatin1String("harbor-vip");
+
         auto model = openLoaded(QStringLiteral("lighthouse-vip"));
-        QVERIFY(model->accessDenied());
-        QVERIFY(m_platform.lastRequest(DropRoutes::kAccessStatus).hasQuery("access_password"));
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QString());
-        const Drop drop = model->drop();
+        QCOMPARE(model->accessDenied(), !openBefore);
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), earlier);
 
-        // Empty: refused here, nothing saved or sent, the sheet stays.
-        const int asked = m_platform.requestCount(DropRoutes::kAccessStatus);
-        QPointer<DropupRoute> sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
-        QVERIFY(!await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), drop,
-                                                                                    QString())));
-        QCOMPARE(m_toasts->last().message, QStringLiteral("Please enter private access password"));
-        QVERIFY(DropupActions::isOpen(sheet));
-        QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), asked);
-        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>());
-
+        // The tier panel as the page binds it: the flags and the open tier follow the page.
         TierContainerModel tier;
         tier.setNft(model->selectedNFT());
         tier.setMintProcessed(model->mintProcessed());
         tier.setAccessDenied(model->accessDenied());
+        connect(model.get(), &ViewDropScreenModel::flagsChanged, &tier, [&] {
+            tier.setMintProcessed(model->mintProcessed());
+            tier.setAccessDenied(model->accessDenied());
+        });
+        connect(model.get(), &ViewDropScreenModel::selectionChanged, &tier,
+                [&] { tier.setNft(model->selectedNFT()); });
         tier.init(nullptr);
         dropSettle();
-        QTRY_VERIFY(tier.blurContent());
         QTRY_VERIFY(!tier.isLoadingVisuals());
-        QVERIFY(tier.visuals().isEmpty()); // withheld
+        QCOMPARE(tier.blurContent(), !openBefore);
+        QCOMPARE(tier.visuals().size(), openBefore ? 1 : 0); // withheld without the password
 
-        // Wrong: saved as typed all the same, the sheet closes before the
-        // page has its replies, and the platform still withholds the tiers.
+        const int asked = m_platform.requestCount(DropRoutes::kAccessStatus);
+        const int tiersAsked = m_platform.requestCount(DropRoutes::kDropNfts);
         const int toasts = m_toasts->count();
-        QVERIFY(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), drop,
-                                                                                   QStringLiteral("guess"))));
-        QVERIFY(!DropupActions::isOpen(sheet));
-        QVERIFY(model->loadInFlight());
-        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("guess")));
-        QTRY_VERIFY(!model->loadInFlight());
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QStringLiteral("guess"));
-        QVERIFY(model->accessDenied());
-        QCOMPARE(m_toasts->count(), toasts); // the sheet says nothing of its own
-
-        // Right: it replaces the wrong one and the refresh opens the drop.
-        sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
-        const int tiersBefore = m_platform.requestCount(DropRoutes::kDropNfts);
-        QVERIFY(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), drop,
-                                                                                   QStringLiteral("harbor-vip"))));
-        QVERIFY(!DropupActions::isOpen(sheet));
-        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("harbor-vip")));
-        QTRY_VERIFY(!model->loadInFlight() && m_platform.requestCount(DropRoutes::kDropNfts) > tiersBefore);
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"),
-                 QStringLiteral("harbor-vip"));
-        QVERIFY(!model->accessDenied());
-
-        // The panel keeps its blur while its tier map is the same; a panel
-        // started anew reads the flags again and its media come with the password.
-        tier.setNft(model->selectedNFT());
-        tier.setAccessDenied(model->accessDenied());
-        dropSettle();
-        QVERIFY(tier.blurContent());
-        TierContainerModel fresh;
-        fresh.setNft(model->selectedNFT());
-        fresh.setMintProcessed(model->mintProcessed());
-        fresh.setAccessDenied(model->accessDenied());
-        fresh.init(nullptr);
-        QTRY_VERIFY(!fresh.blurContent());
-        QTRY_COMPARE(fresh.visuals().size(), 1);
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kVisuals).queryValue("access_password"), QStringLiteral("harbor-vip"));
-    }
-
-    void aPasswordOfBlanksIsKeptAsTyped()
-    {
-        auto model = openLoaded(QStringLiteral("lighthouse-vip"));
         QPointer<DropupRoute> sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
-        QVERIFY(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(),
-                                                                                   model->drop(),
-                                                                                   QStringLiteral("   "))));
-        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("   ")));
+        QCOMPARE(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), typed)),
+                 opens);
+        QCOMPARE(DropupActions::isOpen(sheet), !opens);
+
+        if (typed.isEmpty()) {
+            // Refused here: nothing sent or saved.
+            QCOMPARE(m_toasts->last().message, QStringLiteral("Please enter private access password"));
+            QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), asked);
+            QCOMPARE(stored(key), before);
+            return;
+        }
+        // The platform is asked with the password exactly as typed.
+        QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), asked + 1);
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), typed);
+
+        if (opens) {
+            // Kept, the page refreshed, the tier clear with its media.
+            QCOMPARE(stored(key), std::optional<QString>(typed));
+            QTRY_VERIFY(!model->loadInFlight() && m_platform.requestCount(DropRoutes::kDropNfts) > tiersAsked);
+            QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), typed);
+            QVERIFY(!model->accessDenied());
+            QTRY_VERIFY(!tier.blurContent());
+            QTRY_VERIFY(!tier.isLoadingVisuals() && tier.visuals().size() == 1);
+            QCOMPARE(m_platform.lastRequest(DropRoutes::kVisuals).queryValue("access_password"), typed);
+            QCOMPARE(m_toasts->count(), toasts);
+            return;
+        }
+        // Refused: the earlier password stays, the user is told, the page and its blur are as they were.
+        QCOMPARE(stored(key), before);
+        QTRY_COMPARE(m_toasts->count(), toasts + 1);
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("This private access password does not open the drop"));
+        QCOMPARE(model->accessDenied(), !openBefore);
+        QCOMPARE(tier.blurContent(), !openBefore);
+        model->refreshDrop();
         QTRY_VERIFY(!model->loadInFlight());
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QStringLiteral("   "));
-        QVERIFY(model->accessDenied());
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), earlier);
+        QCOMPARE(model->accessDenied(), !openBefore);
     }
 
     // ---- the tier panel ----
@@ -457,10 +466,17 @@ private slots:
         white.setNft(Tier::fromJson(QJsonObject{{"tier_color", ""}}));
         QVERIFY(!white.hasTierColor());
         QCOMPARE(white.tierTextColor(), QColor(Qt::white));
-        // The flags alone leave the blur as it is; a changed tier map reads them.
+        // The flags: the mint done clears the tier and its media load; a
+        // withheld drop blurs it again.
+        QTRY_VERIFY(!tier.isLoadingVisuals());
+        const int visualsAsked = m_platform.requestCount(DropRoutes::kVisuals);
         tier.setMintProcessed(true);
-        dropSettle();
+        QVERIFY(!tier.blurContent());
+        QTRY_VERIFY(m_platform.requestCount(DropRoutes::kVisuals) > visualsAsked && !tier.isLoadingVisuals());
+        tier.setAccessDenied(true);
         QVERIFY(tier.blurContent());
+        tier.setAccessDenied(false);
+        QVERIFY(!tier.blurContent());
 
         // Silver: sold out at mint, bought from its listing.
         tier.selectTierInfoTab(QStringLiteral("Owners"));

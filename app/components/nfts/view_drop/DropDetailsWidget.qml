@@ -11,7 +11,7 @@ Column {
     id: root
 
     property collectibleDrop drop
-    // The drop page's handle: refreshDrop().
+    // The drop page's handle: refreshDrop() and the password check.
     property var refreshDrop: null
 
     readonly property DropDetailsModel model: details

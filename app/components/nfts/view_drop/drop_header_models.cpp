@@ -9,7 +9,6 @@
 #include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/ui_timing.h"
-#include "common/utils/utils_preferences.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "ff/frame_scheduler.h"
 
@@ -225,7 +224,7 @@ void DropNotificationModel::openPasswordSheet(QObject *view, const Drop &drop, D
 
 QCoro::Task<bool> DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(QPointer<DropupRoute> sheet,
                                                                                QPointer<DropPageHandle> handle,
-                                                                               Drop drop, QString password)
+                                                                               QString password)
 {
     if (password.isEmpty()) {
         if (DropupActions::isOpen(sheet))
@@ -233,18 +232,20 @@ QCoro::Task<bool> DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(Q
                                                   QStringLiteral("Please enter private access password"), 3000);
         co_return false;
     }
-    // Kept as typed, right or wrong: the drop's access status, asked again
-    // with it by the refresh, says whether the tiers open.
-    co_await Utils::storeDropPrivateAccessPassword(drop.dropId, password);
-    if (handle)
-        handle->refreshDrop();
+    if (!handle)
+        co_return false;
+    // Checked with the platform before it is kept: a wrong password saved
+    // over a right one would lock the user out of the drop.
+    const bool opened = co_await handle->submitAccessPassword(password);
+    if (!opened)
+        co_return false;
     DropupActions::close(sheet);
     co_return true;
 }
 
 QCoro::QmlTask DropPrivateAccessPasswordDropupModel::getAccess(QObject *content, DropPageHandle *handle,
-                                                               const Drop &drop, const QString &password)
+                                                               const QString &password)
 {
     return getPrivateAccessToDrop(QPointer<DropupRoute>(DropupActions::routeOf(content)),
-                                  QPointer<DropPageHandle>(handle), drop, password);
+                                  QPointer<DropPageHandle>(handle), password);
 }

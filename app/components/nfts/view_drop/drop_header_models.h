@@ -190,13 +190,12 @@ public:
         Q_EMIT visibilityChanged();
     }
 
-    // An empty password is refused here; any other is saved for the drop,
-    // the page refreshes without spinners and the sheet closes at once.
-    // True when the sheet closed.
+    // An empty password is refused here; any other, as typed, is tried with
+    // the platform first and kept only when it opens the drop: then the page
+    // refreshes and the sheet closes. True when the sheet closed.
     static QCoro::Task<bool> getPrivateAccessToDrop(QPointer<DropupRoute> sheet, QPointer<DropPageHandle> handle,
-                                                    Drop drop, QString password);
-    Q_INVOKABLE QCoro::QmlTask getAccess(QObject *content, DropPageHandle *handle, const Drop &drop,
-                                         const QString &password);
+                                                    QString password);
+    Q_INVOKABLE QCoro::QmlTask getAccess(QObject *content, DropPageHandle *handle, const QString &password);
 
 Q_SIGNALS:
     void visibilityChanged();

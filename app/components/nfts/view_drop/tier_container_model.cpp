@@ -57,6 +57,7 @@ void TierContainerModel::setMintProcessed(bool value)
         return;
     m_mintProcessed = value;
     Q_EMIT flagsChanged();
+    followFlags();
 }
 
 void TierContainerModel::setAccessDenied(bool value)
@@ -65,6 +66,16 @@ void TierContainerModel::setAccessDenied(bool value)
         return;
     m_accessDenied = value;
     Q_EMIT flagsChanged();
+    followFlags();
+}
+
+void TierContainerModel::followFlags()
+{
+    const bool wasBlurred = m_blurContent;
+    initTierData();
+    // A password that opened the drop, or the mint done: the withheld media come now.
+    if (m_started && wasBlurred && !m_blurContent)
+        loadMedia();
 }
 
 void TierContainerModel::initTierData()

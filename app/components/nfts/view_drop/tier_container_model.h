@@ -4,10 +4,10 @@
 // claim and relist blocks and which info tabs show, the selected info tab,
 // and the blur over a tier whose drop is not minted yet or withheld.
 //
-// The blur is worked out from the two flags when the panel starts and
-// whenever it is handed a tier map that differs from the one it shows; a
-// flag that changes alone (a password saved, the mint done) leaves it as it
-// is until then. A reply for an earlier tier is dropped.
+// The blur is worked out from the two flags when the panel starts, whenever
+// it is handed a tier map that differs from the one it shows, and whenever a
+// flag changes (a password that opened the drop, the mint done): a tier that
+// comes clear loads its media again. A reply for an earlier tier is dropped.
 
 #include "common/models/drop_values.h"
 #include "components/nfts/view_drop/collectible_songs_model.h"
@@ -111,13 +111,16 @@ private:
     void loadMedia();
     // The blur from the flags held now.
     void initTierData();
+    // initTierData() after a flag changed, loading the media of a tier that came clear.
+    void followFlags();
 
     Tier m_tier;
     bool m_tierSet = false;
     bool m_mintProcessed = false;
     bool m_accessDenied = false;
     bool m_started = false;
-    bool m_blurContent = false;
+    // As the flags held at first (not minted) read: no tier shows before they clear it.
+    bool m_blurContent = true;
     QList<CollectibleVisual> m_visuals;
     CollectibleSongsModel *m_songs;
     bool m_isLoadingVisuals = false;
