@@ -1,13 +1,15 @@
 // Collecting: from discover's Collectible Drops the Harbor Nights drop opens;
 // its Gold edition mints and a Silver one is bought from a collector with the
 // demo account's PLIM, and a bid goes in on a Backstage auction. One's own
-// collectible opens from the library.
+// collectible opens from the library. The private Lighthouse VIP drop, opened
+// by its address, takes its access password in its sheet and its tier comes clear.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 #include "support/quick_items.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -142,6 +144,53 @@ private Q_SLOTS:
         // wallet's metadata, which the page does not show).
         QVERIFY2(f.waitForText(QStringLiteral("0.0.7102/3")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("own-collectible")), qPrintable(f.error()));
+    }
+
+    void aPrivateDropTakesItsPassword()
+    {
+        QVERIFY2(f.openAppLink(f.platform().origin() + QStringLiteral("/nft/drop/the-harbor-lights/lighthouse-vip")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Get notified when the drop starts!")), qPrintable(f.error()));
+        // The Keeper tier, blurred while the drop is withheld.
+        QQuickItem *tier = nullptr;
+        QVERIFY2(f.waitFor([&] {
+            for (QQuickItem *badge : f.allShown(QStringLiteral("tierBadge"))) {
+                if (!f.shownTexts(badge).contains(QStringLiteral("Keeper")))
+                    continue;
+                for (QQuickItem *up = badge; up && !tier; up = up->parentItem()) {
+                    if (up->objectName() == QLatin1String("tierContainer"))
+                        tier = up;
+                }
+            }
+            return tier != nullptr;
+        }, QStringLiteral("the Keeper tier showing")), qPrintable(f.error()));
+        QPointer<QQuickItem> content(testsupport::findItem(tier, QStringLiteral("tierContent")));
+        QPointer<QQuickItem> blur(testsupport::findItem(tier, QStringLiteral("tierBlur")));
+        QVERIFY(content && blur);
+        QVERIFY2(f.waitFor([&] { return content && blur && blur->isVisible() && !content->isVisible(); },
+                           QStringLiteral("the withheld tier blurred")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Have a private access password?")), qPrintable(f.error()));
+        QQuickItem *field = f.waitForShown(QStringLiteral("dropPasswordField"));
+        QVERIFY2(field, qPrintable(f.error()));
+        QQuickItem *panel = journeys::settledSheetAround(f, field);
+        QVERIFY2(panel, qPrintable(f.error()));
+        QVERIFY2(f.click(field), qPrintable(f.error()));
+        f.type(QStringLiteral("harbor-vip"));
+        // Done lets go of the field and leaves the sheet open.
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return !field->hasActiveFocus(); }, QStringLiteral("the field letting go")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shown(QStringLiteral("dropPasswordField")), "Done closed the password sheet");
+        QVERIFY2(f.shoot(QStringLiteral("drop-password")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("getAccessButton"), panel), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("dropPasswordField")), qPrintable(f.error()));
+        // The right password opened the drop: the same tier comes clear at once.
+        QVERIFY2(f.waitFor([&] { return content && blur && content->isVisible() && !blur->isVisible(); },
+                           QStringLiteral("the tier coming clear")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("tierBadge")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("drop-opened")), qPrintable(f.error()));
     }
 };
 

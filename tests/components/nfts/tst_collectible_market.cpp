@@ -625,22 +625,24 @@ private Q_SLOTS:
         QCOMPARE(marketRequestCount(m_platform, "POST", kDelist), 1);
     }
 
-    void delistThroughTheSheetReloadsPageOneOnce_data()
+    void delistThroughTheSheetReloadsPageOne_data()
     {
         QTest::addColumn<QByteArray>("viewer");
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("delisted") << CollectibleMarketPlatform::kHarbor << true << true;
-        QTest::newRow("refused") << CollectibleMarketPlatform::kNova << true << false;
-        QTest::newRow("not now") << CollectibleMarketPlatform::kHarbor << false << false;
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("delisted") << CollectibleMarketPlatform::kHarbor << true << true << 2;
+        QTest::newRow("refused") << CollectibleMarketPlatform::kNova << true << false << 1;
+        QTest::newRow("not now") << CollectibleMarketPlatform::kHarbor << false << false << 1;
     }
-    // However the sheet ends, page 1 is asked for once: a delist that went
-    // through has reloaded it before the sheet closed.
-    void delistThroughTheSheetReloadsPageOneOnce()
+    // However the sheet ends, page 1 is asked for when it has closed; a
+    // delist that went through has asked for it once before.
+    void delistThroughTheSheetReloadsPageOne()
     {
         QFETCH(QByteArray, viewer);
         QFETCH(bool, confirm);
         QFETCH(bool, removed);
+        QFETCH(int, reloads);
         signIn(viewer);
         ListingsTabModel tab;
         tab.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
@@ -664,10 +666,10 @@ private Q_SLOTS:
             SheetPresenter::instance().pop();
         }
         QTRY_VERIFY(done);
-        QTRY_VERIFY(!tab.isLoading() && marketRequestCount(m_platform, "GET", kListingsPage) >= 1);
+        QTRY_VERIFY(!tab.isLoading() && marketRequestCount(m_platform, "GET", kListingsPage) >= reloads);
         FrameScheduler::flush();
         QCoreApplication::processEvents();
-        QCOMPARE(marketRequestCount(m_platform, "GET", kListingsPage), 1);
+        QCOMPARE(marketRequestCount(m_platform, "GET", kListingsPage), reloads);
         QCOMPARE(marketRequestCount(m_platform, "POST", kDelist), confirm ? 1 : 0);
         bool present = false;
         for (const MarketListing &l : tab.items())
@@ -743,6 +745,17 @@ private Q_SLOTS:
         FrameScheduler::flush();
         QVERIFY(!tab.hasToken());
         QCOMPARE(m_platform.requests().size(), 0);
+
+        // A map without a token while the perks of the one before are still
+        // on their way: that load's spinner goes with its map.
+        DetailsTabModel switched;
+        switched.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
+        switched.init(nullptr);
+        FrameScheduler::flush();
+        QTRY_VERIFY(switched.isLoadingPerks());
+        switched.setNft(Tier::fromJson(unminted));
+        QVERIFY(!switched.isLoadingPerks());
+        QVERIFY(switched.unlockables().isEmpty());
 
         OverviewDetailsModel overview;
         overview.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));

@@ -352,62 +352,95 @@ private slots:
 
     // ---- private drops ----
 
+    // Each row: the password saved before the page opens (empty: none), the
+    // one typed in the sheet, and whether the platform opens the drop with it.
+    void theAccessPasswordCases_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right") << QString() << QStringLiteral("harbor-vip") << true;
+        QTest::newRow("right over a wrong one") << QStringLiteral("guess") << QStringLiteral("harbor-vip") << true;
+        QTest::newRow("wrong") << QString() << QStringLiteral("guess") << false;
+        QTest::newRow("wrong after a right one") << QStringLiteral("harbor-vip") << QStringLiteral("guess") << false;
+        QTest::newRow("blanks only, sent as typed") << QString() << QStringLiteral("   ") << false;
+        QTest::newRow("right with a leading blank") << QString() << QStringLiteral(" harbor-vip") << false;
+        QTest::newRow("empty") << QStringLiteral("guess") << QString() << false;
+    }
     void theAccessPasswordCases()
     {
+        QFETCH(QString, earlier);
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        const QString key = QStringLiteral("dropPassword-9002");
+        if (!earlier.isEmpty())
+            store(key, earlier);
+        const std::optional<QString> before = earlier.isEmpty() ? std::nullopt : std::optional<QString>(earlier);
+        const bool openBefore = earlier == QLatin1String("harbor-vip");
+
         auto model = openLoaded(QStringLiteral("lighthouse-vip"));
-        QVERIFY(model->accessDenied());
-        QVERIFY(m_platform.lastRequest(DropRoutes::kAccessStatus).hasQuery("access_password"));
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QString());
+        QCOMPARE(model->accessDenied(), !openBefore);
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), earlier);
 
-        // Empty: refused here, nothing sent.
-        const int asked = m_platform.requestCount(DropRoutes::kAccessStatus);
-        QPointer<DropupRoute> sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
-        QVERIFY(!await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), QString())));
-        QCOMPARE(m_toasts->last().message, QStringLiteral("Please enter private access password"));
-        QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), asked);
-
-        // Right: kept in the credential store, the tiers come clear and are fetched again.
+        // The tier panel as the page binds it: the flags and the open tier follow the page.
         TierContainerModel tier;
         tier.setNft(model->selectedNFT());
         tier.setMintProcessed(model->mintProcessed());
         tier.setAccessDenied(model->accessDenied());
+        connect(model.get(), &ViewDropScreenModel::flagsChanged, &tier, [&] {
+            tier.setMintProcessed(model->mintProcessed());
+            tier.setAccessDenied(model->accessDenied());
+        });
+        connect(model.get(), &ViewDropScreenModel::selectionChanged, &tier,
+                [&] { tier.setNft(model->selectedNFT()); });
         tier.init(nullptr);
         dropSettle();
-        QVERIFY(tier.blurContent());
         QTRY_VERIFY(!tier.isLoadingVisuals());
-        QVERIFY(tier.visuals().isEmpty()); // withheld
-        const int tiersBefore = m_platform.requestCount(DropRoutes::kDropNfts);
-        QVERIFY(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(),
-                                                                                   QStringLiteral("harbor-vip"))));
-        QVERIFY(!DropupActions::isOpen(sheet));
-        QVERIFY(!model->accessDenied());
-        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("harbor-vip")));
-        QTRY_COMPARE(m_platform.requestCount(DropRoutes::kDropNfts), tiersBefore + 1);
-        tier.setAccessDenied(model->accessDenied());
-        QVERIFY(!tier.blurContent());
-        QTRY_COMPARE(tier.visuals().size(), 1);
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kVisuals).queryValue("access_password"), QStringLiteral("harbor-vip"));
+        QCOMPARE(tier.blurContent(), !openBefore);
+        QCOMPARE(tier.visuals().size(), openBefore ? 1 : 0); // withheld without the password
 
-        // Wrong, later: the working password stays, and so does the access.
-        sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
-        QVERIFY(!await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(),
-                                                                                    QStringLiteral("guess"))));
-        QVERIFY(DropupActions::isOpen(sheet));
+        const int asked = m_platform.requestCount(DropRoutes::kAccessStatus);
+        const int tiersAsked = m_platform.requestCount(DropRoutes::kDropNfts);
+        const int toasts = m_toasts->count();
+        QPointer<DropupRoute> sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
+        QCOMPARE(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), typed)),
+                 opens);
+        QCOMPARE(DropupActions::isOpen(sheet), !opens);
+
+        if (typed.isEmpty()) {
+            // Refused here: nothing sent or saved.
+            QCOMPARE(m_toasts->last().message, QStringLiteral("Please enter private access password"));
+            QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), asked);
+            QCOMPARE(stored(key), before);
+            return;
+        }
+        // The platform is asked with the password exactly as typed.
+        QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), asked + 1);
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), typed);
+
+        if (opens) {
+            // Kept, the page refreshed, the tier clear with its media.
+            QCOMPARE(stored(key), std::optional<QString>(typed));
+            QTRY_VERIFY(!model->loadInFlight() && m_platform.requestCount(DropRoutes::kDropNfts) > tiersAsked);
+            QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), typed);
+            QVERIFY(!model->accessDenied());
+            QTRY_VERIFY(!tier.blurContent());
+            QTRY_VERIFY(!tier.isLoadingVisuals() && tier.visuals().size() == 1);
+            QCOMPARE(m_platform.lastRequest(DropRoutes::kVisuals).queryValue("access_password"), typed);
+            QCOMPARE(m_toasts->count(), toasts);
+            return;
+        }
+        // Refused: the earlier password stays, the user is told, the page and its blur are as they were.
+        QCOMPARE(stored(key), before);
+        QTRY_COMPARE(m_toasts->count(), toasts + 1);
         QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
-        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("harbor-vip")));
-        QVERIFY(!model->accessDenied());
+        QCOMPARE(m_toasts->last().message, QStringLiteral("This private access password does not open the drop"));
+        QCOMPARE(model->accessDenied(), !openBefore);
+        QCOMPARE(tier.blurContent(), !openBefore);
         model->refreshDrop();
         QTRY_VERIFY(!model->loadInFlight());
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QStringLiteral("harbor-vip"));
-        QVERIFY(!model->accessDenied());
-    }
-
-    void aWrongFirstPasswordIsNotKept()
-    {
-        auto model = openLoaded(QStringLiteral("lighthouse-vip"));
-        QVERIFY(!await(model->handle()->submitAccessPassword(QStringLiteral(" harbor-vip"))));
-        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>());
-        QVERIFY(model->accessDenied());
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), earlier);
+        QCOMPARE(model->accessDenied(), !openBefore);
     }
 
     // ---- the tier panel ----
@@ -421,7 +454,7 @@ private slots:
         tier.setAccessDenied(false);
         tier.init(nullptr);
         dropSettle();
-        QVERIFY(tier.blurContent());
+        QTRY_VERIFY(tier.blurContent());
         QCOMPARE(tier.saleType(), QStringLiteral("FIXED_PRICE"));
         QVERIFY(tier.showMintNow());
         QVERIFY(!tier.showBuy());
@@ -433,17 +466,30 @@ private slots:
         white.setNft(Tier::fromJson(QJsonObject{{"tier_color", ""}}));
         QVERIFY(!white.hasTierColor());
         QCOMPARE(white.tierTextColor(), QColor(Qt::white));
+        // The flags: the mint done clears the tier and its media load; a
+        // withheld drop blurs it again.
+        QTRY_VERIFY(!tier.isLoadingVisuals());
+        const int visualsAsked = m_platform.requestCount(DropRoutes::kVisuals);
         tier.setMintProcessed(true);
         QVERIFY(!tier.blurContent());
+        QTRY_VERIFY(m_platform.requestCount(DropRoutes::kVisuals) > visualsAsked && !tier.isLoadingVisuals());
         tier.setAccessDenied(true);
         QVERIFY(tier.blurContent());
         tier.setAccessDenied(false);
+        QVERIFY(!tier.blurContent());
 
         // Silver: sold out at mint, bought from its listing.
         tier.selectTierInfoTab(QStringLiteral("Owners"));
         tier.setNft(tierOf(*model, "Silver"));
         dropSettle();
-        QCOMPARE(tier.selectedTierInfoTab(), QStringLiteral("Details"));
+        QTRY_COMPARE(tier.selectedTierInfoTab(), QStringLiteral("Details"));
+        QVERIFY(!tier.blurContent());
+        tier.setAccessDenied(true);
+        tier.setNft(tierOf(*model, "Gold"));
+        QTRY_VERIFY(tier.blurContent());
+        tier.setAccessDenied(false);
+        tier.setNft(tierOf(*model, "Silver"));
+        QTRY_VERIFY(!tier.blurContent());
         QVERIFY(!tier.showMintNow());
         QVERIFY(tier.showBuy());
         QVERIFY(tier.hasListingsTab());
@@ -803,7 +849,20 @@ private slots:
         QCOMPARE(QStringList({countdown.days(), countdown.hours(), countdown.minutes(), countdown.seconds()}),
                  QStringList({"1", "2", "3", "4"}));
         QCOMPARE(countdown.badgeText(), QStringLiteral("LIVE DROP"));
-        QCOMPARE(countdown.heading(), QStringLiteral("TIME LEFT"));
+        QCOMPARE(countdown.headings(), QStringList({"TIME LEFT"}));
+
+        // Not live, sales open before the start: both headings; after the end the sales one alone.
+        DropTimeLeftModel early;
+        early.setDrop(Drop::fromJson(QJsonObject{{"available_from", DropRoutes::dropTime(epoch, 1)},
+                                                 {"available_to", DropRoutes::dropTime(epoch, 2)},
+                                                 {"is_live", false},
+                                                 {"has_active_sales", true}}));
+        early.updateCountdown(epoch.toLocalTime());
+        QCOMPARE(early.headings(), QStringList({"TIME TO START", "COLLECTIBLES FOR SALE"}));
+        QCOMPARE(early.badgeText(), QStringLiteral("DROP NOT STARTED"));
+        early.updateCountdown(epoch.addSecs(3 * 3600).toLocalTime());
+        QCOMPARE(early.headings(), QStringList({"COLLECTIBLES FOR SALE"}));
+        QCOMPARE(early.badgeText(), QStringLiteral("SALE"));
 
         // Ended: one refresh of the page.
         auto model = openLoaded(QStringLiteral("summer-shore"));

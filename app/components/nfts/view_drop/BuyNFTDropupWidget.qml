@@ -5,8 +5,8 @@ import Ondrix.Components
 
 // Confirms a mint ("Mint Collectible") or the purchase of a listed serial
 // ("Buy Collectible") and sends it; closes itself once the platform has
-// done it. A short balance opens the top-up sheet; afterwards the balance is
-// read again and the user presses once more.
+// done it. A short balance opens the top-up sheet; once it closes the
+// balance is read again and the purchase goes once more, never a third time.
 Item {
     id: root
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -34,6 +35,7 @@ Column {
         contentHeight: descriptionText.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator { objectName: "dropDescriptionIndicator" }
         Text {
             id: descriptionText
             objectName: "dropDescription"

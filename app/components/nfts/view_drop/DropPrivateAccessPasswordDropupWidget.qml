@@ -50,8 +50,8 @@ Item {
             leftPadding: 16
             rightPadding: 40
             background: Rectangle { radius: 45; color: FFTheme.inputFieldBackground }
-            // Enter asks for access, as the button does.
-            onAccepted: button.press()
+            // Done only lets go of the field; the button asks for access.
+            onAccepted: field.focus = false
             MusicGlyph {
                 objectName: "passwordEye"
                 anchors.right: parent.right

@@ -27,21 +27,35 @@ Rectangle {
         width: root.width - 40
         spacing: 16
 
-        Item {
+        // The headings and the badge spread apart; a lone badge stands at the right end.
+        Row {
+            id: headerRow
+            readonly property real itemsWidth: {
+                let total = badge.width
+                for (let i = 0; i < headingRepeater.count; ++i)
+                    total += headingRepeater.itemAt(i) ? headingRepeater.itemAt(i).implicitWidth : 0
+                return total
+            }
             width: parent.width
             height: badge.height
-            Text {
-                objectName: "countdownHeading"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: text !== ""
-                text: countdown.heading
-                color: FFTheme.tertiary
-                font.family: FFTheme.fontFamily
-                font.pixelSize: 12
+            layoutDirection: headingRepeater.count === 0 ? Qt.RightToLeft : Qt.LeftToRight
+            spacing: headingRepeater.count > 0 ? Math.max(8, (width - itemsWidth) / headingRepeater.count) : 0
+            Repeater {
+                id: headingRepeater
+                model: countdown.headings
+                delegate: Text {
+                    required property string modelData
+                    required property int index
+                    objectName: "countdownHeading" + index
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData
+                    color: FFTheme.tertiary
+                    font.family: FFTheme.fontFamily
+                    font.pixelSize: 12
+                }
             }
             Rectangle {
                 id: badge
-                anchors.right: parent.right
                 width: badgeText.implicitWidth + 16
                 height: badgeText.implicitHeight + 8
                 radius: 6

@@ -12,7 +12,7 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 30
 
-    MarketSectionHeading { title: "AUDIO"; icon: "ion-ios-musical-notes"; mutedLine: root.mutedLine }
+    TierSectionTitleWidget { width: root.width; title: "AUDIO"; iconName: "ion-ios-musical-notes"; mutedLine: root.mutedLine }
 
     Column {
         objectName: "audioRows"

@@ -14,7 +14,7 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 30
 
-    MarketSectionHeading { title: "UNLOCKABLES"; icon: "ion-ios-lock" }
+    TierSectionTitleWidget { width: root.width; title: "UNLOCKABLES"; iconName: "ion-ios-lock" }
 
     Column {
         objectName: "perkRows"

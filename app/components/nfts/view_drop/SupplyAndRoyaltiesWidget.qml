@@ -37,13 +37,18 @@ Rectangle {
         }
         // A dashed rule of plain boxes: drawn in the scene's order, so a sheet
         // over the page covers it.
-        Row {
+        Item {
             objectName: "supplyRule"
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 2
-            Repeater {
-                model: 25
-                Rectangle { width: 4; height: 1; color: FFTheme.tertiary }
+            width: 150
+            height: 1
+            clip: true
+            Row {
+                spacing: 2
+                Repeater {
+                    model: 26
+                    Rectangle { width: 4; height: 1; color: FFTheme.tertiary }
+                }
             }
         }
         Item {

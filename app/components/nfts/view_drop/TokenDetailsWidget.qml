@@ -26,7 +26,7 @@ Column {
         hideLinks: root.hideLinks
     }
 
-    MarketSectionHeading { title: "TOKEN DETAILS"; icon: "ion-ios-information-circle-outline" }
+    TierSectionTitleWidget { width: root.width; title: "TOKEN DETAILS"; iconName: "ion-ios-information-circle-outline" }
 
     Repeater {
         objectName: "tokenDetailRows"

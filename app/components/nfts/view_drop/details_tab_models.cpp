@@ -39,6 +39,12 @@ void DetailsTabModel::setNft(const Tier &nft)
         return;
     m_tier = nft;
     ++m_generation;
+    // A load for the earlier map that is dropped must not leave its spinner
+    // over a map that loads nothing.
+    if (m_loadingPerks && !hasToken()) {
+        m_loadingPerks = false;
+        Q_EMIT unlockablesChanged();
+    }
     Q_EMIT nftChanged();
     if (isInitialized())
         scheduleLoad();

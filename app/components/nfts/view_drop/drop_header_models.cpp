@@ -86,7 +86,7 @@ void DropDetailsModel::tick()
         Q_EMIT timerChanged();
         return;
     }
-    // The page skips the tick while an earlier load still runs.
+    // A tick while an earlier load runs makes one refresh once it is done.
     if (m_handle)
         m_handle->refreshDrop();
 }
@@ -139,11 +139,14 @@ void DropTimeLeftModel::initState(QObject *)
     }, this);
 }
 
-QString DropTimeLeftModel::heading() const
+QStringList DropTimeLeftModel::headings() const
 {
-    if (m_countdownOver)
-        return m_hasActiveSales ? QStringLiteral("COLLECTIBLES FOR SALE") : QString();
-    return m_hasStarted ? QStringLiteral("TIME LEFT") : QStringLiteral("TIME TO START");
+    QStringList texts;
+    if (!m_countdownOver)
+        texts.append(m_hasStarted ? QStringLiteral("TIME LEFT") : QStringLiteral("TIME TO START"));
+    if (m_hasActiveSales)
+        texts.append(QStringLiteral("COLLECTIBLES FOR SALE"));
+    return texts;
 }
 
 QString DropTimeLeftModel::badgeText() const
@@ -231,6 +234,8 @@ QCoro::Task<bool> DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(Q
     }
     if (!handle)
         co_return false;
+    // Checked with the platform before it is kept: a wrong password saved
+    // over a right one would lock the user out of the drop.
     const bool opened = co_await handle->submitAccessPassword(password);
     if (!opened)
         co_return false;

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -88,7 +89,7 @@ class DropTimeLeftModel : public FFModel {
     Q_PROPERTY(bool countdownOver READ countdownOver NOTIFY countdownChanged)
     Q_PROPERTY(bool hasEnded READ hasEnded NOTIFY countdownChanged)
     Q_PROPERTY(bool hasActiveSales READ hasActiveSales NOTIFY countdownChanged)
-    Q_PROPERTY(QString heading READ heading NOTIFY countdownChanged)
+    Q_PROPERTY(QStringList headings READ headings NOTIFY countdownChanged)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY countdownChanged)
     Q_PROPERTY(bool badgeGreen READ badgeGreen NOTIFY countdownChanged)
     Q_PROPERTY(QString startLabel READ startLabel NOTIFY countdownChanged)
@@ -114,7 +115,8 @@ public:
     bool countdownOver() const { return m_countdownOver; }
     bool hasEnded() const { return m_hasEnded; }
     bool hasActiveSales() const { return m_hasActiveSales; }
-    QString heading() const;
+    // The header row's texts before its badge, left to right.
+    QStringList headings() const;
     QString badgeText() const;
     bool badgeGreen() const { return !(m_hasEnded && !m_hasActiveSales); }
     QString startLabel() const { return m_hasStarted ? QStringLiteral("Started") : QStringLiteral("Starts"); }
@@ -188,9 +190,9 @@ public:
         Q_EMIT visibilityChanged();
     }
 
-    // An empty password is refused here; any other is tried with the
-    // platform first and kept only when it opens the drop. True when the
-    // sheet closed.
+    // An empty password is refused here; any other, as typed, is tried with
+    // the platform first and kept only when it opens the drop: then the page
+    // refreshes and the sheet closes. True when the sheet closed.
     static QCoro::Task<bool> getPrivateAccessToDrop(QPointer<DropupRoute> sheet, QPointer<DropPageHandle> handle,
                                                     QString password);
     Q_INVOKABLE QCoro::QmlTask getAccess(QObject *content, DropPageHandle *handle, const QString &password);

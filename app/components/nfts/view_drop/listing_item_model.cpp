@@ -17,8 +17,6 @@
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "ff/haptic_feedback.h"
 
-#include <memory>
-
 using namespace CollectibleMarket;
 
 ListingItemModel::ListingItemModel(QObject *parent) : FFModel(parent)
@@ -126,14 +124,11 @@ QCoro::Task<bool> ListingItemModel::delistNFT()
 QCoro::Task<void> ListingItemModel::confirmDelist()
 {
     QPointer<ListingItemModel> self(this);
-    // A delist that went through has reloaded page 1 already: the sheet's
-    // closing asks for it only when nothing did.
-    auto reloaded = std::make_shared<bool>(false);
     const QVariant onConfirm = DropupCallback::wrap(
-        [self, reloaded]() -> QCoro::Task<void> {
+        [self]() -> QCoro::Task<void> {
             HapticFeedback::instance().lightImpact();
             if (self)
-                *reloaded = co_await self->delistNFT();
+                co_await self->delistNFT();
         },
         this);
     const DropupWidget widget = ConfirmationDropupModel::widget(
@@ -141,7 +136,8 @@ QCoro::Task<void> ListingItemModel::confirmDelist()
         QStringLiteral("Are you sure you want to delist collectible ") + mintedNft() + QStringLiteral("?"),
         QStringLiteral("Delist Collectible"), onConfirm);
     co_await DropupUtils::showDropup(widget, this, 0.5 * WindowMetrics::instance().windowSize().height());
-    if (self && !self->isDisposed() && !*reloaded)
+    // However the sheet closed, the listings load again.
+    if (self && !self->isDisposed())
         self->refreshTab();
 }
 

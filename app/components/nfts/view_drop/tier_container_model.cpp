@@ -24,8 +24,10 @@ void TierContainerModel::initState(QObject *)
         GlobalAPIActions::getNFTConstants();
     QPointer<TierContainerModel> self(this);
     FrameScheduler::afterFrame([self] {
-        if (self && !self->isDisposed())
-            self->loadMedia();
+        if (!self || self->isDisposed())
+            return;
+        self->initTierData();
+        self->loadMedia();
     }, this);
 }
 
@@ -43,6 +45,7 @@ void TierContainerModel::setNft(const Tier &nft)
     FrameScheduler::afterFrame([self] {
         if (!self || self->isDisposed())
             return;
+        self->initTierData();
         self->selectTierInfoTab(QStringLiteral("Details"));
         self->loadMedia();
     }, this);
@@ -52,23 +55,37 @@ void TierContainerModel::setMintProcessed(bool value)
 {
     if (value == m_mintProcessed)
         return;
-    const bool wasBlurred = blurContent();
     m_mintProcessed = value;
     Q_EMIT flagsChanged();
-    if (m_started && wasBlurred && !blurContent())
-        loadMedia();
+    followFlags();
 }
 
 void TierContainerModel::setAccessDenied(bool value)
 {
     if (value == m_accessDenied)
         return;
-    const bool wasBlurred = blurContent();
     m_accessDenied = value;
     Q_EMIT flagsChanged();
-    // A password that opened the drop: the withheld media come now.
-    if (m_started && wasBlurred && !blurContent())
+    followFlags();
+}
+
+void TierContainerModel::followFlags()
+{
+    const bool wasBlurred = m_blurContent;
+    initTierData();
+    // A password that opened the drop, or the mint done: the withheld media come now.
+    if (m_started && wasBlurred && !m_blurContent)
         loadMedia();
+}
+
+void TierContainerModel::initTierData()
+{
+    // Clear only once the drop is minted and its tiers are not withheld.
+    const bool blur = m_mintProcessed ? m_accessDenied : true;
+    if (blur == m_blurContent)
+        return;
+    m_blurContent = blur;
+    Q_EMIT blurChanged();
 }
 
 QColor TierContainerModel::readTierColor(const QString &text)

@@ -4,10 +4,10 @@
 // claim and relist blocks and which info tabs show, the selected info tab,
 // and the blur over a tier whose drop is not minted yet or withheld.
 //
-// Everything shown follows the current tier map and the two flags: a
-// refreshed map or a flag that changes (a correct password, the mint done)
-// recomputes the blur and the blocks at once, and a tier that becomes
-// visible loads its media again. A reply for an earlier tier is dropped.
+// The blur is worked out from the two flags when the panel starts, whenever
+// it is handed a tier map that differs from the one it shows, and whenever a
+// flag changes (a password that opened the drop, the mint done): a tier that
+// comes clear loads its media again. A reply for an earlier tier is dropped.
 
 #include "common/models/drop_values.h"
 #include "components/nfts/view_drop/collectible_songs_model.h"
@@ -27,7 +27,7 @@ class TierContainerModel : public FFModel {
     Q_PROPERTY(bool accessDenied READ accessDenied WRITE setAccessDenied NOTIFY flagsChanged)
 
     Q_PROPERTY(QString saleType READ saleType NOTIFY nftChanged)
-    Q_PROPERTY(bool blurContent READ blurContent NOTIFY flagsChanged)
+    Q_PROPERTY(bool blurContent READ blurContent NOTIFY blurChanged)
     Q_PROPERTY(QString tierName READ tierName NOTIFY nftChanged)
     Q_PROPERTY(bool hasTierColor READ hasTierColor NOTIFY nftChanged)
     Q_PROPERTY(QColor tierColor READ tierColor NOTIFY nftChanged)
@@ -65,7 +65,7 @@ public:
 
     const Tier &tier() const { return m_tier; }
     QString saleType() const { return m_tier.saleTypeName(); }
-    bool blurContent() const { return !m_mintProcessed || m_accessDenied; }
+    bool blurContent() const { return m_blurContent; }
     QString tierName() const { return m_tier.tierName; }
     bool hasTierColor() const { return readTierColor(m_tier.tierColor).isValid(); }
     QColor tierColor() const;
@@ -100,6 +100,7 @@ Q_SIGNALS:
     void flagsChanged();
     void mediaChanged();
     void tabChanged();
+    void blurChanged();
     // After every visuals request: whether the tier has at least one visual.
     void visualsLoaded(bool hasVisuals);
 
@@ -108,12 +109,18 @@ protected:
 
 private:
     void loadMedia();
+    // The blur from the flags held now.
+    void initTierData();
+    // initTierData() after a flag changed, loading the media of a tier that came clear.
+    void followFlags();
 
     Tier m_tier;
     bool m_tierSet = false;
     bool m_mintProcessed = false;
     bool m_accessDenied = false;
     bool m_started = false;
+    // As the flags held at first (not minted) read: no tier shows before they clear it.
+    bool m_blurContent = true;
     QList<CollectibleVisual> m_visuals;
     CollectibleSongsModel *m_songs;
     bool m_isLoadingVisuals = false;

@@ -256,11 +256,10 @@ QCoro::Task<bool> ViewDropScreenModel::submitAccessPassword(QString password)
     co_await Utils::storeDropPrivateAccessPassword(dropId, password);
     if (!self || self->isDisposed())
         co_return true;
+    // An access reply asked before this one, with the old password, is dropped.
     ++self->m_accessGeneration;
     self->setAccessDenied(false);
-    // The withheld tiers and their media come now.
-    ++self->m_loadsInFlight;
-    self->getDropNFTs(self->m_drop, false);
+    self->refreshDrop();
     co_return true;
 }
 

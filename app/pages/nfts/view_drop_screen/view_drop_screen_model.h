@@ -80,8 +80,8 @@ public:
     // The tier panel's report after each visuals load; the first one starts the tour.
     Q_INVOKABLE void onVisualsLoaded(bool hasVisuals);
 
-    // True when the platform opens the drop with `password`; it is then saved
-    // and the tiers are fetched again.
+    // True when the platform opens the drop with `password`, as typed; it is
+    // then saved and the page refreshed.
     QCoro::Task<bool> submitAccessPassword(QString password);
 
 Q_SIGNALS:
