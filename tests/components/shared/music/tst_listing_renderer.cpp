@@ -20,6 +20,7 @@
 #include "components/shared/music/listings_model.h"
 #include "components/shared/music/song_item_model.h"
 #include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
 #include <QJsonArray>
@@ -381,7 +382,10 @@ private slots:
         router->go(QStringLiteral("/HomeScreen"));
         ListingCardModel card;
         card.setListing(item);
+        // Every tap answers with a light tap before it acts.
+        const int taps = HapticFeedback::instance().lightImpactCount();
         card.tap();
+        QCOMPARE(HapticFeedback::instance().lightImpactCount(), taps + 1);
         QTRY_COMPARE(router->location(), path);
         const ParsedLocation at = AppRouter::parseLocation(router->currentLocation());
         QString found;
