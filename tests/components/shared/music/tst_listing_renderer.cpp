@@ -110,7 +110,9 @@ private slots:
         PlayerTestSupport::resetPlayer();
     }
 
-    void visualChecksAreAskedOncePerAddressWithoutCredentials()
+    // Each renderer asks for itself: nothing is kept from another renderer's
+    // answer, so an address whose file changed is seen as it now is.
+    void visualChecksAreAskedByEachRendererWithoutCredentials()
     {
         const QJsonObject art = listing("album", 1, {{"thumbnail", "/media/library/plain/4"}});
         ListingCardModel card;
@@ -120,7 +122,11 @@ private slots:
         QTRY_VERIFY(card.hasVisual() && tile.hasVisual());
         QVERIFY(card.visualIsImage() && tile.visualIsImage());
         QCOMPARE(card.visualUrl(), m_platform.origin() + "/media/library/plain/4");
-        QCOMPARE(headRequests("/media/library/plain/4"), 1);
+        QCOMPARE(headRequests("/media/library/plain/4"), 2);
+        ListingCardModel later;
+        later.setListing(art);
+        QTRY_COMPARE(headRequests("/media/library/plain/4"), 3);
+        QTRY_VERIFY(later.hasVisual());
         // Tokens are stored, yet the media server is never sent one.
         QVERIFY(!m_platform.lastRequest("/media/library/plain/4").hasHeader("authorization"));
         // An address with an image extension costs no request at all.
