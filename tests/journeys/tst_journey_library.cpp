@@ -8,6 +8,8 @@
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 
+#include "ff/haptic_feedback.h"
+
 #include <QPointer>
 #include <cmath>
 #include <QQuickItem>
@@ -67,9 +69,14 @@ private Q_SLOTS:
         // Held, the row lifts for dragging.
         QVERIFY2(f.waitFor([&] { return first && first->property("dragging").toBool(); }, QStringLiteral("the held row lifting")),
                  qPrintable(f.error()));
+        const int tapsLifted = HapticFeedback::instance().lightImpactCount();
         constexpr int kMoves = 10;
         for (int i = 1; i <= kMoves; ++i)
             QTest::mouseMove(f.window(), from + (to - from) * i / kMoves);
+        // Brought over the next row, the held row answers with a light tap.
+        QVERIFY2(f.waitFor([&] { return HapticFeedback::instance().lightImpactCount() > tapsLifted; },
+                           QStringLiteral("a light tap as the held row came over the next one")),
+                 qPrintable(f.error()));
         QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to);
         QVERIFY2(f.waitFor([&] { return playlistTitles() == QStringList{"First Light", "Night Drive"}; },
                            QStringLiteral("the playlist in its new order (shown: %1)").arg(playlistTitles().join(", "))),

@@ -375,6 +375,21 @@ CustomPageScaffold {
             width: cell.view ? cell.view.width - cell.view.leftMargin - cell.view.rightMargin : 0
             height: row.implicitHeight
             z: row.dragging ? 10 : 0
+            // The row a held row is over: a light tap each time it changes.
+            property int dragOverIndex: -1
+
+            function noteDragOver() {
+                const view = cell.view
+                if (!view || !row.dragging)
+                    return
+                const centre = row.mapToItem(view.contentItem, row.width / 2, row.height / 2)
+                const over = view.indexAt(centre.x, centre.y)
+                if (over === cell.dragOverIndex)
+                    return
+                cell.dragOverIndex = over
+                if (over >= 0)
+                    HapticFeedback.lightImpact()
+            }
 
             SongItemWidget {
                 id: row
@@ -389,8 +404,10 @@ CustomPageScaffold {
                 // How far the page scrolled under the held row: the row
                 // stays under the hand while the list moves beneath it.
                 transform: Translate { id: scrollLift }
+                onYChanged: cell.noteDragOver()
                 onDragStarted: {
                     scrollLift.y = 0
+                    cell.dragOverIndex = cell.index
                     if (cell.view)
                         cell.view.rowDragging = true
                 }
@@ -437,6 +454,7 @@ CustomPageScaffold {
                     const before = view.contentY
                     view.contentY = Math.max(first, Math.min(last, before + step))
                     scrollLift.y += view.contentY - before
+                    cell.noteDragOver()
                 }
             }
         }
