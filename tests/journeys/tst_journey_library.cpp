@@ -2,13 +2,16 @@
 // reordered by holding one and dragging it below the next; a song's action
 // sheet adds it to the play queue; on a short window the playlist's bar
 // stays at the top while the wheel turned over it scrolls the details away
-// under it.
+// under it, and a row held over that bar scrolls the page back.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 
+#include "ff/haptic_feedback.h"
+
 #include <QPointer>
+#include <cmath>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -66,9 +69,14 @@ private Q_SLOTS:
         // Held, the row lifts for dragging.
         QVERIFY2(f.waitFor([&] { return first && first->property("dragging").toBool(); }, QStringLiteral("the held row lifting")),
                  qPrintable(f.error()));
+        const int tapsLifted = HapticFeedback::instance().lightImpactCount();
         constexpr int kMoves = 10;
         for (int i = 1; i <= kMoves; ++i)
             QTest::mouseMove(f.window(), from + (to - from) * i / kMoves);
+        // Brought over the next row, the held row answers with a light tap.
+        QVERIFY2(f.waitFor([&] { return HapticFeedback::instance().lightImpactCount() > tapsLifted; },
+                           QStringLiteral("a light tap as the held row came over the next one")),
+                 qPrintable(f.error()));
         QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to);
         QVERIFY2(f.waitFor([&] { return playlistTitles() == QStringList{"First Light", "Night Drive"}; },
                            QStringLiteral("the playlist in its new order (shown: %1)").arg(playlistTitles().join(", "))),
@@ -90,7 +98,11 @@ private Q_SLOTS:
         // Opened again, the sheet offers to take it out of the queue.
         QVERIFY2(f.clickShown(QStringLiteral("songMenu"), row), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Remove from play queue")), qPrintable(f.error()));
+        // In place before it is closed: a sheet still sliding in is not yet
+        // there to close, and would stay over the page.
+        QVERIFY2(f.waitForShown(QStringLiteral("row_playQueue")), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("row_playQueue")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("sheetPanel")), qPrintable(f.error()));
     }
 
     void theBarStaysPinnedWhileTheDetailsScrollAway()
@@ -128,6 +140,50 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return list->property("atYBeginning").toBool() && !list->property("moving").toBool(); },
                            QStringLiteral("the page back at its top")),
                  qPrintable(f.error()));
+        QVERIFY2(f.resize(QSize(1440, 900)), qPrintable(f.error()));
+    }
+
+    // On a short window scrolled to its end, a row held and brought onto the
+    // pinned bar scrolls the page back to its top while the hand stays there;
+    // let go over the bar, it goes back to its place and the order stays.
+    void aRowHeldOverThePinnedBarScrollsThePageBack()
+    {
+        QVERIFY2(f.resize(QSize(1440, 460)), qPrintable(f.error()));
+        QQuickItem *list = f.waitForShown(QStringLiteral("playlistSongList"));
+        QQuickItem *bar = f.waitForShown(QStringLiteral("playlistAppBar"));
+        QVERIFY2(list && bar, qPrintable(f.error()));
+        QVERIFY2(f.wheel(bar, -3), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return list->property("atYEnd").toBool() && !list->property("moving").toBool(); },
+                           QStringLiteral("the page scrolled to its end")),
+                 qPrintable(f.error()));
+        const double endY = list->property("contentY").toDouble();
+        const QStringList order = playlistTitles();
+        QCOMPARE(order.size(), 2);
+        QPointer<QQuickItem> held = rowOf(order.last());
+        QVERIFY2(held, qPrintable(f.describeScreen()));
+        const QPoint from = held->mapToScene(QPointF(held->width() / 3, held->height() / 2)).toPoint();
+        const QPoint onBar = bar->mapToScene(QPointF(held->width() / 3, bar->height() / 2)).toPoint();
+        QTest::mousePress(f.window(), Qt::LeftButton, {}, from);
+        QVERIFY2(f.waitFor([&] { return held && held->property("dragging").toBool(); }, QStringLiteral("the held row lifting")),
+                 qPrintable(f.error()));
+        constexpr int kMoves = 10;
+        for (int i = 1; i <= kMoves; ++i)
+            QTest::mouseMove(f.window(), from + (onBar - from) * i / kMoves);
+        // Where the hand holds the row; the page scrolls, the row stays.
+        const double heldAt = held->mapToScene(QPointF()).y();
+        QVERIFY2(f.waitFor([&] { return list->property("atYBeginning").toBool(); },
+                           QStringLiteral("the page scrolled back to its top under the held row")),
+                 qPrintable(f.error()));
+        QVERIFY(list->property("contentY").toDouble() < endY);
+        QVERIFY2(held && std::abs(held->mapToScene(QPointF()).y() - heldAt) < 1,
+                 qPrintable(QStringLiteral("the held row at %1, held at %2")
+                                .arg(held ? held->mapToScene(QPointF()).y() : -1).arg(heldAt)));
+        QTest::mouseRelease(f.window(), Qt::LeftButton, {}, onBar);
+        QVERIFY2(f.waitFor([&] { return held && !held->property("dragging").toBool()
+                                    && held->mapToScene(QPointF()) == held->parentItem()->mapToScene(QPointF()); },
+                           QStringLiteral("the row back in its place")),
+                 qPrintable(f.error()));
+        QCOMPARE(playlistTitles(), order);
         QVERIFY2(f.resize(QSize(1440, 900)), qPrintable(f.error()));
     }
 };

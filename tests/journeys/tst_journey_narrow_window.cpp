@@ -107,9 +107,9 @@ private Q_SLOTS:
                  qPrintable(f.error()));
     }
 
-    // A video card on discover's Videos tab opens the video's player over the
-    // page; the page gives up its bottom bar while the player is open and
-    // takes it back once the user leaves the player by its back button.
+    // A video card on discover's Videos tab opens the full-window videos
+    // viewer over the page; the page gives up its bottom bar while the viewer
+    // is open and takes it back once the user closes the viewer.
     void aDiscoverVideoHidesThePagesBottomBarWhileOpen()
     {
         QVERIFY2(journeys::goToBranch(f, QStringLiteral("Discover"), QStringLiteral("/DiscoverScreen")), qPrintable(f.error()));
@@ -130,12 +130,12 @@ private Q_SLOTS:
         QVERIFY(page->property("showBottomNavigationBar").toBool());
         QVERIFY2(f.click(card), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] {
-                     return location().endsWith(QStringLiteral("/VideoPlayerScreen")) && page
+                     return location().endsWith(QStringLiteral("/SwipeableGalleryVideosView")) && page
                          && !page->property("showBottomNavigationBar").toBool();
-                 }, QStringLiteral("the video's player open and the page's bottom bar given up")),
+                 }, QStringLiteral("the videos viewer open and the page's bottom bar given up")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("narrow-discover-video")), qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("videoPlayerBackButton")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("galleryViewerClose")), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] {
                      return location().startsWith(QStringLiteral("/DiscoverScreen")) && page
                          && page->property("showBottomNavigationBar").toBool()

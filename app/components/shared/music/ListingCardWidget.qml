@@ -164,12 +164,16 @@ Item {
                 size: GlobalConstants.listingCardTitleIconDimensions
                 color: FFTheme.goldenColor
             }
-            MusicGlyph {
+            Image {
                 id: verified
+                objectName: "verifiedMark"
                 visible: cardModel.showVerifiedMark
-                name: "material-verified-user"
-                size: GlobalConstants.listingCardTitleIconDimensions
-                color: FFTheme.linkText
+                width: GlobalConstants.listingCardTitleIconDimensions
+                height: GlobalConstants.listingCardTitleIconDimensions
+                sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
+                fillMode: Image.PreserveAspectFit
+                source: visible ? "qrc:/ondrix/images/verified_icon.png" : ""
             }
         }
 

@@ -19,7 +19,6 @@ Item {
         height: root.coverSize
         radius: 12
         color: FFTheme.darkerPrimary
-        opacity: 0.35
     }
 
     Column {

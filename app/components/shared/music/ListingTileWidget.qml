@@ -131,12 +131,16 @@ Item {
                 size: 14
                 color: FFTheme.goldenColor
             }
-            MusicGlyph {
+            Image {
                 id: verified
+                objectName: "verifiedMark"
                 visible: tileModel.showVerifiedMark
-                name: "material-verified-user"
-                size: 14
-                color: FFTheme.linkText
+                width: 14
+                height: 14
+                sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
+                fillMode: Image.PreserveAspectFit
+                source: visible ? "qrc:/ondrix/images/verified_icon.png" : ""
             }
         }
 

@@ -93,6 +93,7 @@ Listing::Listing(QJsonObject json)
     m_hasCreatedAt = m_json.contains(QLatin1String("created_at"));
     m_createdAt = textOr(m_json.value(QLatin1String("created_at")));
     m_thumbnail = textOr(m_json.value(QLatin1String("thumbnail")));
+    m_hasThumbnail = m_json.value(QLatin1String("thumbnail")).isString();
     m_image = textOr(m_json.value(QLatin1String("image")));
 }
 
@@ -137,7 +138,7 @@ Listing::VisualSource Listing::visualSource() const
         }
         return v;
     }
-    v.candidate = !v.thumbnail.isEmpty() ? v.thumbnail : v.image;
+    v.candidate = m_hasThumbnail ? v.thumbnail : v.image;
     return v;
 }
 

@@ -108,7 +108,8 @@ public:
         // video service's id ("embed_id") to take the thumbnail of.
         QString storedVideoUrl;
         QString embedId;
-        // Other entities: "thumbnail", else "image", else "".
+        // Other entities: "thumbnail" when it is text (even empty), else
+        // "image", else "".
         QString candidate;
         QString thumbnail;
         QString image;
@@ -162,5 +163,7 @@ private:
     bool m_hasCreatedAt = false;
     QString m_createdAt;
     QString m_thumbnail;
+    // "thumbnail" is there as text (an empty one too): the candidate is it.
+    bool m_hasThumbnail = false;
     QString m_image;
 };

@@ -6,6 +6,7 @@
 #include "common/utils/utils_media.h"
 #include "common/utils/utils_screens.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "components/shared/gallery_viewer/gallery_viewer_session.h"
 #include "components/shared/music/listing_page_context.h"
 #include "components/shared/music/listing_playback.h"
 #include "components/shared/music/listings_model.h"
@@ -192,9 +193,9 @@ QCoro::Task<void> ListingRendererModel::checkIfAllEntitySongsDownloaded(quint64 
 
 void ListingRendererModel::tap()
 {
+    HapticFeedback::instance().lightImpact();
     switch (m_listing.tapAction(m_form)) {
     case Listing::TapAction::PlaySong:
-        HapticFeedback::instance().lightImpact();
         playSong();
         return;
     case Listing::TapAction::OpenPlaylist:
@@ -264,20 +265,20 @@ QCoro::Task<void> ListingRendererModel::openPlaylist()
 
 QCoro::Task<void> ListingRendererModel::openVideo()
 {
-    const Listing::Entity &entity = m_listing.entity();
-    AppRouter *router = AppRouter::current();
-    if (!router)
-        co_return;
-    const NavRequest request =
-        NavRequest::video(entity.id, entity.isOwnVideo, entity.embedId, m_listing.visualSource().storedVideoUrl);
+    // The full-window videos viewer with this video alone: nothing more to load.
+    GalleryViewerSession session;
+    session.kind = GalleryViewerSession::Kind::Videos;
+    session.initialIndex = 0;
+    session.items = QJsonArray{m_listing.entityJson()};
     // The page is told while the viewer is open, even when this item is gone
     // by the time it closes.
     const QPointer<ListingPageContext> page = m_pageContext;
-    if (page)
-        page->setSwipeableMediaViewShowing(true);
-    co_await router->pushForResult(request);
-    if (page)
-        page->setSwipeableMediaViewShowing(false);
+    session.viewerOpen = [page](bool open) {
+        if (page)
+            page->setSwipeableMediaViewShowing(open);
+    };
+    GalleryViewers::open(std::move(session), nullptr);
+    co_return;
 }
 
 void ListingRendererModel::longPress()

@@ -4,42 +4,21 @@
 #include "common/utils/formatters.h"
 #include "common/utils/utils_media.h"
 
-#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPromise>
 #include <QUrl>
 
-#include <memory>
 
 namespace {
 
 using Answer = ListingVisualChecks::Answer;
 
-struct VisualCheckStore {
-    QHash<QString, Answer> answers;
-    QList<QString> order; // oldest first
-    QHash<QString, QFuture<Answer>> running;
-    QHash<QString, QString> thumbnails;
-    int requests = 0;
-};
-
-VisualCheckStore &visualChecksStore()
+int &visualChecksRequests()
 {
-    static VisualCheckStore s;
-    return s;
-}
-
-void visualChecksKeep(const QString &url, const Answer &answer)
-{
-    VisualCheckStore &s = visualChecksStore();
-    if (!s.answers.contains(url))
-        s.order.append(url);
-    s.answers.insert(url, answer);
-    while (s.order.size() > ListingVisualChecks::kMaxEntries)
-        s.answers.remove(s.order.takeFirst());
+    static int requests = 0;
+    return requests;
 }
 
 bool visualChecksIsHttp(const QUrl &url)
@@ -50,34 +29,16 @@ bool visualChecksIsHttp(const QUrl &url)
 
 } // namespace
 
-int ListingVisualChecks::requestCount() { return visualChecksStore().requests; }
+int ListingVisualChecks::requestCount() { return visualChecksRequests(); }
 
-void ListingVisualChecks::clearForTesting()
-{
-    VisualCheckStore &s = visualChecksStore();
-    s.answers.clear();
-    s.order.clear();
-    s.thumbnails.clear();
-    s.requests = 0;
-}
+void ListingVisualChecks::clearForTesting() { visualChecksRequests() = 0; }
 
 QCoro::Task<ListingVisualChecks::Answer> ListingVisualChecks::head(QString absoluteUrl)
 {
-    VisualCheckStore &s = visualChecksStore();
-    if (const auto it = s.answers.constFind(absoluteUrl); it != s.answers.cend())
-        co_return *it;
-    if (const auto it = s.running.constFind(absoluteUrl); it != s.running.cend()) {
-        const QFuture<Answer> joined = *it;
-        co_return co_await joined;
-    }
     const QUrl url(absoluteUrl);
     if (!url.isValid() || !visualChecksIsHttp(url))
         co_return Answer{};
-
-    auto promise = std::make_shared<QPromise<Answer>>();
-    promise->start();
-    s.running.insert(absoluteUrl, promise->future());
-    ++s.requests;
+    ++visualChecksRequests();
     // A plain request: no bearer token, no platform headers.
     QNetworkReply *reply = APIService::httpClient()->head(QNetworkRequest(url));
     APIService::getSharedDioCancelToken()->attach(reply);
@@ -88,11 +49,6 @@ QCoro::Task<ListingVisualChecks::Answer> ListingVisualChecks::head(QString absol
         answer.contentType = reply->rawHeader("Content-Type");
     }
     reply->deleteLater();
-    visualChecksStore().running.remove(absoluteUrl);
-    if (answer.status != 0)
-        visualChecksKeep(absoluteUrl, answer);
-    promise->addResult(answer);
-    promise->finish();
     co_return answer;
 }
 
@@ -118,12 +74,7 @@ QCoro::Task<bool> ListingVisualChecks::isVideo(QString address)
 
 QCoro::Task<QString> ListingVisualChecks::videoThumbnail(QString videoId)
 {
-    VisualCheckStore &s = visualChecksStore();
-    if (const auto it = s.thumbnails.constFind(videoId); it != s.thumbnails.cend())
-        co_return *it;
-    const QString url = co_await ThumbnailUtils::getYouTubeVideoThumbnailUrl(videoId);
-    visualChecksStore().thumbnails.insert(videoId, url);
-    co_return url;
+    co_return co_await ThumbnailUtils::getYouTubeVideoThumbnailUrl(videoId);
 }
 
 QCoro::Task<ListingVisual> ListingVisualChecks::resolve(Listing::VisualSource source)

@@ -2,19 +2,14 @@
 // Which visual a listing shows: the image, the video or the gradient, asking
 // the media server only where the address's extension does not tell.
 //
-// Answers are kept per absolute address for the whole process (at most
-// kMaxEntries, the oldest first out), and a check that is running already is
-// joined, never sent twice: a list of a thousand items with the same artwork
-// costs one request. A failed request is not kept, so a later item asks
-// again. The requests carry no credentials at all, on or off the platform
-// origin.
+// Nothing is kept between checks: every renderer (and every new listing in
+// one) asks again, so an address whose file changed is seen as it now is.
+// The extension tests come first, so ordinary artwork costs no request. The
+// requests carry no credentials at all, on or off the platform origin.
 
 #include "components/shared/music/listing.h"
 
 #include <QByteArray>
-#include <QFuture>
-#include <QHash>
-#include <QList>
 #include <QString>
 
 #include <QCoroTask>
@@ -29,19 +24,17 @@ struct ListingVisual {
 
 class ListingVisualChecks {
 public:
-    static constexpr int kMaxEntries = 4096;
-
     // The visual of a listing (the order of the tests: video entities by
     // their data; then the thumbnail or image as an image; then the image as
     // a video; else the gradient). Addresses handed out are absolute.
     static QCoro::Task<ListingVisual> resolve(Listing::VisualSource source);
 
-    // The extension first, then a HEAD request (cached): status 200 and a
+    // The extension first, then a HEAD request: status 200 and a
     // content type starting with "image/" ("video/").
     static QCoro::Task<bool> isImage(QString address);
     static QCoro::Task<bool> isVideo(QString address);
     // The video service's maximum-resolution thumbnail when it has one, else
-    // its high-quality one (cached per id).
+    // its high-quality one.
     static QCoro::Task<QString> videoThumbnail(QString videoId);
 
     // HEAD requests sent so far, for tests.

@@ -6,6 +6,8 @@ import Ondrix.Pages.Shared
 // page holds: a delegate cannot name the page's objects.
 ListView {
     property PlaylistViewScreenModel screen: null
+    // A row is held for reordering.
+    property bool rowDragging: false
 
     // The cover was tapped to be seen full screen.
     signal coverViewRequested()

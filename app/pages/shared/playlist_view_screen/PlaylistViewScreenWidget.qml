@@ -66,6 +66,8 @@ CustomPageScaffold {
         spacing: 10
         boundsBehavior: Flickable.StopAtBounds
         model: screenModel.songs
+        // A held row's delegate stays made however far the page scrolls.
+        cacheBuffer: rowDragging ? Math.max(320, contentHeight) : 320
 
         // The bar pinned at the top; below it the details, on the page's
         // background, 66 from the top, which scroll away under the bar.
@@ -373,6 +375,21 @@ CustomPageScaffold {
             width: cell.view ? cell.view.width - cell.view.leftMargin - cell.view.rightMargin : 0
             height: row.implicitHeight
             z: row.dragging ? 10 : 0
+            // The row a held row is over: a light tap each time it changes.
+            property int dragOverIndex: -1
+
+            function noteDragOver() {
+                const view = cell.view
+                if (!view || !row.dragging)
+                    return
+                const centre = row.mapToItem(view.contentItem, row.width / 2, row.height / 2)
+                const over = view.indexAt(centre.x, centre.y)
+                if (over === cell.dragOverIndex)
+                    return
+                cell.dragOverIndex = over
+                if (over >= 0)
+                    HapticFeedback.lightImpact()
+            }
 
             SongItemWidget {
                 id: row
@@ -384,17 +401,60 @@ CustomPageScaffold {
                 editable: cell.screen?.isOwnPlaylist ?? false
                 holder: cell.screen?.songRowHolder ?? null
                 dragTarget: cell.screen?.isOwnPlaylist ? row : null
+                // How far the page scrolled under the held row: the row
+                // stays under the hand while the list moves beneath it.
+                transform: Translate { id: scrollLift }
+                onYChanged: cell.noteDragOver()
+                onDragStarted: {
+                    scrollLift.y = 0
+                    cell.dragOverIndex = cell.index
+                    if (cell.view)
+                        cell.view.rowDragging = true
+                }
                 onDragEnded: {
                     const view = cell.view
+                    if (view)
+                        view.rowDragging = false
                     if (!view) {
                         row.y = 0
+                        scrollLift.y = 0
                         return
                     }
                     const centre = row.mapToItem(view.contentItem, row.width / 2, row.height / 2)
                     const target = view.indexAt(centre.x, centre.y)
                     row.y = 0
+                    scrollLift.y = 0
                     if (target >= 0 && target !== cell.index)
                         cell.screen.moveSong(cell.index, target)
+                }
+            }
+
+            // A held row brought onto the pinned bar (or to the page's foot)
+            // scrolls the page that way, faster the further in it is.
+            Timer {
+                interval: 16
+                repeat: true
+                running: row.dragging
+                onTriggered: {
+                    const view = cell.view
+                    if (!view)
+                        return
+                    const top = row.mapToItem(view, 0, 0).y
+                    const bar = ((view.headerItem as PinnedHeaderSliver)?.delegate.minExtent ?? 0) + 20
+                    const foot = view.height - 20
+                    let step = 0
+                    if (top < bar && !view.atYBeginning)
+                        step = -Math.min(24, Math.max(2, (bar - top) / 4))
+                    else if (top + row.height > foot && !view.atYEnd)
+                        step = Math.min(24, Math.max(2, (top + row.height - foot) / 4))
+                    if (step === 0)
+                        return
+                    const first = view.originY - view.topMargin
+                    const last = Math.max(first, view.originY + view.contentHeight + view.bottomMargin - view.height)
+                    const before = view.contentY
+                    view.contentY = Math.max(first, Math.min(last, before + step))
+                    scrollLift.y += view.contentY - before
+                    cell.noteDragOver()
                 }
             }
         }

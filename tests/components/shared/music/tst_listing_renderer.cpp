@@ -14,11 +14,13 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/services/endpoints.h"
 #include "common/utils/sheet_presenter.h"
+#include "components/shared/gallery_viewer/gallery_viewer_session.h"
 #include "components/shared/music/listing_renderer_model.h"
 #include "components/shared/music/listing_visual_checks.h"
 #include "components/shared/music/listings_model.h"
 #include "components/shared/music/song_item_model.h"
 #include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
 #include <QJsonArray>
@@ -108,7 +110,9 @@ private slots:
         PlayerTestSupport::resetPlayer();
     }
 
-    void visualChecksAreAskedOncePerAddressWithoutCredentials()
+    // Each renderer asks for itself: nothing is kept from another renderer's
+    // answer, so an address whose file changed is seen as it now is.
+    void visualChecksAreAskedByEachRendererWithoutCredentials()
     {
         const QJsonObject art = listing("album", 1, {{"thumbnail", "/media/library/plain/4"}});
         ListingCardModel card;
@@ -118,7 +122,11 @@ private slots:
         QTRY_VERIFY(card.hasVisual() && tile.hasVisual());
         QVERIFY(card.visualIsImage() && tile.visualIsImage());
         QCOMPARE(card.visualUrl(), m_platform.origin() + "/media/library/plain/4");
-        QCOMPARE(headRequests("/media/library/plain/4"), 1);
+        QCOMPARE(headRequests("/media/library/plain/4"), 2);
+        ListingCardModel later;
+        later.setListing(art);
+        QTRY_COMPARE(headRequests("/media/library/plain/4"), 3);
+        QTRY_VERIFY(later.hasVisual());
         // Tokens are stored, yet the media server is never sent one.
         QVERIFY(!m_platform.lastRequest("/media/library/plain/4").hasHeader("authorization"));
         // An address with an image extension costs no request at all.
@@ -143,6 +151,12 @@ private slots:
         QTest::newRow("service video without id") << listing("video", 4, {}, {{"embed_id", QJsonValue()}})
                                                   << false << false << false;
         QTest::newRow("nothing") << listing("playlist", 5) << false << false << false;
+        // The thumbnail is the candidate when it is there, even empty; the
+        // image is then asked about only as a video.
+        QTest::newRow("empty thumbnail beside an image")
+            << listing("album", 6, {{"thumbnail", ""}, {"image", "/media/library/covers/6.png"}}) << false << false << false;
+        QTest::newRow("null thumbnail beside an image")
+            << listing("album", 7, {{"thumbnail", QJsonValue()}, {"image", "/media/library/covers/7.png"}}) << true << true << false;
     }
 
     void visualChoice()
@@ -374,7 +388,10 @@ private slots:
         router->go(QStringLiteral("/HomeScreen"));
         ListingCardModel card;
         card.setListing(item);
+        // Every tap answers with a light tap before it acts.
+        const int taps = HapticFeedback::instance().lightImpactCount();
         card.tap();
+        QCOMPARE(HapticFeedback::instance().lightImpactCount(), taps + 1);
         QTRY_COMPARE(router->location(), path);
         const ParsedLocation at = AppRouter::parseLocation(router->currentLocation());
         QString found;
@@ -386,35 +403,66 @@ private slots:
         AppRouter::setCurrent(nullptr);
     }
 
-    // A video opens its viewer over the page; the page hears of it after the
-    // frame and again once the viewer is gone, even when the card that opened
-    // it went first. A page nothing tells keeps its bottom bar.
+    // A video opens the full-window videos viewer with its entity alone; the
+    // page hears of the viewer (after the frame) as it opens and as it
+    // closes, even when the item that opened it went first. A tile does so for
+    // every video, a card only for one with video data.
     void aVideosViewerTellsItsPageWhileOpen_data()
     {
-        QTest::addColumn<bool>("cardGoesFirst");
-        QTest::newRow("card stays") << false;
-        QTest::newRow("card gone before the viewer closes") << true;
+        QTest::addColumn<bool>("tile");
+        QTest::addColumn<QJsonObject>("videoData");
+        QTest::addColumn<bool>("itemGoesFirst");
+        const QJsonObject stored{{"is_s3_video", true}, {"s3_video_url", "/media/v.mp4"}};
+        QTest::newRow("card, stored video") << false << stored << false;
+        QTest::newRow("card gone before the viewer closes") << false << stored << true;
+        QTest::newRow("card, service video") << false << QJsonObject{{"embed_id", "yt-9"}} << false;
+        QTest::newRow("tile, video without video data") << true << QJsonObject{} << false;
     }
 
     void aVideosViewerTellsItsPageWhileOpen()
     {
-        QFETCH(bool, cardGoesFirst);
+        QFETCH(bool, tile);
+        QFETCH(QJsonObject, videoData);
+        QFETCH(bool, itemGoesFirst);
         std::unique_ptr<AppRouter> router(createRouter());
         AppRouter::setCurrent(router.get());
         router->go(QStringLiteral("/HomeScreen"));
         ListingPageContext page;
         QSignalSpy changes(&page, &ListingPageContext::swipeableMediaViewShowingChanged);
-        auto card = std::make_unique<ListingCardModel>();
-        card->setPageContext(&page);
-        card->setListing(listing(QStringLiteral("video"), 31, {}, QJsonObject{{"is_s3_video", true}, {"s3_video_url", "/media/v.mp4"}}));
-        card->tap();
-        QTRY_VERIFY(router->location().endsWith(QStringLiteral("/VideoPlayerScreen")));
+        std::unique_ptr<ListingRendererModel> item;
+        if (tile)
+            item = std::make_unique<ListingTileModel>();
+        else
+            item = std::make_unique<ListingCardModel>();
+        item->setPageContext(&page);
+        const QJsonObject video = listing(QStringLiteral("video"), 31, {}, videoData);
+        item->setListing(video);
+        const int sessionsBefore = GalleryViewers::count();
+        item->tap();
+        QTRY_VERIFY(router->location().endsWith(QStringLiteral("/SwipeableGalleryVideosView")));
+        QString handle;
+        for (const auto &[name, text] : AppRouter::parseLocation(router->currentLocation()).queryParameters) {
+            if (name == QLatin1String("viewerSession"))
+                handle = text;
+        }
+        const std::shared_ptr<GalleryViewerSession> session = GalleryViewers::find(handle);
+        QVERIFY(session);
+        QCOMPARE(session->kind, GalleryViewerSession::Kind::Videos);
+        QCOMPARE(session->initialIndex, 0);
+        QCOMPARE(session->items, QJsonArray{video.value("entity")});
+        QVERIFY(!session->loadMore);
+        // What the viewer calls as it starts and as it goes.
+        QVERIFY(session->viewerOpen);
+        session->viewerOpen(true);
         QTRY_VERIFY(page.swipeableMediaViewShowing());
-        if (cardGoesFirst)
-            card.reset();
+        if (itemGoesFirst)
+            item.reset();
         router->pop();
+        GalleryViewers::release(handle);
+        session->viewerOpen(false);
         QTRY_VERIFY(!page.swipeableMediaViewShowing());
         QCOMPARE(changes.count(), 2);
+        QCOMPARE(GalleryViewers::count(), sessionsBefore);
         AppRouter::setCurrent(nullptr);
     }
 

@@ -1,5 +1,6 @@
 #include "components/shared/dropups/post_review_dropup/post_review_dropup_model.h"
 
+#include "common/firebase/firebase_analytics_utils.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/services/api_reply.h"
@@ -30,6 +31,9 @@ DropupWidget PostReviewDropupModel::widget(const QString &entityType, const QJso
         properties.insert(QStringLiteral("entityParentJSON"), entityParentJSON.toVariant());
     return DropupWidget::named(view(), properties);
 }
+
+// A screen view without parameters, as the sheet starts.
+void PostReviewDropupModel::initState(QObject *) { FirebaseAnalyticsUtils::instance().logScreenView({}); }
 
 void PostReviewDropupModel::setRating(int stars)
 {

@@ -42,7 +42,7 @@ Q_SIGNALS:
     void ratingChanged();
 
 protected:
-    void initState(QObject *) override {}
+    void initState(QObject *) override;
 
 private:
     TextEditingController *m_review;
