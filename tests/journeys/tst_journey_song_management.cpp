@@ -25,6 +25,7 @@ using journeys::JourneyFixture;
 
 namespace {
 const QString kMetadata = QStringLiteral("/api/v1/dashboard/music/song-meta-data");
+const QString kBudget = QStringLiteral("/api/v1/dashboard/music/add-song-promotion-budget");
 const QString kChangeOption = QStringLiteral("/api/v1/dashboard/music/change-song-first-stream-options");
 const QString kCollaboration = QStringLiteral("/api/v1/dashboard/music/process-collabo-request");
 const QString kListens = QStringLiteral("/api/v1/dashboard/music/paged-song-listens");
@@ -338,6 +339,28 @@ private Q_SLOTS:
                            QStringLiteral("the second change sent")),
                  qPrintable(f.error()));
         QCOMPARE(f.platform().lastRequest(kChangeOption).field(QStringLiteral("first_stream_options")), QStringLiteral("paid"));
+        QVERIFY2(f.waitForText(QStringLiteral("First and every stream is paid by listener")), qPrintable(f.error()));
+
+        // Promoted: PLIM goes to the budget from its card as typed, with no question first.
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *toggle = f.shown(QStringLiteral("streamOptionToggle"));
+                     return toggle && !toggle->property("held").toBool();
+                 }, QStringLiteral("the toggle free again")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("streamOption_promoted")), qPrintable(f.error()));
+        QQuickItem *amount = f.waitForShown(QStringLiteral("budgetAmountField"));
+        QVERIFY2(amount, qPrintable(f.error()));
+        QVERIFY2(f.click(amount), qPrintable(f.error()));
+        f.type(QStringLiteral("2.5x-"));
+        QCOMPARE(amount->property("text").toString(), QStringLiteral("2.5"));
+        const int budgets = int(f.platform().requests(kBudget).size());
+        QVERIFY2(f.clickShown(QStringLiteral("addBudgetButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return int(f.platform().requests(kBudget).size()) == budgets + 1; },
+                           QStringLiteral("the budget sent")),
+                 qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(kBudget).field(QStringLiteral("plim_amount")), QStringLiteral("2.5"));
+        QVERIFY2(f.waitForShown(QStringLiteral("addBudgetButton")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("streamOption_paid")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("First and every stream is paid by listener")), qPrintable(f.error()));
         QVERIFY2(back(QStringLiteral("metricRow")), qPrintable(f.error()));
     }

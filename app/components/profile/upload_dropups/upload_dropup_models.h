@@ -114,8 +114,6 @@ class ContentProofOfRightsUploadDropupModel : public UploadSheetModel {
 public:
     explicit ContentProofOfRightsUploadDropupModel(QObject *parent = nullptr) : UploadSheetModel(parent) {}
     static QString view() { return QStringLiteral("ContentProofOfRightsUploadDropupWidget"); }
-    // What the sheet states as the largest document.
-    static constexpr qint64 kMaxDocumentBytes = 20'000'000;
 
     QVariantMap song() const { return m_song; }
     void setSong(const QVariantMap &song);

@@ -543,8 +543,12 @@ QCoro::QmlTask SongMetadataScreenModel::removeArtistTask(const QString &name, bo
             },
             self);
         const QString message = QStringLiteral("Are you sure you want to remove ") + name + QStringLiteral(" from song?");
-        const DropupWidget sheet = ConfirmationDropupModel::widget(QStringLiteral("Remove Collaborator?"), message,
-                                                                   QStringLiteral("Remove collaborator"), confirm);
+        // The artist pages' prompt: "Cancel" and the action, busy until the removal is done.
+        const QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Remove Collaborator?")},
+                                     {QStringLiteral("message"), message},
+                                     {QStringLiteral("confirmButtonText"), QStringLiteral("Remove collaborator")},
+                                     {QStringLiteral("confirmCallback"), confirm}};
+        const DropupWidget sheet = DropupWidget::named(QStringLiteral("PageActionPromptDropupWidget"), properties);
         co_await DropupUtils::showDropup(sheet, self->view(), 0.5 * windowHeight());
     }(this, name, pending);
 }
