@@ -553,10 +553,13 @@ private Q_SLOTS:
         QCOMPARE(saves().size(), 0);
         m_sheets->click(testsupport::findItem(rows.at(3), "removeCollaborator"));
         QVERIFY(m_sheets->waitForSheets(1));
+        // No spinner while the question is open; the row spins while its removal runs.
+        QCOMPARE(model->removingArtists(), QStringList());
         m_sheets->click(m_sheets->item("promptActionButton"));
         QTRY_COMPARE(saves().size(), 1);
         QCOMPARE(saves().at(0).field("removePendingIndex"), QStringLiteral("0"));
         QTRY_COMPARE(model->pendingArtists(), QStringList());
+        QTRY_COMPARE(model->removingArtists(), QStringList());
     }
 
     // Genres come from the list; the first stays, a pick already there sends the list unchanged.

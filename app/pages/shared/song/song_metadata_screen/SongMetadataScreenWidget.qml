@@ -266,7 +266,8 @@ CustomPageScaffold {
                                         required property string modelData
                                         required property int index
                                         objectName: "collaboratorRow"
-                                        property bool removing: false
+                                        readonly property bool removing: (collaborator.group?.screen?.removingArtists ?? [])
+                                            .indexOf((collaborator.pending ? "pending:" : "active:") + collaborator.modelData) >= 0
                                         readonly property SongCollaboratorGroup group: collaborator.parent as SongCollaboratorGroup
                                         readonly property bool pending: collaborator.group?.pending ?? false
                                         width: collaborator.group ? collaborator.group.width : 0
@@ -296,11 +297,8 @@ CustomPageScaffold {
                                             width: 28
                                             height: 28
                                             ringRadius: 14
-                                            onActivated: {
-                                                collaborator.removing = true
-                                                collaborator.group.screen.removeArtistTask(collaborator.modelData, collaborator.pending)
-                                                    .then(() => collaborator.removing = false)
-                                            }
+                                            onActivated: collaborator.group.screen.removeArtistTask(collaborator.modelData,
+                                                                                                 collaborator.pending)
                                             FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.primary }
                                         }
                                         FFSpinner {

@@ -527,7 +527,16 @@ QCoro::Task<bool> SongMetadataScreenModel::removeArtist(QString name, bool pendi
             change.set(changeKey, qint64(index));
             return change;
     };
+    // The row spins while its removal runs, not while the question is open.
+    QPointer<SongMetadataScreenModel> self(this);
+    const QString mark = (pending ? QStringLiteral("pending:") : QStringLiteral("active:")) + name;
+    m_removingArtists.append(mark);
+    Q_EMIT removingArtistsChanged();
     const bool saved = co_await saveResolved(std::move(resolve), true);
+    if (self) {
+        self->m_removingArtists.removeOne(mark);
+        Q_EMIT self->removingArtistsChanged();
+    }
     co_return saved;
 }
 
