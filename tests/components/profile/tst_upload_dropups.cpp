@@ -10,6 +10,7 @@
 #include "common/upload/upload_progress_list.h"
 #include "components/profile/upload_dropups/upload_dropup_models.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
 
@@ -364,6 +365,52 @@ private Q_SLOTS:
         const QString storageName = rows->data(rows->index(0), UploadProgressListModel::FileNameRole).toString();
         QCOMPARE(rows->data(rows->index(0), UploadProgressListModel::LabelRole).toString(),
                  QStringLiteral("Deed, signed (") + storageName + QLatin1Char(')'));
+        QCOMPARE(m_storage->faults(), QStringList());
+    }
+
+    // A new cover video's row takes the place of the last one's; an image
+    // that lands after the sheet closed still refreshes the opener.
+    void coverRowsAndTheOpenerAfterTheSheetCloses()
+    {
+        const QString video = QStringLiteral("/api/v1/dashboard/music/album-cover-video");
+        const QString image = QStringLiteral("/api/v1/dashboard/music/album-cover-image");
+        m_platform.on("POST", video, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Cover video added"}}));
+        m_platform.on("POST", image,
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Cover image uploaded"}}).held());
+        QQuickItem *root = sheet("SongAndAlbumCoverUploadDropupWidget", "isAlbum: true\nentityId: 7");
+        auto *model = modelOf<SongAndAlbumCoverUploadDropupModel>(root);
+        QVERIFY(model);
+        int refreshed = 0;
+        model->setUploadedCallback(DropupCallback::wrap(
+            [&refreshed]() -> QCoro::Task<void> {
+                ++refreshed;
+                co_return;
+            },
+            this));
+
+        UploadProgressListModel *rows = model->uploadProgressList();
+        m_dialog->answers = {{file("first.mov", 3000)}, {file("second.mov", 3000)}};
+        (void)model->selectVideo();
+        QTRY_COMPARE(refreshed, 1);
+        QTRY_VERIFY(!model->videoBusy());
+        QCOMPARE(rows->count(), 1);
+        const int first = rows->entries().first().uploadIndex;
+        QCOMPARE(rows->entries().first().statusText(), QStringLiteral("Success"));
+        (void)model->selectVideo();
+        QTRY_COMPARE(refreshed, 2);
+        QTRY_VERIFY(!model->videoBusy());
+        QCOMPARE(m_platform.requestCount(video), 2);
+        QCOMPARE(m_platform.lastRequest(video).field("albumid"), QStringLiteral("7"));
+        QCOMPARE(rows->count(), 1);
+        QVERIFY(rows->entries().first().uploadIndex != first);
+
+        m_dialog->answers = {{file("cover.png", kPng.size(), kPng)}};
+        (void)model->selectImage();
+        QVERIFY(m_platform.waitForHeld(1, 10000));
+        QCOMPARE(m_platform.lastRequest(image).field("albumid"), QStringLiteral("7"));
+        delete m_root.data();
+        m_platform.releaseHeld();
+        QTRY_COMPARE(refreshed, 3);
         QCOMPARE(m_storage->faults(), QStringList());
     }
 

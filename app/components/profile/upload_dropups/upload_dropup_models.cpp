@@ -133,11 +133,6 @@ QString SongAndAlbumCoverUploadDropupModel::idText() const { return textOf(m_ent
 QCoro::QmlTask SongAndAlbumCoverUploadDropupModel::selectImage() { return selectImageTask(); }
 QCoro::QmlTask SongAndAlbumCoverUploadDropupModel::selectVideo() { return selectVideoTask(); }
 
-QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::refresh()
-{
-    co_await runCallback(FFModel::view(), m_uploadedCallback);
-}
-
 QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::selectImageTask()
 {
     HapticFeedback::instance().lightImpact();
@@ -155,6 +150,7 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::selectImageTask()
 QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadImage(SelectedFile file)
 {
     QPointer<SongAndAlbumCoverUploadDropupModel> self(this);
+    const QVariant callback = m_uploadedCallback;
     m_imageBusy = true;
     Q_EMIT busyChanged();
     m_imageRows->remove(m_imageIndex);
@@ -166,31 +162,33 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadImage(SelectedFile f
     form.set(m_isAlbum ? QStringLiteral("albumid") : QStringLiteral("songid"), idText());
     const QString url = m_isAlbum ? MusicEndpoints::albumCoverImage() : MusicEndpoints::songCoverImage();
     const ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true, true);
+    // Closing the sheet stops nothing: the cover still goes up and the opener
+    // still refreshes after a success; only the toasts and the row go.
     QNetworkReply *reply = postForm(url, headers, form);
-    if (!self) {
-        if (reply)
-            reply->deleteLater();
-        co_return;
-    }
     std::optional<ApiReply> answer;
     std::optional<ApiRawReply> raw;
     if (reply) {
-        m_imageReply = reply;
-        connect(reply, &QNetworkReply::uploadProgress, this, [this, index](qint64 sent, qint64 total) {
-            m_imageRows->setProgress(index, sent, total);
-        });
+        if (self) {
+            m_imageReply = reply;
+            connect(reply, &QNetworkReply::uploadProgress, this, [this, index](qint64 sent, qint64 total) {
+                m_imageRows->setProgress(index, sent, total);
+            });
+        }
         raw = co_await APIService::awaitReply(reply);
         answer = ApiReply(replyValue(*raw));
     }
-    if (!self)
+    if (!self) {
+        if (raw && raw->ok() && answer->success())
+            co_await runCallback(nullptr, callback);
         co_return;
+    }
     const bool rowThere = m_imageRows->contains(index);
     if (!reply) {
         errorToast(QStringLiteral("Upload error"), QStringLiteral("The file can no longer be read"));
     } else if (raw->ok()) {
         if (answer->success()) {
             successToast(QStringLiteral("Success"), answer->message(), 3000);
-            refresh(); // started, not awaited
+            runCallback(FFModel::view(), callback); // started, not awaited
         } else {
             // A 2xx reply that says it failed is a failure.
             answer->showErrorToast(5000);
@@ -221,15 +219,22 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::selectVideoTask()
 QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadVideo(SelectedFile file)
 {
     QPointer<SongAndAlbumCoverUploadDropupModel> self(this);
-    // One video row: a new upload replaces the last one's.
-    uploadProgressList()->remove(m_videoIndex);
     m_videoBusy = true;
     Q_EMIT busyChanged();
     const bool album = m_isAlbum;
     const QString id = idText();
     const QVariant callback = m_uploadedCallback;
-    auto running = runUpload(UploadPlace::general(QStringLiteral("song-album-visuals")), std::move(file));
-    m_videoIndex = uploadProgressList()->count() > 0 ? uploadProgressList()->entries().last().uploadIndex : -1;
+    // One video row: the last one's goes when this upload starts sending.
+    const QPointer<UploadProgressListModel> rows(uploadProgressList());
+    auto dropEarlierRows = [rows]() {
+        if (rows) {
+            for (const UploadProgressListModel::Entry &entry : rows->entries())
+                rows->remove(entry.uploadIndex);
+        }
+        return QString();
+    };
+    auto running = runUpload(UploadPlace::general(QStringLiteral("song-album-visuals")), std::move(file), {}, nullptr,
+                             dropEarlierRows);
     const UploadOutcome out = co_await std::move(running);
     if (self) {
         m_videoBusy = false;

@@ -80,12 +80,10 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> selectImageTask();
     QCoro::Task<void> selectVideoTask();
-    QCoro::Task<void> refresh();
     QString idText() const;
     UploadProgressListModel *m_imageRows;
     QPointer<QNetworkReply> m_imageReply;
     int m_imageIndex = -1;
-    int m_videoIndex = -1;
     bool m_imageBusy = false;
     bool m_videoBusy = false;
     bool m_isAlbum = false;
