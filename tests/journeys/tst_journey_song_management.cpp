@@ -17,6 +17,10 @@
 #include <QLocale>
 #include <QQuickItem>
 #include <QTimeZone>
+#include <QTemporaryDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QFile>
 #include <QtTest>
 
 #include <functional>
@@ -25,6 +29,8 @@ using journeys::JourneyFixture;
 
 namespace {
 const QString kMetadata = QStringLiteral("/api/v1/dashboard/music/song-meta-data");
+const QString kProofOfRights = QStringLiteral("/api/v1/song/song-proof-of-rights");
+const QString kBudget = QStringLiteral("/api/v1/dashboard/music/add-song-promotion-budget");
 const QString kChangeOption = QStringLiteral("/api/v1/dashboard/music/change-song-first-stream-options");
 const QString kCollaboration = QStringLiteral("/api/v1/dashboard/music/process-collabo-request");
 const QString kListens = QStringLiteral("/api/v1/dashboard/music/paged-song-listens");
@@ -34,6 +40,7 @@ class TestJourneySongManagement : public QObject {
     Q_OBJECT
 
     JourneyFixture f;
+    QTemporaryDir m_dir;
 
     // The row of the playlist page that shows `title`, with its actions.
     QQuickItem *songRow(const QString &title)
@@ -339,6 +346,28 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         QCOMPARE(f.platform().lastRequest(kChangeOption).field(QStringLiteral("first_stream_options")), QStringLiteral("paid"));
         QVERIFY2(f.waitForText(QStringLiteral("First and every stream is paid by listener")), qPrintable(f.error()));
+
+        // Promoted: PLIM goes to the budget from its card as typed, with no question first.
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *toggle = f.shown(QStringLiteral("streamOptionToggle"));
+                     return toggle && !toggle->property("held").toBool();
+                 }, QStringLiteral("the toggle free again")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("streamOption_promoted")), qPrintable(f.error()));
+        QQuickItem *amount = f.waitForShown(QStringLiteral("budgetAmountField"));
+        QVERIFY2(amount, qPrintable(f.error()));
+        QVERIFY2(f.click(amount), qPrintable(f.error()));
+        f.type(QStringLiteral("2.5x-"));
+        QCOMPARE(amount->property("text").toString(), QStringLiteral("2.5"));
+        const int budgets = int(f.platform().requests(kBudget).size());
+        QVERIFY2(f.clickShown(QStringLiteral("addBudgetButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return int(f.platform().requests(kBudget).size()) == budgets + 1; },
+                           QStringLiteral("the budget sent")),
+                 qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(kBudget).field(QStringLiteral("plim_amount")), QStringLiteral("2.5"));
+        QVERIFY2(f.waitForShown(QStringLiteral("addBudgetButton")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("streamOption_paid")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("First and every stream is paid by listener")), qPrintable(f.error()));
         QVERIFY2(back(QStringLiteral("metricRow")), qPrintable(f.error()));
     }
 
@@ -382,6 +411,70 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         QVERIFY2(back(QStringLiteral("listenRow")), qPrintable(f.error()));
     }
+    // The owner's song sheet: a named PDF goes up as proof of rights and is
+    // listed; its cross asks before the document goes.
+    void aProofOfRightsDocumentIsAddedAndRemoved()
+    {
+        const QString pdf = m_dir.filePath(QStringLiteral("licence.pdf"));
+        {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4\n% a licence\n%%EOF\n");
+        }
+        if (f.shown(QStringLiteral("row_play"))) {
+            f.key(Qt::Key_Escape);
+            QVERIFY2(f.waitForGone(QStringLiteral("row_play")), qPrintable(f.error()));
+        }
+        QQuickItem *row = nullptr;
+        QVERIFY2(f.waitFor([&] { return (row = songRow(QStringLiteral("First Light"))) != nullptr; },
+                           QStringLiteral("the playlist's row of First Light")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("songMenu"), row), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("row_play")), qPrintable(f.error()));
+        QQuickItem *entry = testsupport::findLastItem(f.root(), QStringLiteral("row_proofOfRights"));
+        QVERIFY2(entry, "the song's actions offer no proof of rights");
+        QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("sheetFrameContent"), entry) && f.click(entry),
+                 qPrintable(f.error()));
+        QQuickItem *title = f.waitForText(QStringLiteral("Upload proof of rights documents for song"));
+        QVERIFY2(title, qPrintable(f.error()));
+        QQuickItem *sheet = journeys::settledSheetAround(f, title);
+        QVERIFY2(sheet, qPrintable(f.error()));
+        QQuickItem *name = f.waitForShown(QStringLiteral("documentNameField"), sheet);
+        QVERIFY2(name, qPrintable(f.error()));
+        QVERIFY2(f.click(name), qPrintable(f.error()));
+        f.type(QStringLiteral(" Licence "));
+        const int saves = f.platform().requestCount(kProofOfRights);
+        QVERIFY2(f.clickShown(QStringLiteral("selectDocumentPdfButton"), sheet), qPrintable(f.error()));
+        QString filter;
+        QVERIFY2(journeys::chooseInFileDialog(f, pdf, &filter), qPrintable(f.error()));
+        QVERIFY2(filter.contains(QStringLiteral("*.pdf")), qPrintable(filter));
+        QVERIFY2(f.waitFor([&] { return f.platform().requestCount(kProofOfRights) == saves + 1; },
+                           QStringLiteral("the documents saved")),
+                 qPrintable(f.error()));
+        const QJsonArray saved =
+            QJsonDocument::fromJson(f.platform().lastRequest(kProofOfRights).field(QStringLiteral("proofOfRightsDocuments")).toUtf8())
+                .array();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.at(0).toObject().value(QStringLiteral("documentName")).toString(), QStringLiteral("Licence"));
+        QVERIFY2(f.waitForText(QStringLiteral("Uploaded documents"), sheet), qPrintable(f.error()));
+        QCOMPARE(name->property("text").toString(), QString());
+        QVERIFY2(f.shoot(QStringLiteral("proof-of-rights")), qPrintable(f.error()));
+
+        QVERIFY2(f.clickShown(QStringLiteral("deleteDocument_0"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Delete document?")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.platform().requestCount(kProofOfRights) == saves + 2; },
+                           QStringLiteral("the emptied list saved")),
+                 qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(kProofOfRights).field(QStringLiteral("proofOfRightsDocuments")), QStringLiteral("[]"));
+        QVERIFY2(f.waitForGone(QStringLiteral("deleteDocument_0")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("documentNameField")), qPrintable(f.error()));
+        if (f.shown(QStringLiteral("row_play"))) {
+            f.key(Qt::Key_Escape);
+            QVERIFY2(f.waitForGone(QStringLiteral("row_play")), qPrintable(f.error()));
+        }
+    }
+
     void aCollaborationRequestIsAccepted()
     {
         // The account menu is the header's: back out of the pages over it.

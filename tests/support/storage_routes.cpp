@@ -65,6 +65,14 @@ void StorageRoutes::clear()
 
 ScriptedReply StorageRoutes::presign(const RecordedRequest &request, bool songForm)
 {
+    ScriptedReply reply = answerPresign(request, songForm);
+    if (m_options.holdPresign)
+        reply.held();
+    return reply;
+}
+
+ScriptedReply StorageRoutes::answerPresign(const RecordedRequest &request, bool songForm)
+{
     if (m_options.refusePresign)
         return refusal(*m_options.refusePresign);
     const QString name = request.queryValue(QStringLiteral("s3_object_name"));

@@ -29,6 +29,7 @@ public:
         int extraPartUrls = 0;                      // more (or, negative, fewer) addresses than parts
         bool omitSingleContentType = false;
         std::optional<QString> refusePresign;       // message of a presign refusal
+        bool holdPresign = false;                   // presign answers wait for releaseHeld()
         std::optional<QString> refuseCompletion;    // message of a completion refusal
         int forbiddenPart = 0;                      // this part (from 1) answers 403
         bool forbidSingle = false;                  // a single PUT answers 403
@@ -87,6 +88,7 @@ public:
 
 private:
     ScriptedReply presign(const RecordedRequest &request, bool songForm);
+    ScriptedReply answerPresign(const RecordedRequest &request, bool songForm);
     ScriptedReply putSingle(const RecordedRequest &request);
     ScriptedReply putPart(const RecordedRequest &request);
     ScriptedReply complete(const RecordedRequest &request);

@@ -126,6 +126,8 @@ QCoro::Task<UploadOutcome> PresignedUpload::runSteps()
         co_return out;
     }
     const PresignReply presign = PresignReply::fromJson(reply.map());
+    if (m_labelAtPresign)
+        m_label = m_labelAtPresign();
     out.songId = presign.songId;
     out.multipart = presign.multipart;
     if (m_place.songForm && presign.songId)

@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class ApiReply;
@@ -124,6 +125,10 @@ public:
 
     static const QString &defaultFailureText();
 
+    // The row's label, read when the platform has signed the upload (before
+    // the row is added); none keeps the label given with the list.
+    void setLabelAtPresign(std::function<QString()> label) { m_labelAtPresign = std::move(label); }
+
 Q_SIGNALS:
     void rowAdded(int uploadIndex);
 
@@ -153,6 +158,7 @@ private:
     SelectedFile m_file;
     QPointer<UploadProgressListModel> m_list;
     QString m_label;
+    std::function<QString()> m_labelAtPresign;
     int m_uploadIndex = -1;
     bool m_cancelled = false;
     bool m_aborted = false;

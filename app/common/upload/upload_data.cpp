@@ -250,9 +250,12 @@ QCoro::Task<FilePick> pickMediaWithSourceBottomSheet(QObject *requester, QColor 
     QPointer<QObject> guard(requester);
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("UploadOptionSelectionWidget"),
                                                    {{QStringLiteral("backgroundColor"), backgroundColor}});
-    // A bottom sheet reports itself in AppState.showingMobileDropup while it shows.
-    const QVariant chosen =
-        co_await DropupUtils::showDropup(sheet, requester, 0.3 * WindowMetrics::instance().windowSize().height());
+    // A bottom sheet reports itself in AppState.showingMobileDropup while it
+    // shows; a side sheet takes 30% of the window's width and height.
+    DropupOptions options;
+    options.sideWidthFactor = 0.3;
+    const QVariant chosen = co_await DropupUtils::showDropup(
+        sheet, requester, 0.3 * WindowMetrics::instance().windowSize().height(), options);
     if (!guard)
         co_return {};
     for (const MediaSource source : {MediaSource::photoGallery, MediaSource::videoGallery, MediaSource::camera}) {

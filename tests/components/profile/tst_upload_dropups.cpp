@@ -10,6 +10,7 @@
 #include "common/upload/upload_progress_list.h"
 #include "components/profile/upload_dropups/upload_dropup_models.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
 
@@ -312,6 +313,105 @@ private Q_SLOTS:
         const QJsonArray third = QJsonDocument::fromJson(saves.last().field("proofOfRightsDocuments").toUtf8()).array();
         QCOMPARE(third.size(), 2);
         QCOMPARE(third.at(1).toObject().value("documentName").toString(), QStringLiteral("Licence"));
+    }
+
+    void aDocumentIsNamedAsThePlatformSignsIt()
+    {
+        QList<RecordedRequest> saves;
+        m_platform.on("POST", QStringLiteral("/api/v1/song/song-proof-of-rights"), [&saves](const RecordedRequest &r) {
+            saves.append(r);
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Saved"}});
+        });
+        OnboardingTestSupport::ToastRecorder toasts;
+        QQuickItem *root = sheet("ContentProofOfRightsUploadDropupWidget", "song: ({ entity: { id: 8 } })");
+        auto *model = modelOf<ContentProofOfRightsUploadDropupModel>(root);
+        QVERIFY(model);
+        QVERIFY(model->uploadedDocumentNames().isEmpty());
+
+        // Refused: the field keeps its text, and no row is made.
+        m_storage->options().refusePresign = QStringLiteral("Quota reached");
+        model->setDocumentName(QStringLiteral("Deed"));
+        m_dialog->answers = {{file("deed.pdf", 2000, "%PDF-1.4\n")}};
+        (void)model->selectPdf();
+        const auto refusalTold = [&toasts] {
+            const QList<OnboardingTestSupport::Toast> all = toasts.toasts();
+            return std::any_of(all.cbegin(), all.cend(), [](const OnboardingTestSupport::Toast &toast) {
+                return toast.title == QStringLiteral("Oops") && toast.message == QStringLiteral("Quota reached");
+            });
+        };
+        QTRY_VERIFY(refusalTold());
+        QCOMPARE(model->documentName(), QStringLiteral("Deed"));
+        QCOMPARE(model->uploadProgressList()->count(), 0);
+
+        // The name typed while the platform signs is the one the document gets;
+        // any size is sent (the sheet's "Max size" is advice).
+        m_storage->options().refusePresign.reset();
+        m_storage->options().holdPresign = true;
+        m_dialog->answers = {{file("deed-big.pdf", 21'000'000, "%PDF-1.4\n")}};
+        (void)model->selectPdf();
+        QVERIFY(m_platform.waitForHeld(1, 10000));
+        model->setDocumentName(QStringLiteral("  Deed, signed  "));
+        m_storage->options().holdPresign = false;
+        m_platform.releaseHeld();
+        QTRY_COMPARE(model->documentName(), QString());
+        QTRY_COMPARE(saves.size(), 1);
+        const QJsonArray saved = QJsonDocument::fromJson(saves.first().field("proofOfRightsDocuments").toUtf8()).array();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.at(0).toObject().value("documentName").toString(), QStringLiteral("Deed, signed"));
+        QVERIFY(!saved.at(0).toObject().value("s3ObjectName").toString().isEmpty());
+        QCOMPARE(model->uploadedDocumentNames(), QStringList{"Deed, signed"});
+        UploadProgressListModel *rows = model->uploadProgressList();
+        QCOMPARE(rows->count(), 1);
+        const QString storageName = rows->data(rows->index(0), UploadProgressListModel::FileNameRole).toString();
+        QCOMPARE(rows->data(rows->index(0), UploadProgressListModel::LabelRole).toString(),
+                 QStringLiteral("Deed, signed (") + storageName + QLatin1Char(')'));
+        QCOMPARE(m_storage->faults(), QStringList());
+    }
+
+    // A new cover video's row takes the place of the last one's; an image
+    // that lands after the sheet closed still refreshes the opener.
+    void coverRowsAndTheOpenerAfterTheSheetCloses()
+    {
+        const QString video = QStringLiteral("/api/v1/dashboard/music/album-cover-video");
+        const QString image = QStringLiteral("/api/v1/dashboard/music/album-cover-image");
+        m_platform.on("POST", video, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Cover video added"}}));
+        m_platform.on("POST", image,
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Cover image uploaded"}}).held());
+        QQuickItem *root = sheet("SongAndAlbumCoverUploadDropupWidget", "isAlbum: true\nentityId: 7");
+        auto *model = modelOf<SongAndAlbumCoverUploadDropupModel>(root);
+        QVERIFY(model);
+        int refreshed = 0;
+        model->setUploadedCallback(DropupCallback::wrap(
+            [&refreshed]() -> QCoro::Task<void> {
+                ++refreshed;
+                co_return;
+            },
+            this));
+
+        UploadProgressListModel *rows = model->uploadProgressList();
+        m_dialog->answers = {{file("first.mov", 3000)}, {file("second.mov", 3000)}};
+        (void)model->selectVideo();
+        QTRY_COMPARE(refreshed, 1);
+        QTRY_VERIFY(!model->videoBusy());
+        QCOMPARE(rows->count(), 1);
+        const int first = rows->entries().first().uploadIndex;
+        QCOMPARE(rows->entries().first().statusText(), QStringLiteral("Success"));
+        (void)model->selectVideo();
+        QTRY_COMPARE(refreshed, 2);
+        QTRY_VERIFY(!model->videoBusy());
+        QCOMPARE(m_platform.requestCount(video), 2);
+        QCOMPARE(m_platform.lastRequest(video).field("albumid"), QStringLiteral("7"));
+        QCOMPARE(rows->count(), 1);
+        QVERIFY(rows->entries().first().uploadIndex != first);
+
+        m_dialog->answers = {{file("cover.png", kPng.size(), kPng)}};
+        (void)model->selectImage();
+        QVERIFY(m_platform.waitForHeld(1, 10000));
+        QCOMPARE(m_platform.lastRequest(image).field("albumid"), QStringLiteral("7"));
+        delete m_root.data();
+        m_platform.releaseHeld();
+        QTRY_COMPARE(refreshed, 3);
+        QCOMPARE(m_storage->faults(), QStringList());
     }
 
     void galleryPhotoRefusedInA2xxReplyFailsItsRow()

@@ -24,7 +24,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18, "color": "white" })
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": "white" })
             text: "Upload proof of rights documents for song"
         }
         Item { width: 1; height: 20 }
@@ -38,6 +38,14 @@ Item {
         Item { width: 1; height: 25 }
         UploadRows { rows: root.model ? root.model.uploadProgressList : null }
         Item { width: 1; height: 25 }
+        FFSpinner {
+            objectName: "uploadSheetSpinner"
+            visible: root.model && root.model.isLoading
+            width: 30
+            height: 30
+            color: "white"
+        }
+        Item { width: 1; height: 25; visible: root.model && root.model.isLoading }
         TextField {
             id: nameField
             objectName: "documentNameField"
@@ -64,7 +72,7 @@ Item {
         Item { width: 1; height: 12 }
         DropupActionButton {
             objectName: "selectDocumentPdfButton"
-            accent: true
+            grey: true
             text: "Select PDF"
             action: () => new Promise(done => root.model.selectPdf().then(done))
         }

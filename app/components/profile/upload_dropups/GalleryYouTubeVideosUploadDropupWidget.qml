@@ -16,6 +16,8 @@ Item {
     Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GalleryYouTubeVideosUploadDropupModel") ?? ownModel.createObject(root)
 
     DropupSheetFrame {
+        // The title sits 45 below the handle (the frame gives the first 10).
+        Item { width: 1; height: 35 }
         FFText {
             objectName: "uploadSheetTitle"
             width: parent.width
@@ -35,7 +37,7 @@ Item {
             visible: root.model && root.model.isDisclaimerAccepted
             spacing: 10
             FFText {
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
+                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "fontWeight": 300, "color": FFTheme.tertiary })
                 text: "YouTube Video URL"
             }
             TextField {
@@ -51,8 +53,8 @@ Item {
                 font.pixelSize: 15
                 leftPadding: 16
                 background: Rectangle { radius: 45; color: FFTheme.inputFieldBackground }
-                // Enter adds the video, as the button does.
-                onAccepted: addVideo.press()
+                // Done only takes the focus off the field.
+                onAccepted: focus = false
             }
             Item { width: 1; height: 20 }
             DropupActionButton {

@@ -37,17 +37,37 @@ Item {
                 x: 15; y: 15
                 width: parent.width - 30
                 spacing: 12
-                FFText {
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
-                    text: "Upload " + (root.isAlbum ? "an album" : "a song") + " cover image"
+                Row {
+                    spacing: 8
+                    FFIcon { anchors.verticalCenter: parent.verticalCenter; name: "ri-image-line"; size: 18; color: "white" }
+                    FFText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
+                        text: "Upload " + (root.isAlbum ? "an album" : "a song") + " cover image"
+                    }
                 }
                 UploadRows { rows: root.model ? root.model.imageRows : null }
                 FFSpinner { visible: root.model && root.model.imageBusy; width: 24; height: 24; color: "white" }
-                DropupActionButton {
+                // An outlined box; the pick gives its own light tap.
+                FFTapArea {
                     objectName: "selectCoverImageButton"
                     visible: root.model && !root.model.imageBusy
-                    text: "Select " + (root.isAlbum ? "album" : "song") + " cover image"
-                    action: () => new Promise(done => root.model.selectImage().then(done))
+                    width: parent.width
+                    height: 48
+                    ringRadius: 24
+                    onActivated: root.model.selectImage()
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 24
+                        color: "transparent"
+                        border.width: 1
+                        border.color: FFTheme.tertiary
+                    }
+                    FFText {
+                        anchors.centerIn: parent
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
+                        text: "Select " + (root.isAlbum ? "album" : "song") + " cover image"
+                    }
                 }
             }
         }
@@ -62,9 +82,14 @@ Item {
                 x: 15; y: 15
                 width: parent.width - 30
                 spacing: 12
-                FFText {
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
-                    text: "Upload " + (root.isAlbum ? "an album" : "a song") + " cover video"
+                Row {
+                    spacing: 8
+                    FFIcon { anchors.verticalCenter: parent.verticalCenter; name: "ri-movie-2-line"; size: 18; color: "white" }
+                    FFText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
+                        text: "Upload " + (root.isAlbum ? "an album" : "a song") + " cover video"
+                    }
                 }
                 FFText {
                     style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": FFTheme.tertiary })
@@ -72,11 +97,26 @@ Item {
                 }
                 UploadRows { rows: root.model ? root.model.uploadProgressList : null }
                 FFSpinner { visible: root.model && root.model.videoBusy; width: 24; height: 24; color: "white" }
-                DropupActionButton {
+                // An outlined box; the pick gives its own light tap.
+                FFTapArea {
                     objectName: "selectCoverVideoButton"
                     visible: root.model && !root.model.videoBusy
-                    text: "Select " + (root.isAlbum ? "album" : "song") + " cover video"
-                    action: () => new Promise(done => root.model.selectVideo().then(done))
+                    width: parent.width
+                    height: 48
+                    ringRadius: 24
+                    onActivated: root.model.selectVideo()
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 24
+                        color: "transparent"
+                        border.width: 1
+                        border.color: FFTheme.tertiary
+                    }
+                    FFText {
+                        anchors.centerIn: parent
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
+                        text: "Select " + (root.isAlbum ? "album" : "song") + " cover video"
+                    }
                 }
             }
         }

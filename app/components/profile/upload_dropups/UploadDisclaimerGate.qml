@@ -40,7 +40,7 @@ Column {
             width: parent.width - box.width - parent.spacing
             wrapMode: Text.Wrap
             textFormat: Text.StyledText
-            color: FFTheme.tertiary
+            color: FFTheme.secondary
             font.family: FFTheme.fontFamily
             font.pixelSize: 12
             linkColor: "white"
@@ -52,23 +52,6 @@ Column {
                 if (link === "agreement") root.sheetModel.openArtistAgreement()
                 else root.sheetModel.openTerms()
             }
-        }
-    }
-    Row {
-        spacing: 16
-        FFText {
-            objectName: "disclaimerAgreementLink"
-            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": "white" })
-            font.underline: true
-            text: "Artist agreement"
-            FFTapArea { anchors.fill: parent; onActivated: if (root.sheetModel) root.sheetModel.openArtistAgreement() }
-        }
-        FFText {
-            objectName: "disclaimerTermsLink"
-            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": "white" })
-            font.underline: true
-            text: "Terms of use"
-            FFTapArea { anchors.fill: parent; onActivated: if (root.sheetModel) root.sheetModel.openTerms() }
         }
     }
 }

@@ -133,11 +133,6 @@ QString SongAndAlbumCoverUploadDropupModel::idText() const { return textOf(m_ent
 QCoro::QmlTask SongAndAlbumCoverUploadDropupModel::selectImage() { return selectImageTask(); }
 QCoro::QmlTask SongAndAlbumCoverUploadDropupModel::selectVideo() { return selectVideoTask(); }
 
-QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::refresh()
-{
-    co_await runCallback(FFModel::view(), m_uploadedCallback);
-}
-
 QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::selectImageTask()
 {
     HapticFeedback::instance().lightImpact();
@@ -155,6 +150,7 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::selectImageTask()
 QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadImage(SelectedFile file)
 {
     QPointer<SongAndAlbumCoverUploadDropupModel> self(this);
+    const QVariant callback = m_uploadedCallback;
     m_imageBusy = true;
     Q_EMIT busyChanged();
     m_imageRows->remove(m_imageIndex);
@@ -166,31 +162,33 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadImage(SelectedFile f
     form.set(m_isAlbum ? QStringLiteral("albumid") : QStringLiteral("songid"), idText());
     const QString url = m_isAlbum ? MusicEndpoints::albumCoverImage() : MusicEndpoints::songCoverImage();
     const ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true, true);
+    // Closing the sheet stops nothing: the cover still goes up and the opener
+    // still refreshes after a success; only the toasts and the row go.
     QNetworkReply *reply = postForm(url, headers, form);
-    if (!self) {
-        if (reply)
-            reply->deleteLater();
-        co_return;
-    }
     std::optional<ApiReply> answer;
     std::optional<ApiRawReply> raw;
     if (reply) {
-        m_imageReply = reply;
-        connect(reply, &QNetworkReply::uploadProgress, this, [this, index](qint64 sent, qint64 total) {
-            m_imageRows->setProgress(index, sent, total);
-        });
+        if (self) {
+            m_imageReply = reply;
+            connect(reply, &QNetworkReply::uploadProgress, this, [this, index](qint64 sent, qint64 total) {
+                m_imageRows->setProgress(index, sent, total);
+            });
+        }
         raw = co_await APIService::awaitReply(reply);
         answer = ApiReply(replyValue(*raw));
     }
-    if (!self)
+    if (!self) {
+        if (raw && raw->ok() && answer->success())
+            co_await runCallback(nullptr, callback);
         co_return;
+    }
     const bool rowThere = m_imageRows->contains(index);
     if (!reply) {
         errorToast(QStringLiteral("Upload error"), QStringLiteral("The file can no longer be read"));
     } else if (raw->ok()) {
         if (answer->success()) {
             successToast(QStringLiteral("Success"), answer->message(), 3000);
-            refresh(); // started, not awaited
+            runCallback(FFModel::view(), callback); // started, not awaited
         } else {
             // A 2xx reply that says it failed is a failure.
             answer->showErrorToast(5000);
@@ -221,15 +219,22 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::selectVideoTask()
 QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadVideo(SelectedFile file)
 {
     QPointer<SongAndAlbumCoverUploadDropupModel> self(this);
-    // One video row: a new upload replaces the last one's.
-    uploadProgressList()->remove(m_videoIndex);
     m_videoBusy = true;
     Q_EMIT busyChanged();
     const bool album = m_isAlbum;
     const QString id = idText();
     const QVariant callback = m_uploadedCallback;
-    auto running = runUpload(UploadPlace::general(QStringLiteral("song-album-visuals")), std::move(file));
-    m_videoIndex = uploadProgressList()->count() > 0 ? uploadProgressList()->entries().last().uploadIndex : -1;
+    // One video row: the last one's goes when this upload starts sending.
+    const QPointer<UploadProgressListModel> rows(uploadProgressList());
+    auto dropEarlierRows = [rows]() {
+        if (rows) {
+            for (const UploadProgressListModel::Entry &entry : rows->entries())
+                rows->remove(entry.uploadIndex);
+        }
+        return QString();
+    };
+    auto running = runUpload(UploadPlace::general(QStringLiteral("song-album-visuals")), std::move(file), {}, nullptr,
+                             dropEarlierRows);
     const UploadOutcome out = co_await std::move(running);
     if (self) {
         m_videoBusy = false;
@@ -288,10 +293,6 @@ QCoro::Task<void> ContentProofOfRightsUploadDropupModel::pick(bool pdf)
         QStringList pdfOnly;
         pdfOnly.append(QStringLiteral("pdf"));
         file = co_await UploadData::selectFile(dialogRequester(), pdfOnly);
-        if (self && file && file->mimeType != QLatin1String("application/pdf")) {
-            errorToast(QStringLiteral("Error"), QStringLiteral("The file is not a PDF"));
-            co_return;
-        }
     } else {
         const QList<SelectedFile> files = co_await UploadData::selectMedia(dialogRequester(), MediaSource::photoGallery);
         if (!files.isEmpty())
@@ -301,10 +302,6 @@ QCoro::Task<void> ContentProofOfRightsUploadDropupModel::pick(bool pdf)
     }
     if (!self || !file)
         co_return;
-    if (file->size > kMaxDocumentBytes) {
-        errorToast(QStringLiteral("Error"), QStringLiteral("The file is larger than 20MB"));
-        co_return;
-    }
     uploadDocument(*file); // started, not awaited
 }
 
@@ -312,17 +309,25 @@ QCoro::Task<void> ContentProofOfRightsUploadDropupModel::uploadDocument(Selected
 {
     QPointer<ContentProofOfRightsUploadDropupModel> self(this);
     const std::shared_ptr<ProofDocuments> state = m_state;
-    const QString name = m_documentName.trimmed();
     const QString storageName = file.storageName;
-    setDocumentName(QString());
-    auto running = runUpload(UploadPlace::general(QStringLiteral("miscellaneous-files")), std::move(file),
-                             name + QStringLiteral(" (") + storageName + QLatin1Char(')'));
+    // The name is the field's as the platform signs the upload; the field is
+    // emptied then, and keeps its text when the platform refuses.
+    auto name = std::make_shared<QString>();
+    auto nameAtPresign = [self, name, storageName]() {
+        if (self) {
+            *name = self->m_documentName.trimmed();
+            self->setDocumentName(QString());
+        }
+        return *name + QStringLiteral(" (") + storageName + QLatin1Char(')');
+    };
+    auto running = runUpload(UploadPlace::general(QStringLiteral("miscellaneous-files")), std::move(file), {},
+                             nullptr, nameAtPresign);
     const UploadOutcome out = co_await std::move(running);
     if (out.kind != UploadOutcome::Kind::Uploaded)
         co_return;
     // Recorded and saved whether or not the sheet is still open.
     QJsonObject record;
-    record.insert(QStringLiteral("documentName"), name);
+    record.insert(QStringLiteral("documentName"), *name);
     record.insert(QStringLiteral("fileUrl"), out.fileUrl);
     record.insert(QStringLiteral("s3ObjectName"), out.objectName);
     state->documents.append(record);
@@ -435,37 +440,39 @@ void GalleryPhotosUploadDropupModel::cancelRow(int uploadIndex)
 QCoro::Task<void> GalleryPhotosUploadDropupModel::uploadPhoto(SelectedFile file)
 {
     QPointer<GalleryPhotosUploadDropupModel> self(this);
-    UploadProgressListModel *rows = uploadProgressList();
-    const int index = rows->add(file.storageName);
+    const QVariant callback = m_onUploaded;
+    const int index = uploadProgressList()->add(file.storageName);
     ApiMap form;
     form.set(QStringLiteral("photo"), ApiFilePart::fromPath(file.localPath, file.storageName));
     form.set(QStringLiteral("is_mobile_app"), true);
     const ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true, true);
+    // Closing the sheet stops nothing: the photo still goes up and the
+    // opener still hears of it.
     QNetworkReply *reply = postForm(ProfileEndpoints::galleryPhoto(), headers, form);
-    if (!self) {
-        if (reply)
-            reply->deleteLater();
-        co_return;
-    }
     if (!reply) {
-        rows->setFailed(index);
+        if (self)
+            self->uploadProgressList()->setFailed(index);
         co_return;
     }
-    m_replies.insert(index, reply);
-    connect(reply, &QNetworkReply::uploadProgress, this,
-            [rows, index](qint64 sent, qint64 total) { rows->setProgress(index, sent, total); });
+    if (self) {
+        m_replies.insert(index, reply);
+        UploadProgressListModel *rows = uploadProgressList();
+        connect(reply, &QNetworkReply::uploadProgress, this,
+                [rows, index](qint64 sent, qint64 total) { rows->setProgress(index, sent, total); });
+    }
     const ApiRawReply raw = co_await APIService::awaitReply(reply);
     const ApiReply answer(replyValue(raw));
-    if (!self)
-        co_return;
-    m_replies.remove(index);
+    if (self)
+        self->m_replies.remove(index);
     if (raw.ok() && answer.success()) {
-        rows->setDone(index);
-        co_await runCallback(FFModel::view(), m_onUploaded);
+        if (self)
+            self->uploadProgressList()->setDone(index);
+        co_await runCallback(self ? self->FFModel::view() : static_cast<QObject *>(nullptr), callback);
         co_return;
     }
     // A refusal in a 2xx reply fails the row as well.
-    rows->setFailed(index);
+    if (self)
+        self->uploadProgressList()->setFailed(index);
 }
 
 // ---- Gallery videos -------------------------------------------------------------

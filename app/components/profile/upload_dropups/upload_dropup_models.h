@@ -80,12 +80,10 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> selectImageTask();
     QCoro::Task<void> selectVideoTask();
-    QCoro::Task<void> refresh();
     QString idText() const;
     UploadProgressListModel *m_imageRows;
     QPointer<QNetworkReply> m_imageReply;
     int m_imageIndex = -1;
-    int m_videoIndex = -1;
     bool m_imageBusy = false;
     bool m_videoBusy = false;
     bool m_isAlbum = false;
@@ -114,8 +112,6 @@ class ContentProofOfRightsUploadDropupModel : public UploadSheetModel {
 public:
     explicit ContentProofOfRightsUploadDropupModel(QObject *parent = nullptr) : UploadSheetModel(parent) {}
     static QString view() { return QStringLiteral("ContentProofOfRightsUploadDropupWidget"); }
-    // What the sheet states as the largest document.
-    static constexpr qint64 kMaxDocumentBytes = 20'000'000;
 
     QVariantMap song() const { return m_song; }
     void setSong(const QVariantMap &song);

@@ -91,12 +91,14 @@ void UploadSheetModel::cancelRow(int uploadIndex)
 }
 
 QCoro::Task<UploadOutcome> UploadSheetModel::runUpload(UploadPlace place, SelectedFile file, QString label,
-                                                        UploadProgressListModel *rows)
+                                                        UploadProgressListModel *rows,
+                                                        std::function<QString()> labelAtPresign)
 {
     QPointer<UploadSheetModel> self(this);
     const bool own = rows == nullptr || rows == m_list;
     auto *upload = new PresignedUpload(std::move(place), std::move(file));
     upload->setProgressList(own ? m_list : rows, label);
+    upload->setLabelAtPresign(std::move(labelAtPresign));
     if (own) {
         connect(upload, &PresignedUpload::rowAdded, this, [this, upload](int index) { m_running.insert(index, upload); });
     } else {

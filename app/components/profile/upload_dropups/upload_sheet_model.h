@@ -55,8 +55,10 @@ protected:
     // Runs one upload into the rows; the outcome's toasts show while the
     // sheet is shown. `label` names the row when it is not the storage name;
     // `rows` is another list of the sheet's own when given.
+    // `labelAtPresign`, when given, names the row once the platform has signed it.
     QCoro::Task<UploadOutcome> runUpload(UploadPlace place, SelectedFile file, QString label = {},
-                                         UploadProgressListModel *rows = nullptr);
+                                         UploadProgressListModel *rows = nullptr,
+                                         std::function<QString()> labelAtPresign = {});
     void errorToast(const QString &title, const QVariant &message, int durationMs = 5000) const;
     void successToast(const QString &title, const QVariant &message, int durationMs) const;
     void infoToast(const QString &title, const QVariant &message, int durationMs = 3000) const;

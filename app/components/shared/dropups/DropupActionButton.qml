@@ -11,11 +11,13 @@ FFButtonWidget {
     property bool accent: false
     // A destructive action: white on the prominent red.
     property bool danger: false
+    // A secondary choice: the lighter grey with a dark label.
+    property bool grey: false
 
     width: parent ? parent.width : implicitWidth
     options: FFButtonOptions {
         height: 50
-        color: root.danger ? FFTheme.prominentRed : root.accent ? FFTheme.darkerPrimary : FFTheme.primaryButtonBackground
+        color: root.danger ? FFTheme.prominentRed : root.grey ? FFTheme.tertiaryLighter : root.accent ? FFTheme.darkerPrimary : FFTheme.primaryButtonBackground
         textStyle: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, {
             "fontSize": 16,
             "fontWeight": 400,

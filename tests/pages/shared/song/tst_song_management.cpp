@@ -8,6 +8,7 @@
 // the collaboration requests accepted, rejected and removed by their ids
 // after a confirmation, and every screen drawn in both layouts.
 
+#include "components/settings/pages/artist_page_views.h"
 #include "support/test_registry.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
@@ -239,6 +240,7 @@ private Q_SLOTS:
         DropupViews::install();
         SongPages::install();
         SongCollaborationsDropupModel::install();
+        ArtistPageViews::install();
         m_h = std::make_unique<QmlHarness>();
         m_sheets = std::make_unique<SheetWindow>(*m_h);
         QVERIFY(QTest::qWaitForWindowExposed(m_sheets->window()));
@@ -542,16 +544,22 @@ private Q_SLOTS:
         QVERIFY(testsupport::findItem(rows.at(3), "removeCollaborator")->isVisible());
         m_sheets->click(testsupport::findItem(rows.at(3), "removeCollaborator"));
         QVERIFY(m_sheets->waitForSheets(1));
-        QCOMPARE(m_sheets->item("confirmationTitle")->property("text").toString(), QStringLiteral("Remove Collaborator?"));
-        m_sheets->click(m_sheets->item("notNowButton"));
+        QCOMPARE(m_sheets->item("promptTitle")->property("text").toString(), QStringLiteral("Remove Collaborator?"));
+        QCOMPARE(m_sheets->item("promptText")->property("text").toString(),
+                 QStringLiteral("Are you sure you want to remove ") + model->pendingArtists().value(0)
+                     + QStringLiteral(" from song?"));
+        m_sheets->click(m_sheets->item("promptCancelButton"));
         QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
         QCOMPARE(saves().size(), 0);
         m_sheets->click(testsupport::findItem(rows.at(3), "removeCollaborator"));
         QVERIFY(m_sheets->waitForSheets(1));
-        m_sheets->click(m_sheets->item("confirmButton"));
+        // No spinner while the question is open; the row spins while its removal runs.
+        QCOMPARE(model->removingArtists(), QStringList());
+        m_sheets->click(m_sheets->item("promptActionButton"));
         QTRY_COMPARE(saves().size(), 1);
         QCOMPARE(saves().at(0).field("removePendingIndex"), QStringLiteral("0"));
         QTRY_COMPARE(model->pendingArtists(), QStringList());
+        QTRY_COMPARE(model->removingArtists(), QStringList());
     }
 
     // Genres come from the list; the first stays, a pick already there sends the list unchanged.
@@ -641,28 +649,39 @@ private Q_SLOTS:
         QCOMPARE(model->rowText("101"), QStringLiteral("90"));
     }
 
-    // The toggle is held while a change runs and goes back when it fails.
+    // The toggle stays live while a change runs; a refused change leaves it
+    // on the chosen option.
     void theStreamOptionToggle()
     {
         auto *model = show<SongPromotionScreenModel>(QStringLiteral("SongPromotionScreen"));
         QVERIFY(model);
-        QTRY_COMPARE(model->selectedOption(), QStringLiteral("paid"));
+        // The opening reload has answered (the route's listing names no option).
+        QTRY_COMPARE(model->storedOption(), QStringLiteral("paid"));
+        QCOMPARE(model->selectedOption(), QStringLiteral("paid"));
         m_platform.on("POST", kChangeOption,
                       ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Not now"}}, 400).held());
         auto change = model->changeOption("promoted");
         QVERIFY(m_platform.waitForHeld(1));
         QCOMPARE(model->selectedOption(), QStringLiteral("promoted"));
         QVERIFY(model->changing());
-        QVERIFY(!await(model->changeOption("free")));
-        QCOMPARE(m_platform.requestCount(kChangeOption), 1);
+        auto second = model->changeOption("free");
+        QVERIFY(m_platform.waitForHeld(2));
+        QCOMPARE(m_platform.requestCount(kChangeOption), 2);
+        QCOMPARE(m_platform.lastRequest(kChangeOption).field("first_stream_options"), QStringLiteral("free"));
+        QCOMPARE(model->selectedOption(), QStringLiteral("free"));
         m_platform.releaseHeld();
         QVERIFY(!await(std::move(change)));
-        QCOMPARE(model->selectedOption(), QStringLiteral("paid"));
+        QVERIFY(!await(std::move(second)));
+        QCOMPARE(model->selectedOption(), QStringLiteral("free"));
+        QCOMPARE(model->storedOption(), QStringLiteral("paid"));
         QVERIFY(!model->changing());
         QCOMPARE(m_toasts.last().message, QStringLiteral("Not now"));
 
         m_song = std::make_unique<SongManagementRoutes>(m_platform, seed(),
                                                         [](qint64 id, const QString &) { return listing(id); });
+        QVERIFY(await(model->changeOption("promoted")));
+        QCOMPARE(m_platform.lastRequest(kChangeOption).field("first_stream_options"), QStringLiteral("promoted"));
+        QCOMPARE(model->storedOption(), QStringLiteral("promoted"));
         QVERIFY(await(model->changeOption("free")));
         QCOMPARE(m_platform.lastRequest(kChangeOption).field("first_stream_options"), QStringLiteral("free"));
         QCOMPARE(model->storedOption(), QStringLiteral("free"));
@@ -671,7 +690,7 @@ private Q_SLOTS:
 
         // The next change, once that one is answered, goes out as well.
         QVERIFY(await(model->changeOption("paid")));
-        QCOMPARE(m_platform.requestCount(kChangeOption), 3);
+        QCOMPARE(m_platform.requestCount(kChangeOption), 5);
         QCOMPARE(m_platform.lastRequest(kChangeOption).field("first_stream_options"), QStringLiteral("paid"));
         QCOMPARE(model->storedOption(), QStringLiteral("paid"));
         QCOMPARE(model->selectedOption(), QStringLiteral("paid"));
@@ -685,11 +704,12 @@ private Q_SLOTS:
         QTest::newRow("empty") << "  " << "Please enter PLIM amount" << false;
         QTest::newRow("zero") << "0.000" << "Amount needs to be greater than 0" << false;
         QTest::newRow("a lone point") << "." << "Amount needs to be greater than 0" << false;
-        QTest::newRow("more than the wallet") << "1250.00000001" << "Your wallet holds only 1250.00000000 PLIM" << false;
+        // No local wallet check and no question: the platform answers.
+        QTest::newRow("more than the wallet") << "1250.00000001" << "Insufficient PLIM balance" << true;
         QTest::newRow("the whole wallet") << "1250" << "Promotion budget added" << true;
-        QTest::newRow("part") << "12.5" << "Promotion budget added" << true;
+        QTest::newRow("part, trimmed") << " 12.5 " << "Promotion budget added" << true;
     }
-    // A budget is checked against the wallet and confirmed with its amount.
+    // A budget is sent as typed once it reads as a number above 0.
     void budget()
     {
         QFETCH(QString, typed);
@@ -700,16 +720,11 @@ private Q_SLOTS:
         QTRY_COMPARE(model->storedOption(), QStringLiteral("promoted"));
         QTRY_VERIFY(model->walletBalance().has_value());
         auto add = model->addBudget(typed);
-        if (asks) {
-            QVERIFY(m_sheets->waitForSheets(1));
-            QVERIFY(m_sheets->item("confirmationTitle")->property("text").toString().contains(typed.trimmed()));
-            QCOMPARE(m_platform.requestCount(kBudget), 0);
-            m_sheets->click(m_sheets->item("confirmButton"));
-        }
-        QCOMPARE(await(std::move(add)), asks);
+        QCOMPARE(await(std::move(add)), asks && message == QLatin1String("Promotion budget added"));
+        QCOMPARE(m_sheets->openCount(), 0);
         QCOMPARE(m_platform.requestCount(kBudget), asks ? 1 : 0);
         if (asks)
-            QCOMPARE(m_platform.lastRequest(kBudget).field("plim_amount"), typed);
+            QCOMPARE(m_platform.lastRequest(kBudget).field("plim_amount"), typed.trimmed());
         QCOMPARE(m_toasts.last().message, message);
         QVERIFY(!model->addingBudget());
     }

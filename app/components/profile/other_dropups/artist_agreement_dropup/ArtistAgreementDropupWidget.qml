@@ -32,11 +32,12 @@ Item {
         width: parent ? parent.width : 0
         spacing: 6
         FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.secondaryText }); text: entry.label }
+        TextFormFieldWrapper {
+            width: parent.width
+            height: 48
         TextField {
             id: input
             objectName: "agreementField_" + entry.label
-            width: parent.width
-            height: 48
             color: FFTheme.primaryText
             placeholderTextColor: FFTheme.tertiary
             font.family: FFTheme.fontFamily
@@ -46,16 +47,18 @@ Item {
             FFFocusRing { controlRadius: 24 }
             onAccepted: focus = false
         }
+        }
     }
 
+    // Its rows 25 apart.
     DropupSheetFrame {
+        contentSpacing: 25
         FFText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20 })
             text: "Artist Agreement"
         }
-        Item { width: 1; height: 16 }
         FFText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -71,8 +74,10 @@ Item {
             onActivated: root.model.openAgreement()
             FFText { id: readLabel; anchors.centerIn: parent; color: FFTheme.primary; text: "Read Artist Agreement" }
         }
-        Item { width: 1; height: 16 }
         FFText { text: "Agreement Summary" }
+        Column {
+            width: parent.width
+            spacing: 8
         Repeater {
             model: ["You own the master and publishing rights to the music you upload",
                     "You grant ondrix (Ondrix Media Inc.) a non-exclusive license to stream your music",
@@ -86,13 +91,16 @@ Item {
                 text: "• " + modelData
             }
         }
-        Item { width: 1; height: 16 }
+        }
         FFText { text: "Address" }
         AddressField { id: address1; label: "Address Line 1"; hint: "Address Line 1"; text: root.model ? root.model.address1 : "" }
         AddressField { id: address2; label: "Address Line 2 (optional)"; hint: "Address Line 2"; text: root.model ? root.model.address2 : "" }
         AddressField { id: city; label: "City"; hint: "City"; text: root.model ? root.model.city : "" }
         AddressField { id: state; label: "State (optional)"; hint: "State"; text: root.model ? root.model.state : "" }
         AddressField { id: zip; label: "Zip Code (optional)"; hint: "Zip Code"; text: root.model ? root.model.zip : "" }
+        Column {
+            width: parent.width
+            spacing: 6
         FFText { style: root.greyStyle; text: "Country" }
         FFDropDown {
             objectName: "agreementCountry"
@@ -104,7 +112,7 @@ Item {
             controller: FormFieldController { value: root.chosenCountry !== "" ? root.chosenCountry : null }
             onChanged: value => root.chosenCountry = value
         }
-        Item { width: 1; height: 12 }
+        }
         FFTapArea {
             id: consent
             objectName: "agreementConsent"
@@ -128,7 +136,6 @@ Item {
                 FFText { anchors.verticalCenter: parent.verticalCenter; text: "I have read and accept the Artist Agreement" }
             }
         }
-        Item { width: 1; height: 12 }
         DropupActionButton {
             objectName: "agreementSaveButton"
             text: root.model ? root.model.buttonText : ""

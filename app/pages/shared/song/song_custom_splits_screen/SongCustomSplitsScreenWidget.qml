@@ -82,9 +82,19 @@ CustomPageScaffold {
                     font.family: FFTheme.fontFamily
                     font.pixelSize: 15
                     background: Rectangle { radius: 25; color: FFTheme.inputFieldBackground }
+                    leftPadding: 40
+                    rightPadding: 40
                     FFFocusRing { controlRadius: 25 }
                     onTextEdited: screenModel.search(text)
                     onAccepted: focus = false
+                    FFIcon {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "ri-search-line"
+                        size: 18
+                        color: FFTheme.tertiary
+                    }
                 }
             }
             SongSplitsColumn {

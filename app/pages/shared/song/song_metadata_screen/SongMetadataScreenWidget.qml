@@ -156,9 +156,19 @@ CustomPageScaffold {
                             font.family: FFTheme.fontFamily
                             font.pixelSize: 15
                             background: Rectangle { radius: 25; color: FFTheme.inputFieldBackground }
+                            leftPadding: 40
+                            rightPadding: 40
                             FFFocusRing { controlRadius: 25 }
                             onTextEdited: screenModel.searchPeople(text)
                             onAccepted: focus = false
+                            FFIcon {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "ri-search-line"
+                                size: 18
+                                color: FFTheme.tertiary
+                            }
                         }
                     }
                     SongMetadataColumn {
@@ -198,7 +208,8 @@ CustomPageScaffold {
                             }
                         }
                         FFText {
-                            visible: !screenModel.searching && screenModel.people.length === 0 && personSearch.text.trim().length > 0
+                            objectName: "userNotFound"
+                            visible: !screenModel.searching && screenModel.people.length === 0
                             style: page.labelStyle
                             text: "User not found"
                         }
@@ -255,7 +266,8 @@ CustomPageScaffold {
                                         required property string modelData
                                         required property int index
                                         objectName: "collaboratorRow"
-                                        property bool removing: false
+                                        readonly property bool removing: (collaborator.group?.screen?.removingArtists ?? [])
+                                            .indexOf((collaborator.pending ? "pending:" : "active:") + collaborator.modelData) >= 0
                                         readonly property SongCollaboratorGroup group: collaborator.parent as SongCollaboratorGroup
                                         readonly property bool pending: collaborator.group?.pending ?? false
                                         width: collaborator.group ? collaborator.group.width : 0
@@ -285,11 +297,8 @@ CustomPageScaffold {
                                             width: 28
                                             height: 28
                                             ringRadius: 14
-                                            onActivated: {
-                                                collaborator.removing = true
-                                                collaborator.group.screen.removeArtistTask(collaborator.modelData, collaborator.pending)
-                                                    .then(() => collaborator.removing = false)
-                                            }
+                                            onActivated: collaborator.group.screen.removeArtistTask(collaborator.modelData,
+                                                                                                 collaborator.pending)
                                             FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.primary }
                                         }
                                         FFSpinner {
@@ -438,31 +447,41 @@ CustomPageScaffold {
                             color: FFTheme.primaryText
                             font.family: FFTheme.fontFamily
                             font.pixelSize: 15
+                            leftPadding: 40
+                            rightPadding: 40
                             background: Rectangle { radius: 25; color: FFTheme.inputFieldBackground }
                             FFFocusRing { controlRadius: 25 }
                             property var options: screenModel.genreOptions(text)
-                            // Only a listed genre can be picked: Enter takes the first.
-                            onAccepted: if (options.length > 0) page.pickGenre(options[0])
-                        }
-                    }
-                    SongMetadataColumn {
-                        width: parent.width
-                        visible: genreField.options.length > 0
-                        onGenrePicked: (name) => page.pickGenre(name)
-                        spacing: 4
-                        Repeater {
-                            model: genreField.options.slice(0, 8)
-                            delegate: FFTapArea {
-                                id: option
-                                required property string modelData
-                                objectName: "genreOption"
-                                readonly property SongMetadataColumn list: option.parent as SongMetadataColumn
-                                width: option.list ? option.list.width : 0
-                                height: 32
-                                onActivated: option.list?.genrePicked(option.modelData)
-                                FFText { anchors.verticalCenter: parent.verticalCenter; x: 12; text: option.modelData }
+                            onOptionsChanged: genreOptions.highlightedIndex = options.length > 0 ? 0 : -1
+                            // Only a listed genre can be picked: Enter takes the highlighted one.
+                            onAccepted: if (options.length > 0) page.pickGenre(options[Math.max(0, genreOptions.highlightedIndex)])
+                            Keys.onDownPressed: genreOptions.highlightedIndex = Math.min(options.length - 1, genreOptions.highlightedIndex + 1)
+                            Keys.onUpPressed: genreOptions.highlightedIndex = Math.max(0, genreOptions.highlightedIndex - 1)
+                            FFIcon {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "ri-search-line"
+                                size: 18
+                                color: FFTheme.tertiary
                             }
                         }
+                    }
+                    // The kit's suggestions under the field, while there are any.
+                    AutocompleteOptionsList {
+                        id: genreOptions
+                        objectName: "genreOptions"
+                        visible: genreField.options.length > 0
+                        textField: genreField
+                        textController: genreField
+                        options: genreField.options
+                        maxHeight: 200
+                        optionBackgroundColor: FFTheme.inputFieldBackground
+                        optionHighlightColor: FFTheme.background30
+                        textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14 })
+                        textHighlightStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                                                  { "fontSize": 14, "fontWeight": 700 })
+                        onSelected: (name) => page.pickGenre(name)
                     }
                     SongGenreChips {
                         objectName: "genreChips"
@@ -471,31 +490,15 @@ CustomPageScaffold {
                         spacing: 8
                         Repeater {
                             model: screenModel.genres
-                            delegate: Rectangle {
+                            delegate: TagItemWidget {
                                 id: chip
                                 required property string modelData
                                 required property int index
                                 objectName: "genreChip"
-                                width: chipRow.implicitWidth + 24
-                                height: 32
-                                radius: 16
-                                color: FFTheme.inputFieldBackground
-                                Row {
-                                    id: chipRow
-                                    anchors.centerIn: parent
-                                    spacing: 6
-                                    FFText { anchors.verticalCenter: parent.verticalCenter; text: chip.modelData }
-                                    FFTapArea {
-                                        objectName: "removeGenre"
-                                        visible: chip.index > 0
-                                        width: 18
-                                        height: 18
-                                        ringRadius: 9
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        onActivated: (chip.parent as SongGenreChips)?.screen?.removeGenre(chip.modelData)
-                                        FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 14; color: FFTheme.primaryText }
-                                    }
-                                }
+                                name: chip.modelData
+                                // The song's genre stays; its subgenres can go.
+                                showRemoveIcon: chip.index > 0
+                                onRemove: (name) => (chip.parent as SongGenreChips)?.screen?.removeGenre(name)
                             }
                         }
                     }

@@ -527,7 +527,16 @@ QCoro::Task<bool> SongMetadataScreenModel::removeArtist(QString name, bool pendi
             change.set(changeKey, qint64(index));
             return change;
     };
+    // The row spins while its removal runs, not while the question is open.
+    QPointer<SongMetadataScreenModel> self(this);
+    const QString mark = (pending ? QStringLiteral("pending:") : QStringLiteral("active:")) + name;
+    m_removingArtists.append(mark);
+    Q_EMIT removingArtistsChanged();
     const bool saved = co_await saveResolved(std::move(resolve), true);
+    if (self) {
+        self->m_removingArtists.removeOne(mark);
+        Q_EMIT self->removingArtistsChanged();
+    }
     co_return saved;
 }
 
@@ -543,8 +552,12 @@ QCoro::QmlTask SongMetadataScreenModel::removeArtistTask(const QString &name, bo
             },
             self);
         const QString message = QStringLiteral("Are you sure you want to remove ") + name + QStringLiteral(" from song?");
-        const DropupWidget sheet = ConfirmationDropupModel::widget(QStringLiteral("Remove Collaborator?"), message,
-                                                                   QStringLiteral("Remove collaborator"), confirm);
+        // The artist pages' prompt: "Cancel" and the action, busy until the removal is done.
+        const QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Remove Collaborator?")},
+                                     {QStringLiteral("message"), message},
+                                     {QStringLiteral("confirmButtonText"), QStringLiteral("Remove collaborator")},
+                                     {QStringLiteral("confirmCallback"), confirm}};
+        const DropupWidget sheet = DropupWidget::named(QStringLiteral("PageActionPromptDropupWidget"), properties);
         co_await DropupUtils::showDropup(sheet, self->view(), 0.5 * windowHeight());
     }(this, name, pending);
 }

@@ -95,6 +95,8 @@ class SongMetadataScreenModel : public FFModel {
     Q_PROPERTY(QString genreLabel READ genreLabel NOTIFY genresChanged)
     Q_PROPERTY(QString genreHint READ genreHint NOTIFY genresChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY peopleChanged)
+    // The collaborators whose removal runs, as "pending:" or "active:" and the name.
+    Q_PROPERTY(QStringList removingArtists READ removingArtists NOTIFY removingArtistsChanged)
     Q_PROPERTY(QList<SongPersonRow> people READ people NOTIFY peopleChanged)
     // The search found nobody for a text that is not blank: a typed name may be added.
     Q_PROPERTY(bool offerTypedArtist READ offerTypedArtist NOTIFY peopleChanged)
@@ -169,6 +171,7 @@ public:
     // Asks first; the name is looked up in the newest list when it goes out.
     Q_INVOKABLE QCoro::QmlTask removeArtistTask(const QString &name, bool pending);
     QCoro::Task<bool> removeArtist(QString name, bool pending);
+    QStringList removingArtists() const { return m_removingArtists; }
 
     Q_INVOKABLE QStringList genreOptions(const QString &text) const;
     Q_INVOKABLE void pickGenre(const QString &name);
@@ -200,6 +203,7 @@ Q_SIGNALS:
     void fieldsChanged();
     void genresChanged();
     void peopleChanged();
+    void removingArtistsChanged();
     void pendingSavesChanged();
 
 protected:
@@ -207,6 +211,7 @@ protected:
     void disposeState() override;
 
 private:
+    QStringList m_removingArtists;
     QCoro::Task<void> readSong();
     QCoro::Task<void> readMetadata();
     QCoro::Task<void> readGenreNames();

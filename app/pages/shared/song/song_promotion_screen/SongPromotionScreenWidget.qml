@@ -145,60 +145,6 @@ CustomPageScaffold {
                 style: page.greyStyle
                 text: screenModel.explanation
             }
-            Rectangle {
-                objectName: "budgetEntry"
-                visible: screenModel.storedOption === "promoted"
-                width: parent.width
-                height: 54
-                radius: 27
-                color: FFTheme.inputFieldBackground
-                FFText {
-                    id: sign
-                    x: 18
-                    anchors.verticalCenter: parent.verticalCenter
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), "NotoSans", { "fontSize": 15 })
-                    text: "Ᵽ "
-                }
-                TextFormFieldWrapper {
-                    anchors.left: sign.right
-                    anchors.right: addButton.left
-                    anchors.rightMargin: 8
-                    anchors.verticalCenter: parent.verticalCenter
-                    height: 44
-                    TextField {
-                        id: amountField
-                        objectName: "budgetAmountField"
-                        placeholderText: "Enter amount to add"
-                        placeholderTextColor: FFTheme.tertiary
-                        color: FFTheme.primaryText
-                        font.family: FFTheme.fontFamily
-                        font.pixelSize: 15
-                        background: null
-                        FFFocusRing {}
-                        onTextEdited: {
-                            const kept = screenModel.keepAmountText(text)
-                            if (kept !== text)
-                                text = kept
-                        }
-                        onAccepted: unfocusNode.forceActiveFocus()
-                    }
-                }
-                FFButtonWidget {
-                    id: addButton
-                    objectName: "addBudgetButton"
-                    anchors.right: parent.right
-                    anchors.rightMargin: 6
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Add"
-                    action: () => new Promise(done => screenModel.addBudgetTask(amountField.text).then(done))
-                    options: FFButtonOptions {
-                        height: 42
-                        color: "white"
-                        borderRadius: 21
-                        padding: ({ "start": 20, "end": 20 })
-                    }
-                }
-            }
             Repeater {
                 model: ["Promotion Budget", "Metrics"]
                 delegate: Rectangle {
@@ -223,6 +169,76 @@ CustomPageScaffold {
                         width: parent.width - 32
                         spacing: 12
                         FFText { text: card.modelData }
+                        // The amount entry heads the budget card.
+                        Rectangle {
+                            objectName: "budgetEntry"
+                            visible: card.modelData === "Promotion Budget"
+                                     && cardColumn.screen !== null && cardColumn.screen.storedOption === "promoted"
+                            width: cardColumn.width
+                            height: 54
+                            radius: 27
+                            color: FFTheme.inputFieldBackground
+                            FFText {
+                                id: sign
+                                x: 18
+                                anchors.verticalCenter: parent.verticalCenter
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), "NotoSans", { "fontSize": 15 })
+                                text: "Ᵽ "
+                            }
+                            TextFormFieldWrapper {
+                                anchors.left: sign.right
+                                anchors.right: addButton.left
+                                anchors.rightMargin: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                height: 44
+                                TextField {
+                                    id: amountField
+                                    objectName: "budgetAmountField"
+                                    placeholderText: "Enter amount to add"
+                                    placeholderTextColor: FFTheme.tertiary
+                                    color: FFTheme.primaryText
+                                    font.family: FFTheme.fontFamily
+                                    font.pixelSize: 15
+                                    background: null
+                                    FFFocusRing {}
+                                    onTextEdited: {
+                                        const kept = cardColumn.screen.keepAmountText(text)
+                                        if (kept !== text)
+                                            text = kept
+                                    }
+                                    // Done only takes the focus off the field.
+                                    onAccepted: focus = false
+                                }
+                            }
+                            FFButtonWidget {
+                                id: addButton
+                                objectName: "addBudgetButton"
+                                // Hidden while an addition runs, a ring in its place.
+                                visible: !(cardColumn.screen?.addingBudget ?? false)
+                                anchors.right: parent.right
+                                anchors.rightMargin: 6
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Add"
+                                action: () => new Promise(done => cardColumn.screen.addBudgetTask(amountField.text).then(done))
+                                options: FFButtonOptions {
+                                    height: 42
+                                    color: "white"
+                                    borderRadius: 21
+                                    padding: ({ "start": 20, "end": 20 })
+                                }
+                            }
+                            FFSpinner {
+                                objectName: "addBudgetSpinner"
+                                visible: cardColumn.screen?.addingBudget ?? false
+                                anchors.right: parent.right
+                                anchors.rightMargin: 24
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 18
+                                height: 18
+                                strokeWidth: 2
+                                color: "white"
+                            }
+                        }
                         Repeater {
                             model: card.rows
                             delegate: Item {

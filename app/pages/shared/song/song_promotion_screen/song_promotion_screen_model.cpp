@@ -9,10 +9,10 @@
 #include "common/services/endpoints.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
-#include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
+#include <QLocale>
 #include <QPointer>
 
 using namespace MediaSheet;
@@ -137,16 +137,16 @@ QCoro::Task<bool> SongPromotionScreenModel::reload()
     m_song = song ? song->listing : QJsonObject();
     m_stats = SongPromotionStats::fromJson(song ? song->entity : QJsonObject());
     Q_EMIT songChanged();
-    // The toggle follows the stored option, unless a change is on its way.
-    if (!m_changing && optionValues().contains(storedOption()))
+    // The toggle follows the stored option.
+    if (optionValues().contains(storedOption()))
         setSelected(storedOption());
     co_return true;
 }
 
 QCoro::Task<bool> SongPromotionScreenModel::changeOption(QString option)
 {
-    // The toggle is held while a change runs.
-    if (m_changing || !optionValues().contains(option) || option == m_selected)
+    // The toggle stays live while a change runs: a second choice sends its own request.
+    if (!optionValues().contains(option) || option == m_selected)
         co_return false;
     QPointer<SongPromotionScreenModel> self(this);
     setSelected(option);
@@ -169,11 +169,9 @@ QCoro::Task<bool> SongPromotionScreenModel::changeOption(QString option)
     } else {
         reply.showErrorToast(5000);
     }
+    // A refused change leaves the toggle on the chosen option until the next reload.
     m_changing = false;
     Q_EMIT changingChanged();
-    // Back on the option the song has.
-    if (optionValues().contains(storedOption()))
-        setSelected(storedOption());
     co_return reply.success();
 }
 
@@ -210,43 +208,22 @@ QCoro::Task<bool> SongPromotionScreenModel::addBudget(QString amountText)
         infoToast(QStringLiteral("Error"), QStringLiteral("Please enter PLIM amount"), 3000);
         co_return false;
     }
-    const std::optional<Money> amount = WalletValues::parseTypedAmount(typed, Money::kPlimDecimals);
-    if (!amount || !amount->isPositive()) {
+    // Read as a decimal number; the platform decides whether the wallet can fund it.
+    bool number = false;
+    const double amount = QLocale::c().toDouble(typed, &number);
+    if (!number || !(amount > 0)) {
         infoToast(QStringLiteral("Error"), QStringLiteral("Amount needs to be greater than 0"), 3000);
-        co_return false;
-    }
-    const std::optional<Money> balance = walletBalance();
-    if (!balance) {
-        infoToast(QStringLiteral("Error"), QStringLiteral("A wallet is needed to fund a promotion"), 3000);
-        co_return false;
-    }
-    if (amount->compare(*balance) > 0) {
-        infoToast(QStringLiteral("Error"),
-                  QStringLiteral("Your wallet holds only %1 PLIM").arg(balance->toFixed(Money::kPlimDecimals)), 3000);
         co_return false;
     }
     QPointer<SongPromotionScreenModel> self(this);
     m_addingBudget = true;
     Q_EMIT addingBudgetChanged();
-    auto added = std::make_shared<bool>(false);
-    const QVariant confirm = DropupCallback::wrap(
-        [self, typed, added]() -> QCoro::Task<void> {
-            if (self && !self->isDisposed())
-                *added = co_await self->sendBudget(typed);
-        },
-        this);
-    const QString title = QStringLiteral("Add %1 PLIM to the budget?").arg(amount->toPlainText());
-    const QString message = QStringLiteral("%1 PLIM of your wallet's %2 PLIM goes to promoting %3.")
-                                .arg(amount->toFixed(Money::kPlimDecimals), balance->toFixed(Money::kPlimDecimals),
-                                     subtitle());
-    const DropupWidget sheet =
-        ConfirmationDropupModel::widget(title, message, QStringLiteral("Add to budget"), confirm);
-    co_await DropupUtils::showDropup(sheet, FFModel::view(), 0.5 * windowHeight());
+    const bool added = co_await sendBudget(typed);
     if (self) {
         m_addingBudget = false;
         Q_EMIT addingBudgetChanged();
     }
-    co_return *added;
+    co_return added;
 }
 
 QCoro::QmlTask SongPromotionScreenModel::addBudgetTask(const QString &amountText) { return addBudget(amountText); }

@@ -32,7 +32,7 @@ CustomPageScaffold {
         id: titleBar
         title: "Transaction History"
         subTitle: screenModel.subtitle
-        icon: Component { FFIcon { name: "ri-exchange-dollar-line"; size: 20; color: FFTheme.primaryText } }
+        icon: Component { FFIcon { name: "ri-exchange-line"; size: 20; color: FFTheme.primaryText } }
     }
     Item {
         id: unfocusNode
