@@ -97,6 +97,20 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
         for key in sorted(set(read) - listed):
             rel = os.path.relpath(path, root)
             problems.append(f'{rel}:{i + 1}: {method} {endpoint} reads "{key}", which its row does not list')
+# A helper of the call site handed the address and the key it reads of the
+# reply (`loadList(NFTEndpoints::getNFTVisuals(), QStringLiteral("visuals"), ...)`).
+HANDED = re.compile(r'\b\w+\(\s*([A-Za-z]+Endpoints::[A-Za-z_0-9]+\(\))\s*,\s*(?:QStringLiteral|QLatin1String)\("([A-Za-z_0-9]+)"\)')
+for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
+    for i, line in enumerate(open(path, encoding='utf-8').read().split('\n')):
+        for endpoint, key in HANDED.findall(line):
+            if endpoint not in rows or any(r[4] == '*' for r in rows[endpoint]):
+                continue
+            listed = set(ALWAYS)
+            for r in rows[endpoint]:
+                listed.update(t.split(':')[0] for t in reply_tokens(r[4]) if ':' in t)
+            if key not in listed:
+                rel = os.path.relpath(path, root)
+                problems.append(f'{rel}:{i + 1}: {endpoint} is read for "{key}", which its rows do not list')
 # The readers that take a reply whole, or an object inside one.
 mapping = {}
 mapfile = os.path.join(root, 'scripts', 'reply-readers.tsv')
@@ -141,15 +155,37 @@ for reader, targets in mapping.items():
             problems.append(f'scripts/reply-readers.tsv: {reader} reads "{prefix}" of {row_name}, '
                             f'whose fields the table does not list')
 
-KEY = r'(?:\.value\(|\[|\.contains\()\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"'
-LOCAL = re.compile(r'(?:const\s+)?(?:QJsonObject|QJsonValue|QJsonArray|auto)\s*&?\s+(\w+)\s*[=(]\s*'
+KEY = r'(?:(?:\.|->)value\(|\[|(?:\.|->)contains\()\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"'
+LOCAL = re.compile(r'(?:const\s+)?(?:QJsonObject|QJsonValue|QJsonArray|auto|std::optional<QJsonObject>)\s*&?\s+(\w+)\s*[=(]\s*'
                    r'(?:(?:JsonFields|J)::object\()?(\w+)' + KEY)
+# A key named once (`const QLatin1String entityKey("entity");`) and read
+# through that name.
+NAMED_KEY = re.compile(r'(?:QLatin1String|QString|auto)\s+(\w+)\s*(?:\(|=\s*(?:QLatin1String|QStringLiteral)\()\s*"([^"]+)"\s*\)')
+# A lambda of the reader's own over the map (`const auto field = [&map](const
+# char *key) { return map.value(QLatin1String(key)); };`), called with a key.
+LAMBDA = re.compile(r'(?:const\s+)?auto\s+(\w+)\s*=\s*\[([^\]]*)\]\s*\(\s*(?:const\s+)?(?:char\s*\*|QString\s*&|QLatin1String|QStringView)\s*(\w+)\s*\)')
+
+
+def with_named_keys(body):
+    """The body with each key read through a name of its own written out."""
+    for name, key in NAMED_KEY.findall(body):
+        body = re.sub(r'(\.value\(|\.contains\(|->value\(|->contains\()\s*' + re.escape(name) + r'\s*\)',
+                      lambda m, key=key: m.group(1) + '"' + key + '")', body)
+    return body
 
 
 def reads_of(body, var, depth=0):
     """The keys read from `var` in `body`, and from maps taken out of it
     into a local of their own ("view" then "view.is_page_admin")."""
     keys = re.findall(r'\b' + re.escape(var) + KEY, body)
+    for lam in LAMBDA.finditer(body):
+        name, capture, param = lam.groups()
+        # The lambda reads the map by the key it is given.
+        start = body.find('{', lam.end())
+        inner = body[start:body.find('};', start)] if start >= 0 else ''
+        if (re.search(r'\b' + re.escape(var) + r'\b', capture) or capture.strip() in ('&', '=')) and re.search(
+                r'\b' + re.escape(var) + r'(?:\.|->)value\(\s*(?:QLatin1String\()?\s*' + re.escape(param) + r'\b', inner):
+            keys += re.findall(r'\b' + re.escape(name) + r'\(\s*"([^"]+)"', body)
     # A chain into a map inside (`map.value("location").toObject().value("name")`).
     keys += ['.'.join(pair) for pair in re.findall(
         r'\b' + re.escape(var) + KEY[:-len('"([^"]+)"')] + r'"([^"]+)"\)+\.toObject\(\)' + KEY, body)]
@@ -182,7 +218,7 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
         while depth and i < len(text):
             depth += {'{': 1, '}': -1}.get(text[i], 0)
             i += 1
-        body = text[m.end():i]
+        body = with_named_keys(text[m.end():i])
         line_no = text.count('\n', 0, m.start()) + 1
         if reader not in mapping:
             problems.append(f'{rel}:{line_no}: {reader}' + ('::fromJson' if m.group(2) == 'fromJson' else '') + ' is not named in scripts/reply-readers.tsv')
