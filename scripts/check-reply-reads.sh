@@ -197,7 +197,14 @@ def reads_of(body, var, depth=0):
         alias = alias[0] or alias[1]
         if alias != var:
             keys += reads_of(body, alias, depth)
+    # A loop over a list inside the map (`for (const QJsonValue &value :
+    # json.value("required_nfts").toArray())`): its elements' keys.
+    loop = re.compile(r'for\s*\(\s*(?:const\s+)?(?:QJsonValue|auto)\s*&?\s*(\w+)\s*:\s*\b' + re.escape(var) + KEY
+                      + r'\s*\)+\.toArray\(\)\s*\)')
     if depth < 3:
+        for each in loop.finditer(body):
+            element, key = each.groups()
+            keys += [key + '.' + k for k in reads_of(body, element, depth + 1)]
         for local in LOCAL.finditer(body):
             if local.group(2) == var and local.group(1) != var:
                 keys += [local.group(3) + '.' + k for k in reads_of(body, local.group(1), depth + 1)]
