@@ -97,6 +97,51 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
         for key in sorted(set(read) - listed):
             rel = os.path.relpath(path, root)
             problems.append(f'{rel}:{i + 1}: {method} {endpoint} reads "{key}", which its row does not list')
+# A call on an address held in a variable (`const QString url =
+# MusicEndpoints::song() + '/' + id;`, or one of a few endpoints chosen by a
+# condition): each key read must be listed by one of the endpoints the
+# address may be; a key held in a name of its own (`const QLatin1String
+# key(visuals ? "visuals" : "songs")`) stands for each text it may be.
+BY_NAME = re.compile(r'APIService::(get|post|put|delete)Request\(\s*([a-z]\w*)\s*[,)]')
+for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
+    lines = open(path, encoding='utf-8').read().split('\n')
+    for i, line in enumerate(lines):
+        call = BY_NAME.search(line)
+        held = HELD.search(line) if call else None
+        if not call or not held:
+            continue
+        method, name, var = call.group(1).upper(), call.group(2), held.group(1)
+        before = '\n'.join(lines[max(0, i - 60):i])
+        assigned = re.findall(r'\b(?:const\s+)?(?:QString|auto)\s+' + re.escape(name) + r'\s*=\s*([^;]+);', before)
+        if not assigned:
+            continue
+        endpoints = [e for e in re.findall(r'[A-Za-z]+Endpoints::[A-Za-z_0-9]+\(\)', assigned[-1]) if e in rows]
+        if not endpoints:
+            continue
+        candidates = []
+        for endpoint in endpoints:
+            candidates += [r for r in rows[endpoint] if r[0] == method] or rows[endpoint]
+        if any(r[4] == '*' for r in candidates):
+            continue
+        listed = set(ALWAYS)
+        for r in candidates:
+            listed.update(t.split(':')[0] for t in reply_tokens(r[4]) if ':' in t)
+        rest = []
+        again = re.compile(r'(?:ApiReply|QJsonValue|QJsonObject|auto)\s+' + re.escape(var) + r'\s*[\(=]')
+        for later in lines[i + 1:i + 200]:
+            if later.startswith('}') or again.search(later):
+                break
+            rest.append(later)
+        body = '\n'.join(rest)
+        read = re.findall(re.escape(var) + r'\.(?:value|map\(\)\.value|toObject\(\)\.value)\('
+                          r'(?:QLatin1String\(|QStringLiteral\()?"([A-Za-z_0-9]+)"', body)
+        for key_name in re.findall(re.escape(var) + r'\.(?:value|map\(\)\.value)\(\s*([a-z]\w*)\s*\)', body):
+            named = re.findall(r'QLatin1String\s+' + re.escape(key_name) + r'\s*\(([^;]+)\);', before)
+            if named:
+                read += re.findall(r'"([A-Za-z_0-9]+)"', named[-1])
+        for key in sorted(set(read) - listed):
+            rel = os.path.relpath(path, root)
+            problems.append(f'{rel}:{i + 1}: {method} {" or ".join(endpoints)} reads "{key}", which its rows do not list')
 # A helper of the call site handed the address and the key it reads of the
 # reply (`loadList(NFTEndpoints::getNFTVisuals(), QStringLiteral("visuals"), ...)`).
 HANDED = re.compile(r'\b\w+\(\s*([A-Za-z]+Endpoints::[A-Za-z_0-9]+\(\))\s*,\s*(?:QStringLiteral|QLatin1String)\("([A-Za-z_0-9]+)"\)')
