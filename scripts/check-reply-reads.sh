@@ -68,7 +68,29 @@ for line in open(table, encoding='utf-8'):
 ALWAYS = {'success', 'message', 'isUnknownError', 'logoutUser'}
 CALL = re.compile(r'APIService::(get|post|put|delete)Request\(\s*([A-Za-z]+Endpoints::[A-Za-z_0-9]+\(\))')
 HELD = re.compile(r'(?:const\s+)?(?:ApiReply|QJsonValue|QJsonObject|auto)\s+(\w+)\s*[\(=]')
+# A key read of a map: `.value("k")`, `["k"]`, `.contains("k")`.
+KEY = r'(?:(?:\.|->)value\(|\[|(?:\.|->)contains\()\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"'
 problems = []
+
+
+def call_site_reads(var, body, listed):
+    """The keys read of a reply held in `var` at its call: at its top level,
+    through the map under another name (`const QJsonObject body =
+    reply.map();`), and of a map taken out of it (`const QJsonObject wallet =
+    reply.value("wallet").toObject();`, "wallet.id") where the row opens that map."""
+    top = r'\.(?:value|map\(\)\.value|toObject\(\)\.value)\((?:QLatin1String\(|QStringLiteral\()?"([A-Za-z_0-9]+)"'
+    keys = re.findall(r'\b' + re.escape(var) + top, body)
+    for alias in re.findall(r'QJsonObject\s+(\w+)\s*=\s*' + re.escape(var) + r'\.map\(\)\s*;', body):
+        keys += re.findall(r'\b' + re.escape(alias) + KEY, body)
+        # A helper handed the map and a key (`isTrue(granted, QStringLiteral("two_factor_required"))`).
+        keys += re.findall(r'\b\w+\(\s*' + re.escape(alias) + r'\s*,\s*(?:QLatin1String\(|QStringLiteral\()?"([A-Za-z_0-9]+)"', body)
+    for inner, key in re.findall(r'QJsonObject\s+(\w+)\s*=\s*' + re.escape(var) + r'\.value\((?:QLatin1String\(|QStringLiteral\()?"'
+                                 r'([A-Za-z_0-9]+)"\)+\.toObject\(\)\s*;', body):
+        if any(n.startswith(key + '.') for n in listed):
+            keys += [key + '.' + k for k in re.findall(r'\b' + re.escape(inner) + KEY, body)]
+    return keys
+
+
 for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
     lines = open(path, encoding='utf-8').read().split('\n')
     for i, line in enumerate(lines):
@@ -92,8 +114,7 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
             if later.startswith('}') or again.search(later):
                 break
             rest.append(later)
-        read = re.findall(re.escape(var) + r'\.(?:value|map\(\)\.value|toObject\(\)\.value)\('
-                          r'(?:QLatin1String\(|QStringLiteral\()?"([A-Za-z_0-9]+)"', '\n'.join(rest))
+        read = call_site_reads(var, '\n'.join(rest), listed)
         for key in sorted(set(read) - listed):
             rel = os.path.relpath(path, root)
             problems.append(f'{rel}:{i + 1}: {method} {endpoint} reads "{key}", which its row does not list')
@@ -133,8 +154,7 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
                 break
             rest.append(later)
         body = '\n'.join(rest)
-        read = re.findall(re.escape(var) + r'\.(?:value|map\(\)\.value|toObject\(\)\.value)\('
-                          r'(?:QLatin1String\(|QStringLiteral\()?"([A-Za-z_0-9]+)"', body)
+        read = call_site_reads(var, body, listed)
         for key_name in re.findall(re.escape(var) + r'\.(?:value|map\(\)\.value)\(\s*([a-z]\w*)\s*\)', body):
             named = re.findall(r'QLatin1String\s+' + re.escape(key_name) + r'\s*\(([^;]+)\);', before)
             if named:
@@ -200,7 +220,6 @@ for reader, targets in mapping.items():
             problems.append(f'scripts/reply-readers.tsv: {reader} reads "{prefix}" of {row_name}, '
                             f'whose fields the table does not list')
 
-KEY = r'(?:(?:\.|->)value\(|\[|(?:\.|->)contains\()\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"'
 LOCAL = re.compile(r'(?:const\s+)?(?:QJsonObject|QJsonValue|QJsonArray|auto|std::optional<QJsonObject>)\s*&?\s+(\w+)\s*[=(]\s*'
                    r'(?:(?:JsonFields|J)::object\()?(\w+)' + KEY)
 # A key named once (`const QLatin1String entityKey("entity");`) and read
