@@ -73,7 +73,7 @@ KEY = r'(?:(?:\.|->)value\(|\[|(?:\.|->)contains\()\s*(?:QLatin1String\(|QString
 problems = []
 
 
-def call_site_reads(var, body, listed):
+def call_site_reads(var, body, listed, depth=0):
     """The keys read of a reply held in `var` at its call: at its top level,
     through the map under another name (`const QJsonObject body =
     reply.map();`), and of a map taken out of it (`const QJsonObject wallet =
@@ -88,11 +88,44 @@ def call_site_reads(var, body, listed):
                                  r'([A-Za-z_0-9]+)"\)+\.toObject\(\)\s*;', body):
         if any(n.startswith(key + '.') for n in listed):
             keys += [key + '.' + k for k in re.findall(r'\b' + re.escape(inner) + KEY, body)]
+    # The map handed on to a function of the same file that takes one map
+    # (`saveUserLoginResponseDetailsAndNavigateToHomeScreen(context, granted, 3000)`).
+    for name in [var + r'\.map\(\)'] + [re.escape(a) for a in re.findall(
+            r'QJsonObject\s+(\w+)\s*=\s*' + re.escape(var) + r'\.map\(\)\s*;', body)]:
+        for function in re.findall(r'\b(\w+)\((?:[^;()]|\([^()]*\))*?\b' + name + r'\s*[,)]', body):
+            keys += handed_reads(function, depth)
+    return keys
+
+
+FILE_TEXT = {}
+
+
+def handed_reads(function, depth):
+    """The keys a function of the file being read takes of the one map it is
+    given, and of that map handed on once more."""
+    text = FILE_TEXT.get('current', '')
+    found = re.search(r'\b' + re.escape(function) + r'\(([^)]*)\)\s*\{', text)
+    if not found or depth > 1:
+        return []
+    params = re.findall(r'QJsonObject\s*&?\s*(\w+)', found.group(1))
+    if len(params) != 1:
+        return []
+    start, level, i = found.end(), 1, found.end()
+    while level and i < len(text):
+        level += {'{': 1, '}': -1}.get(text[i], 0)
+        i += 1
+    body, param = text[start:i], params[0]
+    keys = re.findall(r'\b' + re.escape(param) + KEY, body)
+    keys += re.findall(r'\b\w+\(\s*' + re.escape(param) + r'\s*,\s*(?:QLatin1String\(|QStringLiteral\()?"([A-Za-z_0-9]+)"', body)
+    for inner in re.findall(r'\b(\w+)\((?:[^;()]|\([^()]*\))*?\b' + re.escape(param) + r'\s*[,)]', body):
+        if inner != function:
+            keys += handed_reads(inner, depth + 1)
     return keys
 
 
 for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
     lines = open(path, encoding='utf-8').read().split('\n')
+    FILE_TEXT['current'] = '\n'.join(lines)
     for i, line in enumerate(lines):
         call = CALL.search(line)
         if not call or call.group(2) not in rows:
@@ -126,6 +159,7 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
 BY_NAME = re.compile(r'APIService::(get|post|put|delete)Request\(\s*([a-z]\w*)\s*[,)]')
 for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
     lines = open(path, encoding='utf-8').read().split('\n')
+    FILE_TEXT['current'] = '\n'.join(lines)
     for i, line in enumerate(lines):
         call = BY_NAME.search(line)
         held = HELD.search(line) if call else None
