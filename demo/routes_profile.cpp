@@ -43,21 +43,11 @@ QJsonObject profileView(const DemoData &data, const QJsonObject &user)
         {"id", user.value("profile_id")},
         {"keyword", keyword},
         {"name", user.value("name")},
-        {"first_name", user.value("first_name")},
-        {"last_name", user.value("last_name")},
-        {"email", user.value("email")},
-        {"account_type", user.value("account_type")},
-        {"is_artist", user.value("is_artist")},
-        {"signed_agreement", signedAgreement(data, user)},
         {"img_path", user.value("img_path").toString()},
         {"unread_message_count", 0},
         {"kyc_approved", data.object("kyc").value(keyword).toObject().value("kyc_level").toInt() == 3},
         {"has_used_desktop_app", data.object(kAppUse).value(keyword).toBool(false)},
     };
-    // The legal address of an accepted agreement, as the agreement sheet shows it.
-    const QJsonObject agreement = data.object(kArtistAgreements).value(keyword).toObject();
-    for (auto it = agreement.begin(); it != agreement.end(); ++it)
-        view.insert(QStringLiteral("p_") + it.key(), it.value());
     // The account that holds the user's collectibles: the owners tab knows one's own rows by it.
     const QJsonValue account = data.object("wallets").value(keyword).toObject().value("hedera_account_id");
     if (account.isString())
@@ -72,10 +62,8 @@ QJsonObject profileView(const DemoData &data, const QJsonObject &user)
 QJsonArray accounts(const QJsonObject &user)
 {
     QJsonArray out{QJsonObject{
-        {"profile_id", user.value("profile_id")},
-        {"keyword", user.value("keyword")},
+        {"id", user.value("profile_id")},
         {"name", user.value("name")},
-        {"account_type", user.value("account_type")},
         {"img_path", user.value("img_path").toString()},
     }};
     ArtistPageState &pages = *demoArtistPages();
@@ -83,8 +71,7 @@ QJsonArray accounts(const QJsonObject &user)
     for (const ArtistPageState::Page &page : pages.pages) {
         const ArtistPageState::Membership *m = pages.membership(page.groupId, own);
         if (m && !m->pending)
-            out.append(QJsonObject{{"profile_id", page.id.toLongLong()}, {"keyword", page.keyword}, {"name", page.name},
-                                   {"account_type", page.accountType}, {"img_path", page.imagePath}});
+            out.append(QJsonObject{{"id", page.id.toLongLong()}, {"name", page.name}, {"img_path", page.imagePath}});
     }
     return out;
 }
@@ -101,12 +88,7 @@ QJsonObject actingView(const DemoData &data, const QJsonObject &user)
     view.insert("id", page->id.toLongLong());
     view.insert("keyword", page->keyword);
     view.insert("name", page->name);
-    view.insert("first_name", page->name);
-    view.insert("last_name", QString());
-    view.insert("account_type", page->accountType);
     view.insert("img_path", page->imagePath);
-    view.insert("is_artist", true);
-    view.insert("signed_agreement", true);
     view.remove("hedera_account_id");
     return view;
 }
@@ -133,9 +115,15 @@ std::optional<QJsonObject> profileMap(DemoData &data, const QString &keyword, co
     QJsonObject entity{{"type", "profile"}, {"keyword", keyword}};
     QString title;
     bool artist = false;
+    bool agreed = false;
     if (const std::optional<QJsonObject> user = data.userByKeyword(keyword)) {
         title = user->value("name").toString();
         artist = user->value("is_artist").toBool();
+        agreed = signedAgreement(data, *user);
+        // The legal address of an accepted agreement, as the agreement sheet shows it.
+        const QJsonObject agreement = data.object(kArtistAgreements).value(keyword).toObject();
+        for (auto it = agreement.begin(); it != agreement.end(); ++it)
+            entity.insert(QStringLiteral("p_") + it.key(), it.value());
         entity.insert("id", user->value("profile_id"));
         entity.insert("account_type", user->value("account_type"));
         entity.insert("kyc_approved", data.object("kyc").value(keyword).toObject().value("kyc_level").toInt() == 3);
@@ -146,6 +134,7 @@ std::optional<QJsonObject> profileMap(DemoData &data, const QString &keyword, co
                 continue;
             title = a.value("name").toString();
             artist = true;
+            agreed = true;
             entity.insert("id", a.value("id"));
             entity.insert("account_type", "artist");
             entity.insert("kyc_approved", a.value("kyc_approved").toBool());
@@ -172,7 +161,7 @@ std::optional<QJsonObject> profileMap(DemoData &data, const QString &keyword, co
         {"title", title},
         {"own", keyword == viewer},
         {"has_songs", hasMusic},
-        {"signed_agreement", artist},
+        {"signed_agreement", agreed},
         {"total_streams", "0"},
         {"hedera_account_id", account.isString() ? account.toString() : QString()},
         {"entity", entity},

@@ -68,9 +68,64 @@ for line in open(table, encoding='utf-8'):
 ALWAYS = {'success', 'message', 'isUnknownError', 'logoutUser'}
 CALL = re.compile(r'APIService::(get|post|put|delete)Request\(\s*([A-Za-z]+Endpoints::[A-Za-z_0-9]+\(\))')
 HELD = re.compile(r'(?:const\s+)?(?:ApiReply|QJsonValue|QJsonObject|auto)\s+(\w+)\s*[\(=]')
+# A key read of a map: `.value("k")`, `["k"]`, `.contains("k")`.
+KEY = r'(?:(?:\.|->)value\(|\[|(?:\.|->)contains\()\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"'
 problems = []
+
+
+def call_site_reads(var, body, listed, depth=0):
+    """The keys read of a reply held in `var` at its call: at its top level,
+    through the map under another name (`const QJsonObject body =
+    reply.map();`), and of a map taken out of it (`const QJsonObject wallet =
+    reply.value("wallet").toObject();`, "wallet.id") where the row opens that map."""
+    top = r'\.(?:value|map\(\)\.value|toObject\(\)\.value)\((?:QLatin1String\(|QStringLiteral\()?"([A-Za-z_0-9]+)"'
+    keys = re.findall(r'\b' + re.escape(var) + top, body)
+    for alias in re.findall(r'QJsonObject\s+(\w+)\s*=\s*' + re.escape(var) + r'\.map\(\)\s*;', body):
+        keys += re.findall(r'\b' + re.escape(alias) + KEY, body)
+        # A helper handed the map and a key (`isTrue(granted, QStringLiteral("two_factor_required"))`).
+        keys += re.findall(r'\b\w+\(\s*' + re.escape(alias) + r'\s*,\s*(?:QLatin1String\(|QStringLiteral\()?"([A-Za-z_0-9]+)"', body)
+    for inner, key in re.findall(r'QJsonObject\s+(\w+)\s*=\s*' + re.escape(var) + r'\.value\((?:QLatin1String\(|QStringLiteral\()?"'
+                                 r'([A-Za-z_0-9]+)"\)+\.toObject\(\)\s*;', body):
+        if any(n.startswith(key + '.') for n in listed):
+            keys += [key + '.' + k for k in re.findall(r'\b' + re.escape(inner) + KEY, body)]
+    # The map handed on to a function of the same file that takes one map
+    # (`saveUserLoginResponseDetailsAndNavigateToHomeScreen(context, granted, 3000)`).
+    for name in [var + r'\.map\(\)'] + [re.escape(a) for a in re.findall(
+            r'QJsonObject\s+(\w+)\s*=\s*' + re.escape(var) + r'\.map\(\)\s*;', body)]:
+        for function in re.findall(r'\b(\w+)\((?:[^;()]|\([^()]*\))*?\b' + name + r'\s*[,)]', body):
+            keys += handed_reads(function, depth)
+    return keys
+
+
+FILE_TEXT = {}
+
+
+def handed_reads(function, depth):
+    """The keys a function of the file being read takes of the one map it is
+    given, and of that map handed on once more."""
+    text = FILE_TEXT.get('current', '')
+    found = re.search(r'\b' + re.escape(function) + r'\(([^)]*)\)\s*\{', text)
+    if not found or depth > 1:
+        return []
+    params = re.findall(r'QJsonObject\s*&?\s*(\w+)', found.group(1))
+    if len(params) != 1:
+        return []
+    start, level, i = found.end(), 1, found.end()
+    while level and i < len(text):
+        level += {'{': 1, '}': -1}.get(text[i], 0)
+        i += 1
+    body, param = text[start:i], params[0]
+    keys = re.findall(r'\b' + re.escape(param) + KEY, body)
+    keys += re.findall(r'\b\w+\(\s*' + re.escape(param) + r'\s*,\s*(?:QLatin1String\(|QStringLiteral\()?"([A-Za-z_0-9]+)"', body)
+    for inner in re.findall(r'\b(\w+)\((?:[^;()]|\([^()]*\))*?\b' + re.escape(param) + r'\s*[,)]', body):
+        if inner != function:
+            keys += handed_reads(inner, depth + 1)
+    return keys
+
+
 for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
     lines = open(path, encoding='utf-8').read().split('\n')
+    FILE_TEXT['current'] = '\n'.join(lines)
     for i, line in enumerate(lines):
         call = CALL.search(line)
         if not call or call.group(2) not in rows:
@@ -92,11 +147,69 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
             if later.startswith('}') or again.search(later):
                 break
             rest.append(later)
-        read = re.findall(re.escape(var) + r'\.(?:value|map\(\)\.value|toObject\(\)\.value)\('
-                          r'(?:QLatin1String\(|QStringLiteral\()?"([A-Za-z_0-9]+)"', '\n'.join(rest))
+        read = call_site_reads(var, '\n'.join(rest), listed)
         for key in sorted(set(read) - listed):
             rel = os.path.relpath(path, root)
             problems.append(f'{rel}:{i + 1}: {method} {endpoint} reads "{key}", which its row does not list')
+# A call on an address held in a variable (`const QString url =
+# MusicEndpoints::song() + '/' + id;`, or one of a few endpoints chosen by a
+# condition): each key read must be listed by one of the endpoints the
+# address may be; a key held in a name of its own (`const QLatin1String
+# key(visuals ? "visuals" : "songs")`) stands for each text it may be.
+BY_NAME = re.compile(r'APIService::(get|post|put|delete)Request\(\s*([a-z]\w*)\s*[,)]')
+for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
+    lines = open(path, encoding='utf-8').read().split('\n')
+    FILE_TEXT['current'] = '\n'.join(lines)
+    for i, line in enumerate(lines):
+        call = BY_NAME.search(line)
+        held = HELD.search(line) if call else None
+        if not call or not held:
+            continue
+        method, name, var = call.group(1).upper(), call.group(2), held.group(1)
+        before = '\n'.join(lines[max(0, i - 60):i])
+        assigned = re.findall(r'\b(?:const\s+)?(?:QString|auto)\s+' + re.escape(name) + r'\s*=\s*([^;]+);', before)
+        if not assigned:
+            continue
+        endpoints = [e for e in re.findall(r'[A-Za-z]+Endpoints::[A-Za-z_0-9]+\(\)', assigned[-1]) if e in rows]
+        if not endpoints:
+            continue
+        candidates = []
+        for endpoint in endpoints:
+            candidates += [r for r in rows[endpoint] if r[0] == method] or rows[endpoint]
+        if any(r[4] == '*' for r in candidates):
+            continue
+        listed = set(ALWAYS)
+        for r in candidates:
+            listed.update(t.split(':')[0] for t in reply_tokens(r[4]) if ':' in t)
+        rest = []
+        again = re.compile(r'(?:ApiReply|QJsonValue|QJsonObject|auto)\s+' + re.escape(var) + r'\s*[\(=]')
+        for later in lines[i + 1:i + 200]:
+            if later.startswith('}') or again.search(later):
+                break
+            rest.append(later)
+        body = '\n'.join(rest)
+        read = call_site_reads(var, body, listed)
+        for key_name in re.findall(re.escape(var) + r'\.(?:value|map\(\)\.value)\(\s*([a-z]\w*)\s*\)', body):
+            named = re.findall(r'QLatin1String\s+' + re.escape(key_name) + r'\s*\(([^;]+)\);', before)
+            if named:
+                read += re.findall(r'"([A-Za-z_0-9]+)"', named[-1])
+        for key in sorted(set(read) - listed):
+            rel = os.path.relpath(path, root)
+            problems.append(f'{rel}:{i + 1}: {method} {" or ".join(endpoints)} reads "{key}", which its rows do not list')
+# A helper of the call site handed the address and the key it reads of the
+# reply (`loadList(NFTEndpoints::getNFTVisuals(), QStringLiteral("visuals"), ...)`).
+HANDED = re.compile(r'\b\w+\(\s*([A-Za-z]+Endpoints::[A-Za-z_0-9]+\(\))\s*,\s*(?:QStringLiteral|QLatin1String)\("([A-Za-z_0-9]+)"\)')
+for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
+    for i, line in enumerate(open(path, encoding='utf-8').read().split('\n')):
+        for endpoint, key in HANDED.findall(line):
+            if endpoint not in rows or any(r[4] == '*' for r in rows[endpoint]):
+                continue
+            listed = set(ALWAYS)
+            for r in rows[endpoint]:
+                listed.update(t.split(':')[0] for t in reply_tokens(r[4]) if ':' in t)
+            if key not in listed:
+                rel = os.path.relpath(path, root)
+                problems.append(f'{rel}:{i + 1}: {endpoint} is read for "{key}", which its rows do not list')
 # The readers that take a reply whole, or an object inside one.
 mapping = {}
 mapfile = os.path.join(root, 'scripts', 'reply-readers.tsv')
@@ -141,15 +254,36 @@ for reader, targets in mapping.items():
             problems.append(f'scripts/reply-readers.tsv: {reader} reads "{prefix}" of {row_name}, '
                             f'whose fields the table does not list')
 
-KEY = r'(?:\.value\(|\[|\.contains\()\s*(?:QLatin1String\(|QStringLiteral\(|u)?"([^"]+)"'
-LOCAL = re.compile(r'(?:const\s+)?(?:QJsonObject|QJsonValue|QJsonArray|auto)\s*&?\s+(\w+)\s*[=(]\s*'
+LOCAL = re.compile(r'(?:const\s+)?(?:QJsonObject|QJsonValue|QJsonArray|auto|std::optional<QJsonObject>)\s*&?\s+(\w+)\s*[=(]\s*'
                    r'(?:(?:JsonFields|J)::object\()?(\w+)' + KEY)
+# A key named once (`const QLatin1String entityKey("entity");`) and read
+# through that name.
+NAMED_KEY = re.compile(r'(?:QLatin1String|QString|auto)\s+(\w+)\s*(?:\(|=\s*(?:QLatin1String|QStringLiteral)\()\s*"([^"]+)"\s*\)')
+# A lambda of the reader's own over the map (`const auto field = [&map](const
+# char *key) { return map.value(QLatin1String(key)); };`), called with a key.
+LAMBDA = re.compile(r'(?:const\s+)?auto\s+(\w+)\s*=\s*\[([^\]]*)\]\s*\(\s*(?:const\s+)?(?:char\s*\*|QString\s*&|QLatin1String|QStringView)\s*(\w+)\s*\)')
+
+
+def with_named_keys(body):
+    """The body with each key read through a name of its own written out."""
+    for name, key in NAMED_KEY.findall(body):
+        body = re.sub(r'(\.value\(|\.contains\(|->value\(|->contains\()\s*' + re.escape(name) + r'\s*\)',
+                      lambda m, key=key: m.group(1) + '"' + key + '")', body)
+    return body
 
 
 def reads_of(body, var, depth=0):
     """The keys read from `var` in `body`, and from maps taken out of it
     into a local of their own ("view" then "view.is_page_admin")."""
     keys = re.findall(r'\b' + re.escape(var) + KEY, body)
+    for lam in LAMBDA.finditer(body):
+        name, capture, param = lam.groups()
+        # The lambda reads the map by the key it is given.
+        start = body.find('{', lam.end())
+        inner = body[start:body.find('};', start)] if start >= 0 else ''
+        if (re.search(r'\b' + re.escape(var) + r'\b', capture) or capture.strip() in ('&', '=')) and re.search(
+                r'\b' + re.escape(var) + r'(?:\.|->)value\(\s*(?:QLatin1String\()?\s*' + re.escape(param) + r'\b', inner):
+            keys += re.findall(r'\b' + re.escape(name) + r'\(\s*"([^"]+)"', body)
     # A chain into a map inside (`map.value("location").toObject().value("name")`).
     keys += ['.'.join(pair) for pair in re.findall(
         r'\b' + re.escape(var) + KEY[:-len('"([^"]+)"')] + r'"([^"]+)"\)+\.toObject\(\)' + KEY, body)]
@@ -161,7 +295,14 @@ def reads_of(body, var, depth=0):
         alias = alias[0] or alias[1]
         if alias != var:
             keys += reads_of(body, alias, depth)
+    # A loop over a list inside the map (`for (const QJsonValue &value :
+    # json.value("required_nfts").toArray())`): its elements' keys.
+    loop = re.compile(r'for\s*\(\s*(?:const\s+)?(?:QJsonValue|auto)\s*&?\s*(\w+)\s*:\s*\b' + re.escape(var) + KEY
+                      + r'\s*\)+\.toArray\(\)\s*\)')
     if depth < 3:
+        for each in loop.finditer(body):
+            element, key = each.groups()
+            keys += [key + '.' + k for k in reads_of(body, element, depth + 1)]
         for local in LOCAL.finditer(body):
             if local.group(2) == var and local.group(1) != var:
                 keys += [local.group(3) + '.' + k for k in reads_of(body, local.group(1), depth + 1)]
@@ -182,7 +323,7 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
         while depth and i < len(text):
             depth += {'{': 1, '}': -1}.get(text[i], 0)
             i += 1
-        body = text[m.end():i]
+        body = with_named_keys(text[m.end():i])
         line_no = text.count('\n', 0, m.start()) + 1
         if reader not in mapping:
             problems.append(f'{rel}:{line_no}: {reader}' + ('::fromJson' if m.group(2) == 'fromJson' else '') + ' is not named in scripts/reply-readers.tsv')

@@ -107,7 +107,10 @@ void TestDemoSharedActions::sessionBootstrap()
     // Her own profile and the band page she is a member of.
     const QList<SessionProfile> accounts = UserSession::instance().accounts();
     QCOMPARE(accounts.size(), 2);
-    QCOMPARE(accounts.at(0).keyword, QStringLiteral("nova-lumen"));
+    // Each known by the id the switch sends.
+    QCOMPARE(accounts.at(0).id, UserSession::instance().profile().id);
+    QCOMPARE(accounts.at(0).name, QStringLiteral("Nova Lumen"));
+    QVERIFY(!accounts.at(1).id.isEmpty() && accounts.at(1).id != accounts.at(0).id);
     // Balances stay whole 10^-8 units.
     const WalletState &w = WalletState::instance();
     const QJsonObject rate = m_data.object("plim_rate");

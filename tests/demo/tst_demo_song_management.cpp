@@ -31,10 +31,13 @@ class TestDemoSongManagement : public QObject {
         await(APIService::storeJWTTokens(reply.value("access_token").toString(), reply.value("refresh_token").toString()));
         store("userProfileKeyword", keyword);
     }
-    QJsonObject ownProfile()
+    // The signed-in user's profile map, as the profile screen reads it.
+    QJsonObject ownProfile(const QString &keyword)
     {
-        const ApiReply reply(await(APIService::getRequest(m_platform.origin() + "/api/v1/accounts/user", true)));
-        return reply.value(QLatin1String("view")).toObject();
+        ApiMap query;
+        query.set(QStringLiteral("keyword"), ApiValue(keyword));
+        const ApiReply reply(await(APIService::getRequest(ProfileEndpoints::getProfileByKeyword(), true, query)));
+        return reply.value(QLatin1String("profile")).toObject();
     }
     ApiReply post(const QString &url, ApiMap form) { return ApiReply(await(APIService::postRequest(url, true, std::move(form)))); }
 
@@ -53,22 +56,24 @@ private Q_SLOTS:
     void anAcceptedAgreementIsRecorded()
     {
         signIn("harbor@ondrix.test", "HarborDemo#1", "the-harbor-lights");
-        QCOMPARE(ownProfile().value("signed_agreement"), QJsonValue(false));
+        const QString harbor = QStringLiteral("the-harbor-lights");
+        QCOMPARE(ownProfile(harbor).value("signed_agreement"), QJsonValue(false));
         QVERIFY(!post(MusicEndpoints::saveArtistAgreement(), ApiMap{{"address1", ""}, {"address2", ""}, {"city", "Lagos"},
                                                                      {"state", ""}, {"zip", ""}, {"country", "Nigeria"}}).success());
-        QCOMPARE(ownProfile().value("signed_agreement"), QJsonValue(false));
+        QCOMPARE(ownProfile(harbor).value("signed_agreement"), QJsonValue(false));
         const ApiReply saved = post(MusicEndpoints::saveArtistAgreement(),
                                     ApiMap{{"address1", "1 Marina"}, {"address2", ""}, {"city", "Lagos"},
                                            {"state", ""}, {"zip", ""}, {"country", "Nigeria"}});
         QVERIFY(saved.success());
-        const QJsonObject profile = ownProfile();
+        const QJsonObject profile = ownProfile(harbor);
         QCOMPARE(profile.value("signed_agreement"), QJsonValue(true));
-        QCOMPARE(profile.value("p_address1").toString(), QStringLiteral("1 Marina"));
-        QCOMPARE(profile.value("p_country").toString(), QStringLiteral("Nigeria"));
-        // Others are untouched: nova signed from the start, sam is no artist.
+        // The address on file travels in the profile's entity.
+        QCOMPARE(profile.value("entity").toObject().value("p_address1").toString(), QStringLiteral("1 Marina"));
+        QCOMPARE(profile.value("entity").toObject().value("p_country").toString(), QStringLiteral("Nigeria"));
+        // Others are untouched: nova signed from the start.
         signIn("nova@ondrix.test", "LumenDemo#1", "nova-lumen");
-        QCOMPARE(ownProfile().value("signed_agreement"), QJsonValue(true));
-        QVERIFY(!ownProfile().contains("p_address1"));
+        QCOMPARE(ownProfile(QStringLiteral("nova-lumen")).value("signed_agreement"), QJsonValue(true));
+        QVERIFY(!ownProfile(QStringLiteral("nova-lumen")).value("entity").toObject().contains("p_address1"));
     }
 
     void collaborationRequestsAreListedAndAnswered()

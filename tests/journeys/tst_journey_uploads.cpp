@@ -65,11 +65,14 @@ class TestJourneyUploads : public QObject {
         return nullptr;
     }
 
-    // Opens the singles sheet from the library.
+    // Opens the singles sheet from the own page's Upload Singles pill.
     QQuickItem *openSinglesSheet()
     {
-        if (!journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen"))
-            || !f.clickShown(QStringLiteral("libraryUploadSongsTap")))
+        if (!openOwnProfile()
+            || !journeys::scrollUntil(f, QStringLiteral("profileScroller"),
+                                      [&] { return f.shown(QStringLiteral("profileUploadSingles")) != nullptr; },
+                                      QStringLiteral("the Upload Singles pill"), QStringLiteral("profileUploadSingles"))
+            || !f.clickShown(QStringLiteral("profileUploadSingles")))
             return nullptr;
         QQuickItem *title = f.waitForShown(QStringLiteral("uploadSheetTitle"));
         QQuickItem *sheet = title ? journeys::settledSheetAround(f, title) : nullptr;
@@ -204,7 +207,7 @@ private Q_SLOTS:
     void cleanupTestCase() { f.stop(); }
     void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
 
-    void songGoesUpFromTheLibrary()
+    void songGoesUpAndShowsInTheLibrary()
     {
         DemoAudio::Tone tone;
         tone.seconds = 4;
@@ -239,6 +242,7 @@ private Q_SLOTS:
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
 
         // The library's songs list the new one first.
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")), qPrintable(f.error()));
         QQuickItem *tabs = f.waitForShown(QStringLiteral("libraryTabRow"));
         QVERIFY2(tabs, qPrintable(f.error()));
         QVERIFY2(f.clickText(QStringLiteral("Songs"), tabs), qPrintable(f.error()));
@@ -475,7 +479,7 @@ private Q_SLOTS:
 
     // An address opened while the upload sheet is open (the system hands
     // it to the program): the wallet takes the frame and the sheet goes
-    // with the library it lay over, not to come back.
+    // with the page it lay over, not to come back.
     void theUploadSheetGoesWhenAnAddressOpensAPage()
     {
         QQuickItem *sheet = openSinglesSheet();
@@ -494,7 +498,7 @@ private Q_SLOTS:
         QVERIFY2(f.waitForText(QStringLiteral("Harbor Nights Gold #2")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("walletTabCredits")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("tokenRow")), qPrintable(f.error()));
-        // The library it lay over shows without it.
+        // The library shows without it.
         QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("libraryTabRow")), qPrintable(f.error()));
         QVERIFY(!f.shown(QStringLiteral("uploadSheetTitle")));

@@ -96,7 +96,13 @@ void installSessionBootstrapRoutes(FakePlatform &platform, std::shared_ptr<HomeC
                          {"name", acting.value("name")},
                          {"img_path", acting.value("img_path").toString()},
                          {"unread_message_count", acting.value("unread_message_count").toInt(0)}};
-        return homeRoutesOk({{"view", view}, {"accounts", c.accounts.value(viewer)}});
+        // An account travels as its id, name and picture; the keyword stays the fake's own.
+        QJsonArray accounts;
+        for (const QJsonValue &account : c.accounts.value(viewer)) {
+            const QJsonObject a = account.toObject();
+            accounts.append(QJsonObject{{"id", a.value("id")}, {"name", a.value("name")}, {"img_path", a.value("img_path")}});
+        }
+        return homeRoutesOk({{"view", view}, {"accounts", accounts}});
     }));
     platform.on("GET", QStringLiteral("/api/v1/wallet/plim-balance"),
                 homeRoutesOk({{"plim_balance", 2500000000LL}, {"unpaid_tokens", 0}}));

@@ -189,10 +189,17 @@ ScriptedReply createDrop(const DropCatalogue &catalogue, const RecordedRequest &
             if (cover.isEmpty() || visual.value("is_default").toBool())
                 cover = visual.value("url").toString();
         }
+        // The songs and perks as the platform hands them out: a song entry
+        // holds the song's listing; a perk shows no content until it is earned.
         QJsonArray songs;
-        for (const QJsonValue &v : QJsonDocument::fromJson(f("nft_songs").toUtf8()).array())
-            songs.append(QJsonObject{{"title", v.toObject().value("name")}, {"path", v.toObject().value("url")},
-                                     {"is_locked", v.toObject().value("lock")}});
+        for (const QJsonValue &v : QJsonDocument::fromJson(f("nft_songs").toUtf8()).array()) {
+            const QJsonValue title = v.toObject().value("name");
+            const QJsonValue path = v.toObject().value("url");
+            songs.append(QJsonObject{
+                {"song", QJsonObject{{"title", title}, {"path", path},
+                                     {"entity", QJsonObject{{"type", "song"}, {"title", title}, {"path", path}}}}},
+                {"song_metadata_url", ""}});
+        }
         QJsonArray perks;
         for (int j = 0;; ++j) {
             const QString key = QStringLiteral("form-%1-unlockable-%2-name").arg(i).arg(j);
@@ -200,7 +207,7 @@ ScriptedReply createDrop(const DropCatalogue &catalogue, const RecordedRequest &
                 break;
             perks.append(QJsonObject{{"name", r.field(key)},
                                      {"description", r.field(QStringLiteral("form-%1-unlockable-%2-description").arg(i).arg(j))},
-                                     {"is_locked", true}});
+                                     {"required_nfts", QJsonArray()}});
         }
         const double price = (type == QLatin1String("AUCTION") ? f("auction_reserve_price") : f("nft_price")).toDouble();
         QJsonObject tier{{"id", tierId},

@@ -572,18 +572,38 @@ QString PlatformContract::frameMismatch(const QString &path, const QString &text
     for (const Row *row : candidates) {
         QStringList problems;
         qsizetype shared = 0;
-        for (auto it = frame.constBegin(); it != frame.constEnd(); ++it) {
-            bool listed = false;
-            for (const Field &field : row->fields)
-                listed = listed || field.name == it.key();
-            shared += listed ? 1 : 0;
-            if (!listed)
-                problems.append(QStringLiteral("key \"%1\" is not one of this frame").arg(it.key()));
-        }
-        for (const Field &field : row->fields) {
-            if (field.required && !frame.contains(field.name))
-                problems.append(QStringLiteral("required key \"%1\" is missing").arg(field.name));
-        }
+        // A map inside the frame ("message") is held to the row's keys of it
+        // ("message.id") once the row lists any, as deep as it lists them.
+        const auto walk = [&](const auto &self, const QString &prefix, const QJsonObject &map) -> void {
+            for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+                const QString name = prefix.isEmpty() ? it.key() : prefix + QLatin1Char('.') + it.key();
+                bool listed = false;
+                bool opened = false;
+                for (const Field &field : row->fields) {
+                    listed = listed || field.name == name;
+                    opened = opened || field.name.startsWith(name + QLatin1Char('.'));
+                }
+                shared += listed && prefix.isEmpty() ? 1 : 0;
+                if (!listed) {
+                    problems.append(QStringLiteral("key \"%1\" is not one of this frame").arg(name));
+                    continue;
+                }
+                if (!opened)
+                    continue;
+                const QJsonArray elements = it.value().isArray() ? it.value().toArray() : QJsonArray{it.value()};
+                for (const QJsonValue &element : elements) {
+                    if (element.isObject())
+                        self(self, name, element.toObject());
+                }
+            }
+            for (const Field &field : row->fields) {
+                const qsizetype dot = field.name.lastIndexOf(QLatin1Char('.'));
+                if (field.required && (dot < 0 ? QString() : field.name.left(dot)) == prefix
+                    && !map.contains(field.name.mid(dot + 1)))
+                    problems.append(QStringLiteral("required key \"%1\" is missing").arg(field.name));
+            }
+        };
+        walk(walk, QString(), frame);
         if (problems.isEmpty())
             return QString();
         if (shared > nearestShared || (shared == nearestShared && problems.size() < nearestProblems)) {

@@ -384,6 +384,22 @@ private Q_SLOTS:
                                         << "";
         QTest::newRow("a state without its marker") << "/ws/player/" << false << QByteArray("{\"listen_data\":{}}")
                                                     << "is_player_state_message";
+        QTest::newRow("the last state, its maps filled") << "/ws/player/" << false
+                                                         << QByteArray("{\"is_player_state_message\":true,\"success\":true,"
+                                                                       "\"listen_data\":{\"entity_type\":\"song\",\"entity_id\":7},"
+                                                                       "\"player_state_data\":{\"last_progress_seconds\":null}}")
+                                                         << "";
+        QTest::newRow("a key inside the state's map it never sends")
+            << "/ws/player/" << false
+            << QByteArray("{\"is_player_state_message\":true,\"success\":true,\"listen_data\":{\"song_id\":7}}")
+            << "listen_data.song_id";
+        QTest::newRow("a message of the conversation") << "/ws/fanmail/amy_zed" << false
+                                                       << QByteArray("{\"message\":{\"id\":3,\"body\":\"hi\",\"read\":false,"
+                                                                     "\"message_display_timestamp\":\"now\",\"from_profile\":\"amy\"}}")
+                                                       << "";
+        QTest::newRow("a message with a key of the fake's own") << "/ws/fanmail/amy_zed" << false
+                                                                << QByteArray("{\"message\":{\"id\":3,\"isYou\":true}}")
+                                                                << "message.isYou";
         QTest::newRow("someone types") << "/ws/fanmail/amy_zed" << false << QByteArray("{\"user_typing\":\"amy\"}") << "";
         QTest::newRow("a frame the platform never sends") << "/ws/fanmail/amy_zed" << false
                                                           << QByteArray("{\"typing\":true}") << "typing";

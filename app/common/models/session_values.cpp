@@ -14,14 +14,11 @@ SessionProfile SessionProfile::fromJson(const QJsonValue &value)
 {
     SessionProfile p;
     p.json = value.toObject();
-    const QJsonValue id = p.json.value(QLatin1String("id"));
-    p.id = JsonFields::idText(id.isNull() || id.isUndefined() ? p.json.value(QLatin1String("profile_id")) : id);
+    p.id = JsonFields::idText(p.json.value(QLatin1String("id")));
     p.keyword = JsonFields::textOr(p.json.value(QLatin1String("keyword")));
     p.name = JsonFields::textOr(p.json.value(QLatin1String("name")));
     p.imagePath = JsonFields::textOr(p.json.value(QLatin1String("img_path")));
     p.hederaAccountId = JsonFields::textOr(p.json.value(QLatin1String("hedera_account_id")));
-    p.isArtist = p.json.value(QLatin1String("is_artist")) == QJsonValue(true);
-    p.signedAgreement = p.json.value(QLatin1String("signed_agreement")) == QJsonValue(true);
     const QJsonValue unread = p.json.value(QLatin1String("unread_message_count"));
     p.hasUnreadMessages = unread.isDouble() && unread.toDouble() > 0;
     p.kycApproved = p.json.value(QLatin1String("kyc_approved")) == QJsonValue(true);

@@ -14,14 +14,12 @@
 
 struct SessionProfile {
     QJsonObject json;
-    // "id", else "profile_id", as text (5, 5.0 and "5" are one id).
+    // "id" as text (5, 5.0 and "5" are one id).
     QString id;
     QString keyword;
     QString name;
     QString imagePath;
     QString hederaAccountId;
-    bool isArtist = false;
-    bool signedAgreement = false;
     bool hasUnreadMessages = false;
     bool kycApproved = false;
 

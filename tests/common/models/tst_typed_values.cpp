@@ -86,15 +86,17 @@ private Q_SLOTS:
 
 void TestTypedValues::sessionValues()
 {
-    // The acting profile: an id as text whichever way it came, "profile_id"
-    // when there is no "id", and flags true only when they are.
+    // The acting profile: an id as text whichever way it came, and flags
+    // true only when they are.
     const SessionProfile p = SessionProfile::fromJson(map(R"({"id": 801.0, "keyword": "nova-lumen", "name": "Nova",
-        "is_artist": true, "signed_agreement": "true", "unread_message_count": 2, "kyc_approved": true})"));
+        "unread_message_count": 2, "kyc_approved": true})"));
     QCOMPARE(p.id, QStringLiteral("801"));
     QCOMPARE(p.keyword, QStringLiteral("nova-lumen"));
-    QVERIFY(p.isValid() && p.isArtist && p.hasUnreadMessages && p.kycApproved);
-    QVERIFY(!p.signedAgreement);
-    QCOMPARE(SessionProfile::fromJson(map(R"({"id": null, "profile_id": "9"})")).id, QStringLiteral("9"));
+    QVERIFY(p.isValid() && p.hasUnreadMessages && p.kycApproved);
+    QVERIFY(!SessionProfile::fromJson(map(R"({"kyc_approved": "true"})")).kycApproved);
+    QCOMPARE(SessionProfile::fromJson(map(R"({"id": "9"})")).id, QStringLiteral("9"));
+    // An account of the list is known by its "id" alone, as the switch sends it.
+    QVERIFY(SessionProfile::fromJson(map(R"({"profile_id": 9})")).id.isEmpty());
     QVERIFY(!SessionProfile::fromJson(map(R"({"unread_message_count": "3"})")).hasUnreadMessages);
     QVERIFY(!SessionProfile::fromJson(QJsonValue::Null).isValid());
     QCOMPARE(SessionProfile::listFromJson(field(R"({"v": [{"id": 1}, 7, {"id": 2}]})")).size(), 2);

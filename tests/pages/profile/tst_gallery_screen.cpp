@@ -448,7 +448,7 @@ private Q_SLOTS:
                       accepted ? ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Profile picture updated"}})
                                : ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Not your photo"}}, 422));
         m_platform.on("GET", pathOf(ProfileEndpoints::getUser()),
-                      ScriptedReply::json(QJsonObject{{"success", true}, {"view", QJsonObject{{"image", "/media/me.png"}}}}));
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"view", QJsonObject{{"img_path", "/media/me.png"}}}}));
         GalleryScreenModel gallery;
         open(gallery, "the-harbor-lights");
         gallery.openSetPictureSheet(nullptr, 0);

@@ -95,29 +95,6 @@ CustomPageScaffold {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 15
-                Rectangle {
-                    objectName: "libraryUploadSongsButton"
-                    visible: contentModel.canUploadSongs
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: uploadLabel.implicitWidth + 28
-                    height: 34
-                    radius: 17
-                    color: FFTheme.primaryButtonBackground
-                    Text {
-                        id: uploadLabel
-                        anchors.centerIn: parent
-                        text: "Upload music"
-                        color: FFTheme.primaryButtonText
-                        font.family: "RocGrotesk"
-                        font.pixelSize: 14
-                    }
-                    FFTapArea {
-                        objectName: "libraryUploadSongsTap"
-                        anchors.fill: parent
-                        ringRadius: 17
-                        onActivated: contentModel.uploadSongs()
-                    }
-                }
                 GoToPlayQueueButtonItemWidget {}
                 GridListToggleButtonItemWidget {
                     objectName: "libraryGridListToggle"

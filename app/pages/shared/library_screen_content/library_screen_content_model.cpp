@@ -2,18 +2,12 @@
 
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
-#include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
-#include "components/shared/dropups/dropup_actions.h"
-#include "common/actions/api/global_api_actions.h"
 
 #include "common/actions/library/library_actions.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
-#include "common/notifiers/user_session.h"
-#include "ff/window_metrics.h"
 #include "common/notifiers/library_state.h"
 #include "common/services/endpoints.h"
-#include "common/utils/dropup_utils.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_grids.h"
 #include "common/utils/utils_links.h"
@@ -79,8 +73,6 @@ void LibraryPageContext::refreshSavedPlaylists()
 LibraryScreenContentModel::LibraryScreenContentModel(QObject *parent)
     : ListingScreenModel(new LibraryPageContext, parent), m_libraryTabs(ProfileLibraryTabs::allTabs())
 {
-    connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &LibraryScreenContentModel::canUploadSongsChanged);
-    connect(this, &LibraryScreenContentModel::stateChanged, this, &LibraryScreenContentModel::canUploadSongsChanged);
     m_listings->setItems(libraryState().listingsJSON());
     m_listings->setMoreSource(
         [] {
@@ -274,34 +266,6 @@ int LibraryScreenContentModel::placeholderCount() const
 }
 
 bool LibraryScreenContentModel::showPlayAll() const { return libraryState().playableEntitiesCount() > 0; }
-
-bool LibraryScreenContentModel::canUploadSongs() const
-{
-    return showHeaderRow()
-        && UserSession::instance().profile().isArtist;
-}
-
-QCoro::QmlTask LibraryScreenContentModel::uploadSongs()
-{
-    return [](QPointer<LibraryScreenContentModel> self) -> QCoro::Task<void> {
-        HapticFeedback::instance().lightImpact();
-        const SessionProfile profile = UserSession::instance().profile();
-        if (!profile.signedAgreement) {
-            // Music goes up only once the agreement is accepted; a save reloads the profile.
-            const QVariant reload = DropupCallback::wrap(
-                []() -> QCoro::Task<void> { co_await GlobalAPIActions::getUserProfile(false); }, self);
-            const DropupWidget agreement = ArtistAgreementDropupModel::widget(profile.json, reload);
-            co_await DropupUtils::showDropup(agreement, self, 0.9 * WindowMetrics::instance().windowSize().height());
-            co_return;
-        }
-        const DropupWidget sheet = DropupWidget::named(QStringLiteral("SongsUploadDropupWidget"),
-                                                       {{QStringLiteral("toAlbum"), false}});
-        co_await DropupUtils::showDropup(sheet, self, 0.9 * WindowMetrics::instance().windowSize().height());
-        // New songs show once the sheet has closed.
-        if (self)
-            self->handlePullToRefresh();
-    }(this);
-}
 
 void LibraryScreenContentModel::selectLibraryTab(int index)
 {

@@ -56,8 +56,6 @@ class LibraryScreenContentModel : public ListingScreenModel {
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
     Q_PROPERTY(int placeholderCount READ placeholderCount NOTIFY stateChanged)
     Q_PROPERTY(bool showPlayAll READ showPlayAll NOTIFY stateChanged)
-    // An artist uploads songs from the own library.
-    Q_PROPERTY(bool canUploadSongs READ canUploadSongs NOTIFY canUploadSongsChanged)
 
 public:
     explicit LibraryScreenContentModel(QObject *parent = nullptr);
@@ -84,9 +82,6 @@ public:
     QString emptyText() const;
     int placeholderCount() const;
     bool showPlayAll() const;
-    bool canUploadSongs() const;
-    // The song upload sheet when the artist agreement is signed, else the agreement's page.
-    Q_INVOKABLE QCoro::QmlTask uploadSongs();
 
     // The page sets itself up (at start and on a new configuration).
     void initPage();
@@ -99,7 +94,6 @@ public:
     QCoro::Task<void> handlePullToRefreshTask();
 
 Q_SIGNALS:
-    void canUploadSongsChanged();
     void profileJSONChanged();
 
 protected:

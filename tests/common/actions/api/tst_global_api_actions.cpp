@@ -441,7 +441,7 @@ QJsonObject profileReply(const QString &name, const QString &imgPath = "media/pr
         {"success", true},
         {"view", QJsonObject{{"keyword", "nova-lumen"}, {"name", name}, {"img_path", imgPath},
                              {"has_used_desktop_app", true}}},
-        {"accounts", QJsonArray{QJsonObject{{"keyword", "nova-lumen"}}}},
+        {"accounts", QJsonArray{QJsonObject{{"id", 801}, {"name", name}}}},
     };
 }
 QString profileCacheKey()

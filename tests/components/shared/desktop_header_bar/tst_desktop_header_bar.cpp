@@ -55,7 +55,7 @@ QJsonObject profileReply()
     return QJsonObject{
         {"success", true},
         {"view", QJsonObject{{"name", "Nova Lumen"}, {"keyword", "nova"}, {"img_path", "/media/nova.png"}}},
-        {"accounts", QJsonArray{QJsonObject{{"keyword", "nova"}}}},
+        {"accounts", QJsonArray{QJsonObject{{"id", 801}, {"name", "Nova Lumen"}}}},
     };
 }
 
