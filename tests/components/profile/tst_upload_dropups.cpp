@@ -147,6 +147,33 @@ private Q_SLOTS:
         }
     }
 
+    // The paragraph's two links are reached by keys too: Left and Right pick
+    // one (underlined while focused), Enter opens it.
+    void theDisclaimerLinksTakeTheKeyboard()
+    {
+        QQuickItem *root = sheet("SongsUploadDropupWidget");
+        QVERIFY(root);
+        auto *paragraph = child<QQuickItem>(root, "disclaimerText");
+        QVERIFY(paragraph);
+        QVERIFY(paragraph->activeFocusOnTab());
+        paragraph->forceActiveFocus();
+        QTRY_VERIFY(paragraph->hasActiveFocus());
+        QVERIFY(paragraph->property("text").toString().contains(QLatin1String("<u>artist agreement</u>")));
+        QTest::keyClick(paragraph->window(), Qt::Key_Right);
+        QCOMPARE(paragraph->property("focusedLink").toString(), QStringLiteral("terms"));
+        QVERIFY(paragraph->property("text").toString().contains(QLatin1String("<u>terms.</u>")));
+        QVERIFY(!paragraph->property("text").toString().contains(QLatin1String("<u>artist agreement</u>")));
+        OnboardingTestSupport::ToastRecorder toasts;
+        QTest::keyClick(paragraph->window(), Qt::Key_Return);
+        // No web views in this program: the address it tried to open is told.
+        QTRY_VERIFY(!toasts.toasts().isEmpty());
+        QVERIFY2(toasts.last().message.contains(QLatin1String("/terms?mobile=true")), qPrintable(toasts.last().message));
+        QTest::keyClick(paragraph->window(), Qt::Key_Left);
+        QCOMPARE(paragraph->property("focusedLink").toString(), QStringLiteral("agreement"));
+        paragraph->setFocus(false);
+        QTRY_VERIFY(!paragraph->property("text").toString().contains(QLatin1String("<u>")));
+    }
+
     void songRowsRunFinishFailAndCancel()
     {
         m_storage->options().forbiddenPart = 2;

@@ -36,7 +36,21 @@ Column {
             }
         }
         Text {
+            id: paragraph
             objectName: "disclaimerText"
+            // The two links are one focus stop: Left and Right pick a link
+            // (underlined while the paragraph has the focus), Enter or Space
+            // opens it, so the keyboard reaches what the mouse does.
+            property string focusedLink: "agreement"
+            function linkText(link, label) {
+                const shown = activeFocus && focusedLink === link ? "<u>" + label + "</u>" : label
+                return "<a href=\"" + link + "\">" + shown + "</a>"
+            }
+            function open(link) {
+                if (!root.sheetModel) return
+                if (link === "agreement") root.sheetModel.openArtistAgreement()
+                else root.sheetModel.openTerms()
+            }
             width: parent.width - box.width - parent.spacing
             wrapMode: Text.Wrap
             textFormat: Text.StyledText
@@ -44,14 +58,18 @@ Column {
             font.family: FFTheme.fontFamily
             font.pixelSize: 12
             linkColor: "white"
-            text: "By ticking the checkbox, I confirm that I have read the <a href=\"agreement\">artist agreement</a> "
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Link
+            Accessible.name: focusedLink === "agreement" ? "artist agreement" : "terms."
+            text: "By ticking the checkbox, I confirm that I have read the " + linkText("agreement", "artist agreement") + " "
                   + "<font color=\"" + FFTheme.accentText + "\">and that I am the owner or otherwise have full rights to the content I am about to upload; and that the content does not violate the rights of any third party or the Ondrix</font> "
-                  + "<a href=\"terms\">terms.</a>"
-            onLinkActivated: link => {
-                if (!root.sheetModel) return
-                if (link === "agreement") root.sheetModel.openArtistAgreement()
-                else root.sheetModel.openTerms()
-            }
+                  + linkText("terms", "terms.")
+            onLinkActivated: link => open(link)
+            Keys.onLeftPressed: focusedLink = "agreement"
+            Keys.onRightPressed: focusedLink = "terms"
+            Keys.onReturnPressed: open(focusedLink)
+            Keys.onEnterPressed: open(focusedLink)
+            Keys.onSpacePressed: open(focusedLink)
         }
     }
 }
