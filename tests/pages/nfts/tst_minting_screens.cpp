@@ -987,6 +987,40 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
+    // A sale-type tab: one that can be chosen acts; one that cannot says why,
+    // by whether it is the one selected, and does not act.
+    void saleTypeTab_data()
+    {
+        QTest::addColumn<bool>("selectable");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("toastTitle"); // empty: none, the tab acts
+        QTest::newRow("selectable") << true << false << QString();
+        QTest::newRow("selectable, selected") << true << true << QString();
+        QTest::newRow("fixed, the selected one") << false << true << QStringLiteral("Auction is the default sale type and unchangeable");
+        QTest::newRow("fixed, another") << false << false << QStringLiteral("Selection disabled");
+    }
+    void saleTypeTab()
+    {
+        QFETCH(bool, selectable);
+        QFETCH(bool, selected);
+        QFETCH(QString, toastTitle);
+        QQuickItem *tab = show("SaleTypeTabItemWidget { objectName: \"tab\"; label: \"Auction\"; selectable: " + QByteArray(selectable ? "true" : "false")
+                                   + "; selected: " + QByteArray(selected ? "true" : "false") + " }", 1280);
+        QSignalSpy tapped(tab, SIGNAL(tapped()));
+        QTest::mouseClick(tab->window(), Qt::LeftButton, {}, tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
+        settle();
+        if (toastTitle.isEmpty()) {
+            QTRY_COMPARE(tapped.count(), 1);
+            QVERIFY(m_toasts->toasts().isEmpty());
+        } else {
+            QTRY_COMPARE(m_toasts->toasts().size(), 1);
+            QCOMPARE(m_toasts->last().kind, QStringLiteral("info"));
+            QCOMPARE(m_toasts->last().title, toastTitle);
+            QCOMPARE(tapped.count(), 0);
+        }
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
     void tagColorPickerByMouseAndKeys_data() { layouts(); }
     void tagColorPickerByMouseAndKeys()
     {
@@ -1020,7 +1054,9 @@ private slots:
     }
 
     // The tier editor opens the picker on the tier's colour and stores what
-    // it is closed with; closed without a colour, the tier keeps its own.
+    // it is closed with; closed without a colour, the tier keeps its own. A
+    // tier without one shows the default from the first tap on its row, the
+    // tier still without a colour until one is chosen.
     void tierEditorStoresThePickedColour()
     {
         const QString box = storedDraft(draftWithTiers());
@@ -1028,6 +1064,22 @@ private slots:
                                           + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 0 }", 1280);
         auto *editor = editorPage->property("model").value<AddNFTTierScreenModel *>();
         QTRY_VERIFY(editor->hasTier());
+        QCOMPARE(editor->tagColor(), QString());
+        QQuickItem *bar = findItem(editorPage, "tagColorBar");
+        QVERIFY(bar);
+        QCOMPARE(bar->property("color").value<QColor>().alpha(), 0);
+        QQuickItem *row = findItem(editorPage, "tagColorRowTap");
+        QVERIFY(row);
+        QTRY_VERIFY(row->isVisible());
+        QTest::mouseClick(editorPage->window(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        QCOMPARE(editor->tagColor(), QStringLiteral("#ffd1b000"));
+        QTRY_COMPARE(bar->property("color").value<QColor>(), QColor(0xD1, 0xB0, 0x00));
+        SheetPresenter::instance().pop();
+        settle();
+        QCOMPARE(editor->tagColor(), QStringLiteral("#ffd1b000"));
+        await(editor->flush());
+        QCOMPARE(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->tierColor, QString());
         editor->setTagColor(QStringLiteral("#ff2563eb"));
         editor->openColorPicker();
         QTRY_VERIFY(SheetPresenter::instance().anyOpen());

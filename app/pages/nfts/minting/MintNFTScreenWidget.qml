@@ -159,7 +159,7 @@ CustomPageScaffold {
                                 anchors.rightMargin: 24
                                 ringRadius: 15
                                 onActivated: { HapticFeedback.lightImpact(); screenModel.confirmDeleteTier(tierRow.modelData.index) }
-                                FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 20; color: FFTheme.darkerPrimary }
+                                FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 20; color: FFTheme.primary }
                             }
                         }
                     }
@@ -212,7 +212,11 @@ CustomPageScaffold {
                                 spacing: 4
                                 FFText { width: parent ? parent.width : 0; elide: Text.ElideRight; text: feeRow.modelData.title }
                                 FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: feeRow.modelData.saleTypeLabel }
-                                FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Supply " + feeRow.modelData.supply }
+                                Row {
+                                    spacing: 6
+                                    FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Supply" }
+                                    FFText { objectName: "feeRowSupply"; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.primaryText }); text: feeRow.modelData.supply }
+                                }
                             }
                             Column {
                                 anchors.right: parent.right
