@@ -1095,6 +1095,30 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
+    // The locked content after an upload: its own text trimmed, an earlier
+    // link taken out, a blank line, the new link; an empty content too.
+    void lockedContentTakesTheLink_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("after");
+        const QString link = QStringLiteral("ipfs://bafknew");
+        QTest::newRow("empty") << QString() << QString() << QStringLiteral("\n\n") + link;
+        QTest::newRow("blanks only") << QStringLiteral("  \n ") << QString() << QStringLiteral("\n\n") + link;
+        QTest::newRow("a text") << QStringLiteral(" Code 4711 ") << QString() << QStringLiteral("Code 4711\n\n") + link;
+        QTest::newRow("an earlier link") << QStringLiteral("Code 4711\n\nipfs://bafkold") << QStringLiteral("ipfs://bafkold")
+                                         << QStringLiteral("Code 4711\n\n") + link;
+        QTest::newRow("only an earlier link") << QStringLiteral("\n\nipfs://bafkold") << QStringLiteral("ipfs://bafkold")
+                                              << QStringLiteral("\n\n") + link;
+    }
+    void lockedContentTakesTheLink()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, previous);
+        QFETCH(QString, after);
+        QCOMPARE(UnlockablePerkEditDropupModel::withLockedLink(text, previous, QStringLiteral("ipfs://bafknew")), after);
+    }
+
     // The locked file's link comes only from a reply with a content id; a
     // second file replaces the first link in the locked content.
     void lockedFileNeedsAContentId()

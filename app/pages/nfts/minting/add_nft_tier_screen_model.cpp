@@ -4,6 +4,7 @@
 #include "common/actions/minting/minting_rules.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/wallet_state.h"
+#include "common/services/api_error_messages.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/drop_draft_store.h"
@@ -693,7 +694,7 @@ QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
         co_return true;
     if (self) {
         const QJsonValue message = QJsonDocument::fromJson(body).object().value(QLatin1String("message"));
-        errorToast(QStringLiteral("Oops"), message.isString() ? message.toString() : QStringLiteral("An error occurred, please try again"));
+        errorToast(QStringLiteral("Oops"), message.isString() ? message.toString() : Utils::getDefaultDioExceptionErrorMessage());
     }
     co_return false;
 }
