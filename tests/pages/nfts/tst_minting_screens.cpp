@@ -277,11 +277,13 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
-    // Each tier is quoted once for its sale type and supply; the fee lands
-    // in the stored tier by re-reading it, so an edit stored meanwhile stays.
-    void feesAreQuotedOnceAndKeepNewerEdits()
+    // A tier is quoted again whenever its map changed, the fee it stored
+    // included, and not when a fee is stored unchanged; the fee lands in the
+    // stored tier by re-reading it, so an edit stored meanwhile stays.
+    void feesAreQuotedOnEachChangeAndKeepNewerEdits()
     {
         const QString box = storedDraft(draftWithTiers());
+        const QString fees = QStringLiteral("/api/v1/nft/fees");
         // The first quote is held until an edit of the tier's name is stored.
         m_drops.setShape([this](const RecordedRequest &r, ScriptedReply reply) {
             if (r.path == QLatin1String("/api/v1/nft/fees") && r.queryValue("nft_type") == QLatin1String("AUCTION"))
@@ -292,8 +294,11 @@ private slots:
         auto *model = page->property("model").value<MintNFTScreenModel *>();
         QTRY_VERIFY(model->hasSavedDrafts());
         await(model->selectDraft(0));
-        QTRY_COMPARE(m_platform.requestCount(QStringLiteral("/api/v1/nft/fees")), 2);
+        QTRY_VERIFY(m_platform.requestCount(fees) >= 2);
         QTRY_COMPARE(model->tiers().at(1).feeUsd != QStringLiteral("0.0000"), true);
+        // The second tier's stored fee changed its map: quoted once more,
+        // to the same fee, which stores nothing.
+        QTRY_COMPARE(m_platform.requestCount(fees), 3);
         std::function<bool(drop_draft::Drop &)> rename = [](drop_draft::Drop &d) {
             d.tiers[0]->tierName = QStringLiteral("Backstage pass");
             return true;
@@ -306,10 +311,15 @@ private slots:
         QVERIFY(stored->tiers.at(1)->mintingFeeUSD.isPositive());
         QTRY_COMPARE(model->totalFeeUsd(),
                      stored->tiers.at(0)->mintingFeeUSD.plus(stored->tiers.at(1)->mintingFeeUSD)->toFixed(4, true));
+        // The first tier, renamed and with its fee, is quoted once more.
+        QTRY_COMPARE(m_platform.requestCount(fees), 4);
+        m_platform.releaseHeld();
+        settle();
         // Re-reading the unchanged draft asks for nothing again.
         await(model->refreshDrop());
         settle();
-        QCOMPARE(m_platform.requestCount(QStringLiteral("/api/v1/nft/fees")), 2);
+        QCOMPARE(m_platform.requestCount(fees), 4);
+        QCOMPARE(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->mintingFeeUSD, stored->tiers.at(0)->mintingFeeUSD);
         m_drops.setShape({});
         CHECK_NO_MESSAGES(*m_harness);
     }
