@@ -206,7 +206,7 @@ CustomPageScaffold {
             anchors.rightMargin: 20
             anchors.verticalCenter: parent.verticalCenter
             onActivated: listRow.removed()
-            FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 18; color: FFTheme.darkerPrimary }
+            FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 18; color: FFTheme.amountRed }
         }
     }
 
