@@ -374,10 +374,9 @@ CustomPageScaffold {
                     Row {
                         width: parent ? parent.width : 0
                         spacing: 12
-                        FFText {
+                        PlimFigure {
                             visible: screenModel.saleType === "FIXED_PRICE"
                             anchors.verticalCenter: parent.verticalCenter
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText })
                             text: screenModel.entrySign
                         }
                         MintTextField {
@@ -402,11 +401,10 @@ CustomPageScaffold {
                                 style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
                                 text: screenModel.usdEntry ? "USD" : "PLIM"
                             }
-                            FFText {
+                            PlimFigure {
                                 visible: screenModel.saleType === "FIXED_PRICE"
                                 objectName: "fixedApprox"
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
-                                    "fontSize": 14, "color": screenModel.usdEntry ? FFTheme.amountRed : FFTheme.amountGreen })
+                                color: screenModel.usdEntry ? FFTheme.amountRed : FFTheme.amountGreen
                                 text: screenModel.fixedApproxText
                             }
                         }

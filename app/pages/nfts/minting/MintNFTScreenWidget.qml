@@ -223,10 +223,11 @@ CustomPageScaffold {
                                 anchors.rightMargin: 24
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 4
-                                FFText {
+                                PlimFigure {
                                     anchors.right: parent.right
                                     objectName: "feeRowPlim"
-                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.amountGreen })
+                                    fontSize: 14
+                                    color: FFTheme.amountGreen
                                     text: feeRow.modelData.feePlim
                                 }
                                 FFText { anchors.right: parent.right; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "$ " + feeRow.modelData.feeUsd }
@@ -243,19 +244,20 @@ CustomPageScaffold {
                             id: totals
                             anchors.right: parent.right
                             spacing: 4
-                            FFText {
+                            PlimFigure {
                                 objectName: "totalFeePlim"
                                 anchors.right: parent.right
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.amountGreen })
+                                fontSize: 15
+                                color: FFTheme.amountGreen
                                 text: screenModel.totalFeePlim
                             }
                             FFText { objectName: "totalFeeUsd"; anchors.right: parent.right; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "$ " + screenModel.totalFeeUsd }
-                            FFText {
+                            PlimFigure {
                                 objectName: "balanceLine"
                                 visible: screenModel.balanceKnown
                                 anchors.right: parent.right
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
-                                    "fontSize": 13, "color": screenModel.balanceSufficient ? FFTheme.tertiary : FFTheme.amountRed })
+                                fontSize: 13
+                                color: screenModel.balanceSufficient ? FFTheme.tertiary : FFTheme.amountRed
                                 text: screenModel.balanceLine
                             }
                         }
