@@ -288,6 +288,38 @@ private slots:
         QCOMPARE(m_router->location(), underPath);
     }
 
+    // A branch's page over a sheet that goes without it (every sheet closed
+    // at once) goes back into its branch: still on top there, and out of
+    // sight once another branch shows.
+    void aBranchPageGoesBackIntoItsBranch()
+    {
+        resize(1280, 800);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        SheetPresenter::instance().open(DropupWidget::named(QStringLiteral("KYCRequiredDropupWidget")), 300);
+        settle();
+        m_router->push(QStringLiteral("/HomeScreen/MoreListingsScreen?sectionTitle=Above"));
+        settle();
+        QQuickItem *branch = item(QStringLiteral("branchStack0"));
+        QVERIFY(branch);
+        QQuickItem *page = branch->property("topPage").value<QQuickItem *>();
+        QVERIFY(page);
+        QQuickItem *entry = page->parentItem();
+        QVERIFY(entry);
+        QVERIFY(entry->parentItem() != branch);
+        QTRY_VERIFY(pageShownOnScreen(page));
+
+        SheetPresenter::instance().closeAll();
+        settle();
+        QTRY_COMPARE(entry->parentItem(), branch);
+        QVERIFY(pageShownOnScreen(page));
+        QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen/MoreListingsScreen"));
+
+        m_router->goBranch(1);
+        settle();
+        QTRY_VERIFY(!pageShownOnScreen(page));
+    }
+
     // The one back action, from each kind of place.
     void backAction_data()
     {
