@@ -48,6 +48,7 @@ constexpr Entry kEntries[] = {
     {"ri-bar-chart-line", Icons::kRemixFamily, 0xEA9E},
     {"ri-exchange-line", Icons::kRemixFamily, 0xECAD},
     {"ri-pie-chart-line", Icons::kRemixFamily, 0xEFFA},
+    {"ri-palette-line", Icons::kRemixFamily, 0xEFC5},
     {"ri-file-info-line", Icons::kRemixFamily, 0xECEA},
     {"ri-lock-unlock-line", Icons::kRemixFamily, 0xEED2},
     {"ri-lock-line", Icons::kRemixFamily, 0xEECE},

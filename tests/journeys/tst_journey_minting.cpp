@@ -239,7 +239,10 @@ private Q_SLOTS:
         QVERIFY2(f.waitForText(QStringLiteral("Add Collectible Tier")), qPrintable(f.error()));
         const QString scroll = QStringLiteral("tierScroll");
         QVERIFY2(typeInto(QStringLiteral("tierNameFieldInput"), QStringLiteral("Gold"), scroll), qPrintable(f.error()));
-        QVERIFY2(clickIn(QStringLiteral("tagColorSwatch"), scroll), qPrintable(f.error()));
+        // The colour row opens the picker on the default colour; Select takes it.
+        QVERIFY2(clickIn(QStringLiteral("tagColorRowTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("pickerSelect"), kSheet), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("pickerSelect")), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("nftNameFieldInput"), QStringLiteral("Gold Pass"), scroll), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("supplyFieldInput"), QStringLiteral("10"), scroll), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("symbolFieldInput"), QStringLiteral("GLD"), scroll), qPrintable(f.error()));
@@ -333,7 +336,10 @@ private Q_SLOTS:
         QVERIFY2(f.waitForText(QStringLiteral("Add Collectible Tier")), qPrintable(f.error()));
         const QString scroll = QStringLiteral("tierScroll");
         QVERIFY2(typeInto(QStringLiteral("tierNameFieldInput"), QStringLiteral("Silver"), scroll), qPrintable(f.error()));
-        QVERIFY2(clickIn(QStringLiteral("tagColorSwatch"), scroll), qPrintable(f.error()));
+        // The colour row opens the picker on the default colour; Select takes it.
+        QVERIFY2(clickIn(QStringLiteral("tagColorRowTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("pickerSelect"), kSheet), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("pickerSelect")), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("nftNameFieldInput"), QStringLiteral("Silver Bid"), scroll), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("supplyFieldInput"), QStringLiteral("3"), scroll), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("symbolFieldInput"), QStringLiteral("SLV"), scroll), qPrintable(f.error()));

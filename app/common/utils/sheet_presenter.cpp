@@ -116,7 +116,7 @@ DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, con
     connect(route, &DropupRoute::closed, this, [this, route] { onClosed(route); });
 
     m_stack.append(route);
-    AppRouter::setTopSheetId(route->m_sheetId);
+    tellRouter();
     Q_EMIT sheetOpened(route);
     Q_EMIT sheetsChanged();
 
@@ -128,6 +128,16 @@ DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, con
         }, route);
     }
     return route;
+}
+
+void SheetPresenter::tellRouter()
+{
+    QList<int> ids;
+    for (const QPointer<DropupRoute> &r : std::as_const(m_stack)) {
+        if (r)
+            ids.append(r->sheetId());
+    }
+    AppRouter::setOpenSheetIds(ids);
 }
 
 void SheetPresenter::watchRouter()
@@ -195,7 +205,7 @@ bool SheetPresenter::reportingBottomSheetOpen() const
 void SheetPresenter::onClosed(DropupRoute *route)
 {
     m_stack.removeAll(route);
-    AppRouter::setTopSheetId(m_stack.isEmpty() || !m_stack.last() ? 0 : m_stack.last()->sheetId());
+    tellRouter();
     Q_EMIT sheetClosed(route);
     Q_EMIT sheetsChanged();
     if (!route->isSideSheet() && route->manipulateMobileBottomPlayerDisplay()) {

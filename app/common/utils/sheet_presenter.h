@@ -194,6 +194,8 @@ private:
     SheetPresenter() = default;
     void onClosed(DropupRoute *route);
     void watchRouter();
+    // The router learns the open sheets' ids, for the pages pushed over them.
+    void tellRouter();
     // A panel whose page is no longer shown closes, with every one above it.
     void closeUncovered();
     bool reportingBottomSheetOpen() const;

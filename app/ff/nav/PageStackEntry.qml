@@ -18,7 +18,12 @@ FocusScope {
     // The page made for this row; null when its view was refused.
     property Item item: null
     property FFPageTraits traits: null
-    readonly property Item host: entry.aboveSheet > 0 && entry.sheetLayer ? entry.sheetLayer : null
+    // Over its sheet while that sheet is open; back in its stack once the
+    // sheet has gone without it (a branch's page must not stay drawn over
+    // the other branches).
+    readonly property bool overOpenSheet: entry.aboveSheet > 0
+                                          && (CurrentRouter.router?.openSheetIds ?? []).indexOf(entry.aboveSheet) >= 0
+    readonly property Item host: entry.overOpenSheet && entry.sheetLayer ? entry.sheetLayer : null
     readonly property bool onTop: entry.index === entry.stackCount - 1
     // A sheet opened after this page lies over it: the page keeps out of
     // the focus while it does.

@@ -12,7 +12,19 @@ Item {
 
     required property RouteStackModel stack
     // Where the pages pushed over a sheet go; without one they stay here.
+    // A stack inside a page (a shell branch's) takes the layer of the
+    // stack that page belongs to.
     property Item sheetLayer: null
+    Component.onCompleted: {
+        if (stackView.sheetLayer)
+            return
+        for (let p = stackView.parent; p; p = p.parent) {
+            if (p instanceof PageStackEntry) {
+                stackView.sheetLayer = Qt.binding(() => (p as PageStackEntry).sheetLayer)
+                return
+            }
+        }
+    }
     readonly property int count: pagesRepeater.count
 
     // The entry on top; null while the stack is empty.

@@ -64,24 +64,35 @@ int &topSheet()
     static int id = 0;
     return id;
 }
+
+QList<int> &openSheets()
+{
+    static QList<int> ids;
+    return ids;
+}
 } // namespace
 
-void AppRouter::setTopSheetId(int id)
+void AppRouter::setOpenSheetIds(const QList<int> &ids)
 {
-    if (topSheet() == id)
+    if (openSheets() == ids)
         return;
-    topSheet() = id;
+    openSheets() = ids;
+    topSheet() = ids.isEmpty() ? 0 : ids.last();
     if (AppRouter *router = current())
         Q_EMIT router->topSheetIdChanged();
 }
+
+QList<int> AppRouter::openSheetIds() { return openSheets(); }
+
+void AppRouter::setTopSheetId(int id) { setOpenSheetIds(id > 0 ? QList<int>{id} : QList<int>{}); }
 
 int AppRouter::topSheetId() { return topSheet(); }
 
 int AppRouter::topPageAboveSheet() const
 {
-    if (m_root.isEmpty() || m_root.last().kind == RoutePage::Kind::Shell)
-        return 0;
-    return m_root.last().aboveSheet;
+    // A branch's page pushed from a sheet stands over it as a top-level one does.
+    const RoutePage *top = topPage();
+    return top ? top->aboveSheet : 0;
 }
 
 bool AppRouter::topPageAboveTopSheet() const

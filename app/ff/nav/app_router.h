@@ -108,6 +108,8 @@ class AppRouter : public QObject {
     // covered by that page.
     Q_PROPERTY(int topSheetId READ topSheetId NOTIFY topSheetIdChanged)
     Q_PROPERTY(int topPageAboveSheet READ topPageAboveSheet NOTIFY navigationChanged)
+    // The ids of the open sheets, bottom first.
+    Q_PROPERTY(QList<int> openSheetIds READ openSheetIds NOTIFY topSheetIdChanged)
 
 public:
     explicit AppRouter(QObject *parent = nullptr);
@@ -182,6 +184,9 @@ public:
     // pushed now stands above every sheet open now.
     static void setTopSheetId(int id);
     static int topSheetId();
+    // The same, with every open sheet's id, bottom first (the top is the last).
+    static void setOpenSheetIds(const QList<int> &ids);
+    static QList<int> openSheetIds();
     int topPageAboveSheet() const;
     // The top page was pushed after the top sheet opened: back removes it
     // before any sheet.

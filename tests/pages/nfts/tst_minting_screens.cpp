@@ -277,11 +277,13 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
-    // Each tier is quoted once for its sale type and supply; the fee lands
-    // in the stored tier by re-reading it, so an edit stored meanwhile stays.
-    void feesAreQuotedOnceAndKeepNewerEdits()
+    // A tier is quoted again whenever its map changed, the fee it stored
+    // included, and not when a fee is stored unchanged; the fee lands in the
+    // stored tier by re-reading it, so an edit stored meanwhile stays.
+    void feesAreQuotedOnEachChangeAndKeepNewerEdits()
     {
         const QString box = storedDraft(draftWithTiers());
+        const QString fees = QStringLiteral("/api/v1/nft/fees");
         // The first quote is held until an edit of the tier's name is stored.
         m_drops.setShape([this](const RecordedRequest &r, ScriptedReply reply) {
             if (r.path == QLatin1String("/api/v1/nft/fees") && r.queryValue("nft_type") == QLatin1String("AUCTION"))
@@ -292,8 +294,11 @@ private slots:
         auto *model = page->property("model").value<MintNFTScreenModel *>();
         QTRY_VERIFY(model->hasSavedDrafts());
         await(model->selectDraft(0));
-        QTRY_COMPARE(m_platform.requestCount(QStringLiteral("/api/v1/nft/fees")), 2);
+        QTRY_VERIFY(m_platform.requestCount(fees) >= 2);
         QTRY_COMPARE(model->tiers().at(1).feeUsd != QStringLiteral("0.0000"), true);
+        // The second tier's stored fee changed its map: quoted once more,
+        // to the same fee, which stores nothing.
+        QTRY_COMPARE(m_platform.requestCount(fees), 3);
         std::function<bool(drop_draft::Drop &)> rename = [](drop_draft::Drop &d) {
             d.tiers[0]->tierName = QStringLiteral("Backstage pass");
             return true;
@@ -306,10 +311,15 @@ private slots:
         QVERIFY(stored->tiers.at(1)->mintingFeeUSD.isPositive());
         QTRY_COMPARE(model->totalFeeUsd(),
                      stored->tiers.at(0)->mintingFeeUSD.plus(stored->tiers.at(1)->mintingFeeUSD)->toFixed(4, true));
+        // The first tier, renamed and with its fee, is quoted once more.
+        QTRY_COMPARE(m_platform.requestCount(fees), 4);
+        m_platform.releaseHeld();
+        settle();
         // Re-reading the unchanged draft asks for nothing again.
         await(model->refreshDrop());
         settle();
-        QCOMPARE(m_platform.requestCount(QStringLiteral("/api/v1/nft/fees")), 2);
+        QCOMPARE(m_platform.requestCount(fees), 4);
+        QCOMPARE(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->mintingFeeUSD, stored->tiers.at(0)->mintingFeeUSD);
         m_drops.setShape({});
         CHECK_NO_MESSAGES(*m_harness);
     }
@@ -987,6 +997,40 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
+    // A sale-type tab: one that can be chosen acts; one that cannot says why,
+    // by whether it is the one selected, and does not act.
+    void saleTypeTab_data()
+    {
+        QTest::addColumn<bool>("selectable");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("toastTitle"); // empty: none, the tab acts
+        QTest::newRow("selectable") << true << false << QString();
+        QTest::newRow("selectable, selected") << true << true << QString();
+        QTest::newRow("fixed, the selected one") << false << true << QStringLiteral("Auction is the default sale type and unchangeable");
+        QTest::newRow("fixed, another") << false << false << QStringLiteral("Selection disabled");
+    }
+    void saleTypeTab()
+    {
+        QFETCH(bool, selectable);
+        QFETCH(bool, selected);
+        QFETCH(QString, toastTitle);
+        QQuickItem *tab = show("SaleTypeTabItemWidget { objectName: \"tab\"; label: \"Auction\"; selectable: " + QByteArray(selectable ? "true" : "false")
+                                   + "; selected: " + QByteArray(selected ? "true" : "false") + " }", 1280);
+        QSignalSpy tapped(tab, SIGNAL(tapped()));
+        QTest::mouseClick(tab->window(), Qt::LeftButton, {}, tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
+        settle();
+        if (toastTitle.isEmpty()) {
+            QTRY_COMPARE(tapped.count(), 1);
+            QVERIFY(m_toasts->toasts().isEmpty());
+        } else {
+            QTRY_COMPARE(m_toasts->toasts().size(), 1);
+            QCOMPARE(m_toasts->last().kind, QStringLiteral("info"));
+            QCOMPARE(m_toasts->last().title, toastTitle);
+            QCOMPARE(tapped.count(), 0);
+        }
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
     void tagColorPickerByMouseAndKeys_data() { layouts(); }
     void tagColorPickerByMouseAndKeys()
     {
@@ -1020,7 +1064,9 @@ private slots:
     }
 
     // The tier editor opens the picker on the tier's colour and stores what
-    // it is closed with; closed without a colour, the tier keeps its own.
+    // it is closed with; closed without a colour, the tier keeps its own. A
+    // tier without one shows the default from the first tap on its row, the
+    // tier still without a colour until one is chosen.
     void tierEditorStoresThePickedColour()
     {
         const QString box = storedDraft(draftWithTiers());
@@ -1028,6 +1074,22 @@ private slots:
                                           + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 0 }", 1280);
         auto *editor = editorPage->property("model").value<AddNFTTierScreenModel *>();
         QTRY_VERIFY(editor->hasTier());
+        QCOMPARE(editor->tagColor(), QString());
+        QQuickItem *bar = findItem(editorPage, "tagColorBar");
+        QVERIFY(bar);
+        QCOMPARE(bar->property("color").value<QColor>().alpha(), 0);
+        QQuickItem *row = findItem(editorPage, "tagColorRowTap");
+        QVERIFY(row);
+        QTRY_VERIFY(row->isVisible());
+        QTest::mouseClick(editorPage->window(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        QCOMPARE(editor->tagColor(), QStringLiteral("#ffd1b000"));
+        QTRY_COMPARE(bar->property("color").value<QColor>(), QColor(0xD1, 0xB0, 0x00));
+        SheetPresenter::instance().pop();
+        settle();
+        QCOMPARE(editor->tagColor(), QStringLiteral("#ffd1b000"));
+        await(editor->flush());
+        QCOMPARE(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->tierColor, QString());
         editor->setTagColor(QStringLiteral("#ff2563eb"));
         editor->openColorPicker();
         QTRY_VERIFY(SheetPresenter::instance().anyOpen());
@@ -1041,6 +1103,30 @@ private slots:
         await(editor->flush());
         QCOMPARE(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->tierColor, QStringLiteral("ff3a7bd5"));
         CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The locked content after an upload: its own text trimmed, an earlier
+    // link taken out, a blank line, the new link; an empty content too.
+    void lockedContentTakesTheLink_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("after");
+        const QString link = QStringLiteral("ipfs://bafknew");
+        QTest::newRow("empty") << QString() << QString() << QStringLiteral("\n\n") + link;
+        QTest::newRow("blanks only") << QStringLiteral("  \n ") << QString() << QStringLiteral("\n\n") + link;
+        QTest::newRow("a text") << QStringLiteral(" Code 4711 ") << QString() << QStringLiteral("Code 4711\n\n") + link;
+        QTest::newRow("an earlier link") << QStringLiteral("Code 4711\n\nipfs://bafkold") << QStringLiteral("ipfs://bafkold")
+                                         << QStringLiteral("Code 4711\n\n") + link;
+        QTest::newRow("only an earlier link") << QStringLiteral("\n\nipfs://bafkold") << QStringLiteral("ipfs://bafkold")
+                                              << QStringLiteral("\n\n") + link;
+    }
+    void lockedContentTakesTheLink()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, previous);
+        QFETCH(QString, after);
+        QCOMPARE(UnlockablePerkEditDropupModel::withLockedLink(text, previous, QStringLiteral("ipfs://bafknew")), after);
     }
 
     // The locked file's link comes only from a reply with a content id; a

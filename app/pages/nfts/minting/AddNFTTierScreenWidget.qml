@@ -175,18 +175,6 @@ CustomPageScaffold {
             }
         }
     }
-    component TabPill: Rectangle {
-        id: pill
-        property string label
-        property bool selected: false
-        signal activated()
-        width: Math.max(110, text.implicitWidth + 36)
-        height: 40
-        radius: 20
-        color: selected ? FFTheme.darkerPrimary : FFTheme.inputFieldBackground
-        FFText { id: text; anchors.centerIn: parent; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" }); text: pill.label }
-        FFTapArea { objectName: pill.objectName + "Tap"; anchors.fill: parent; ringRadius: 20; onActivated: { HapticFeedback.lightImpact(); pill.activated() } }
-    }
     component ListRow: Rectangle {
         id: listRow
         property string title
@@ -218,7 +206,7 @@ CustomPageScaffold {
             anchors.rightMargin: 20
             anchors.verticalCenter: parent.verticalCenter
             onActivated: listRow.removed()
-            FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 18; color: FFTheme.darkerPrimary }
+            FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 18; color: FFTheme.amountRed }
         }
     }
 
@@ -262,42 +250,31 @@ CustomPageScaffold {
                     width: parent ? parent.width : 0
                     spacing: 8
                     FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Tier Tag Color" }
-                    Row {
-                        id: palette
-                        objectName: "tagColorPalette"
-                        spacing: 10
-                        Repeater {
-                            model: screenModel.tagColorChoices
-                            delegate: Rectangle {
-                                id: swatch
-                                required property string modelData
-                                width: 32
-                                height: 32
-                                radius: 16
-                                color: swatch.modelData
-                                border.width: screenModel.tagColor === swatch.modelData ? 3 : 1
-                                border.color: screenModel.tagColor === swatch.modelData ? FFTheme.primaryText : FFTheme.secondaryText
-                                FFTapArea {
-                                    objectName: "tagColorSwatch"
-                                    anchors.fill: parent
-                                    ringRadius: 16
-                                    onActivated: screenModel.setTagColor(swatch.modelData)
-                                }
-                            }
-                        }
-                        // Any other colour, in the picker.
+                    // The tag colour's bar and the palette: a tap anywhere
+                    // on the row opens the picker.
+                    Item {
+                        objectName: "tagColorRow"
+                        width: parent ? parent.width : 0
+                        height: 36
                         Rectangle {
-                            width: 32
-                            height: 32
-                            radius: 16
-                            color: FFTheme.inputFieldBackground
-                            border.width: 1
-                            border.color: FFTheme.secondaryText
-                            FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 18; color: FFTheme.primaryText }
-                            FFTapArea { objectName: "tagColorPick"; anchors.fill: parent; ringRadius: 16; onActivated: screenModel.openColorPicker() }
+                            objectName: "tagColorBar"
+                            anchors.left: parent.left
+                            anchors.right: paletteIcon.left
+                            anchors.rightMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            height: 3
+                            color: screenModel.tagColor.length > 0 ? screenModel.tagColor : "transparent"
                         }
+                        FFIcon {
+                            id: paletteIcon
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "ri-palette-line"
+                            size: 22
+                            color: FFTheme.primaryText
+                        }
+                        FFTapArea { objectName: "tagColorRowTap"; anchors.fill: parent; ringRadius: 8; onActivated: screenModel.openColorPicker() }
                     }
-                    Rectangle { objectName: "tagColorBar"; width: parent ? parent.width : 0; height: 3; color: screenModel.tagColor.length > 0 ? screenModel.tagColor : "transparent" }
                 }
                 MintTextField {
                     objectName: "nftNameField"
@@ -358,12 +335,15 @@ CustomPageScaffold {
                 width: parent ? parent.width : 0
                 spacing: 16
                 MintSectionTitle { title: "WHAT KIND OF SALE IS THIS?" }
-                Flow {
+                // Packed at the start on large windows, else spread over the row.
+                Row {
+                    id: saleTabs
+                    readonly property real spread: GlobalConstants.isLargeScreen ? -1 : (width - 2 * spacing) / 3
                     width: parent ? parent.width : 0
                     spacing: 10
-                    TabPill { objectName: "saleAuction"; label: "Auction"; selected: screenModel.saleType === "AUCTION"; onActivated: screenModel.selectSaleType("AUCTION") }
-                    TabPill { objectName: "saleFixed"; label: "Fixed Price"; selected: screenModel.saleType === "FIXED_PRICE"; onActivated: screenModel.selectSaleType("FIXED_PRICE") }
-                    TabPill { objectName: "saleNotForSale"; label: "Not for Sale"; selected: screenModel.saleType === "NOT_FOR_SALE"; onActivated: screenModel.selectSaleType("NOT_FOR_SALE") }
+                    SaleTypeTabItemWidget { objectName: "saleAuction"; width: saleTabs.spread > 0 ? saleTabs.spread : implicitWidth; label: "Auction"; selected: screenModel.saleType === "AUCTION"; onTapped: screenModel.selectSaleType("AUCTION") }
+                    SaleTypeTabItemWidget { objectName: "saleFixed"; width: saleTabs.spread > 0 ? saleTabs.spread : implicitWidth; label: "Fixed Price"; selected: screenModel.saleType === "FIXED_PRICE"; onTapped: screenModel.selectSaleType("FIXED_PRICE") }
+                    SaleTypeTabItemWidget { objectName: "saleNotForSale"; width: saleTabs.spread > 0 ? saleTabs.spread : implicitWidth; label: "Not for Sale"; selected: screenModel.saleType === "NOT_FOR_SALE"; onTapped: screenModel.selectSaleType("NOT_FOR_SALE") }
                 }
                 Column {
                     visible: screenModel.saleType !== "NOT_FOR_SALE"
@@ -394,10 +374,9 @@ CustomPageScaffold {
                     Row {
                         width: parent ? parent.width : 0
                         spacing: 12
-                        FFText {
+                        PlimFigure {
                             visible: screenModel.saleType === "FIXED_PRICE"
                             anchors.verticalCenter: parent.verticalCenter
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText })
                             text: screenModel.entrySign
                         }
                         MintTextField {
@@ -422,11 +401,10 @@ CustomPageScaffold {
                                 style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
                                 text: screenModel.usdEntry ? "USD" : "PLIM"
                             }
-                            FFText {
+                            PlimFigure {
                                 visible: screenModel.saleType === "FIXED_PRICE"
                                 objectName: "fixedApprox"
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
-                                    "fontSize": 14, "color": screenModel.usdEntry ? FFTheme.amountRed : FFTheme.amountGreen })
+                                color: screenModel.usdEntry ? FFTheme.amountRed : FFTheme.amountGreen
                                 text: screenModel.fixedApproxText
                             }
                         }

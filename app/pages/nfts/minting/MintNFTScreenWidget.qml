@@ -159,7 +159,7 @@ CustomPageScaffold {
                                 anchors.rightMargin: 24
                                 ringRadius: 15
                                 onActivated: { HapticFeedback.lightImpact(); screenModel.confirmDeleteTier(tierRow.modelData.index) }
-                                FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 20; color: FFTheme.darkerPrimary }
+                                FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 20; color: FFTheme.primary }
                             }
                         }
                     }
@@ -212,17 +212,22 @@ CustomPageScaffold {
                                 spacing: 4
                                 FFText { width: parent ? parent.width : 0; elide: Text.ElideRight; text: feeRow.modelData.title }
                                 FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: feeRow.modelData.saleTypeLabel }
-                                FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Supply " + feeRow.modelData.supply }
+                                Row {
+                                    spacing: 6
+                                    FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Supply" }
+                                    FFText { objectName: "feeRowSupply"; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.primaryText }); text: feeRow.modelData.supply }
+                                }
                             }
                             Column {
                                 anchors.right: parent.right
                                 anchors.rightMargin: 24
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 4
-                                FFText {
+                                PlimFigure {
                                     anchors.right: parent.right
                                     objectName: "feeRowPlim"
-                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.amountGreen })
+                                    fontSize: 14
+                                    color: FFTheme.amountGreen
                                     text: feeRow.modelData.feePlim
                                 }
                                 FFText { anchors.right: parent.right; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "$ " + feeRow.modelData.feeUsd }
@@ -239,19 +244,20 @@ CustomPageScaffold {
                             id: totals
                             anchors.right: parent.right
                             spacing: 4
-                            FFText {
+                            PlimFigure {
                                 objectName: "totalFeePlim"
                                 anchors.right: parent.right
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.amountGreen })
+                                fontSize: 15
+                                color: FFTheme.amountGreen
                                 text: screenModel.totalFeePlim
                             }
                             FFText { objectName: "totalFeeUsd"; anchors.right: parent.right; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "$ " + screenModel.totalFeeUsd }
-                            FFText {
+                            PlimFigure {
                                 objectName: "balanceLine"
                                 visible: screenModel.balanceKnown
                                 anchors.right: parent.right
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
-                                    "fontSize": 13, "color": screenModel.balanceSufficient ? FFTheme.tertiary : FFTheme.amountRed })
+                                fontSize: 13
+                                color: screenModel.balanceSufficient ? FFTheme.tertiary : FFTheme.amountRed
                                 text: screenModel.balanceLine
                             }
                         }

@@ -66,6 +66,7 @@ Item {
                     onActivated: sheetModel.toggleTier(tierRow.index)
                 }
                 CheckBox {
+                    id: tierCheck
                     objectName: "gatingTierCheck"
                     anchors.right: parent.right
                     anchors.rightMargin: 16
@@ -73,7 +74,20 @@ Item {
                     enabled: !tierRow.own
                     checked: tierRow.row.gated
                     onToggled: sheetModel.toggleTier(tierRow.index)
-                    FFFocusRing { controlRadius: 6 }
+                    // A round tick.
+                    indicator: Rectangle {
+                        implicitWidth: 22
+                        implicitHeight: 22
+                        x: tierCheck.leftPadding
+                        y: (tierCheck.height - height) / 2
+                        radius: 11
+                        color: tierCheck.checked ? FFTheme.primary : "transparent"
+                        border.width: tierCheck.checked ? 0 : 2
+                        border.color: FFTheme.tertiary
+                        opacity: tierCheck.enabled ? 1 : 0.6
+                        FFIcon { anchors.centerIn: parent; visible: tierCheck.checked; name: "ri-check-line"; size: 16; color: "white" }
+                    }
+                    FFFocusRing { controlRadius: 11 }
                 }
             }
         }

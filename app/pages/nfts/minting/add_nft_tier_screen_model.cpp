@@ -4,6 +4,7 @@
 #include "common/actions/minting/minting_rules.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/wallet_state.h"
+#include "common/services/api_error_messages.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/drop_draft_store.h"
@@ -345,19 +346,16 @@ void AddNFTTierScreenModel::setMemo(const QString &text)
 QString AddNFTTierScreenModel::tagColor() const
 {
     const auto t = tier();
-    if (!t || t->tierColor.isEmpty())
+    if (!t)
         return {};
+    if (t->tierColor.isEmpty())
+        return m_shownTagColor;
     bool ok = false;
     const quint64 value = (QStringLiteral("FF") + t->tierColor).toULongLong(&ok, 16);
     if (!ok)
         return {};
     const quint32 argb = quint32(value & 0xFFFFFFFFu);
     return QStringLiteral("#%1").arg(argb, 8, 16, QLatin1Char('0'));
-}
-
-QStringList AddNFTTierScreenModel::tagColorChoices()
-{
-    return TagColorPickerModel::presets();
 }
 
 void AddNFTTierScreenModel::setTagColor(const QString &color)
@@ -372,6 +370,12 @@ void AddNFTTierScreenModel::setTagColor(const QString &color)
 
 void AddNFTTierScreenModel::openColorPicker()
 {
+    // A tier without a colour shows the default from now on, cancelled or
+    // not; the tier itself keeps none until a colour is chosen.
+    if (tier() && tagColor().isEmpty()) {
+        m_shownTagColor = QStringLiteral("#ffd1b000");
+        Q_EMIT tierChanged();
+    }
     QPointer<AddNFTTierScreenModel> self(this);
     [](QPointer<AddNFTTierScreenModel> self) -> QCoro::Task<void> {
         const DropupWidget widget = DropupWidget::named(QStringLiteral("TagColorPickerDropupWidget"),
@@ -690,7 +694,7 @@ QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
         co_return true;
     if (self) {
         const QJsonValue message = QJsonDocument::fromJson(body).object().value(QLatin1String("message"));
-        errorToast(QStringLiteral("Oops"), message.isString() ? message.toString() : QStringLiteral("An error occurred, please try again"));
+        errorToast(QStringLiteral("Oops"), message.isString() ? message.toString() : Utils::getDefaultDioExceptionErrorMessage());
     }
     co_return false;
 }

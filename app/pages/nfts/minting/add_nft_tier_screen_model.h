@@ -132,7 +132,6 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     Q_PROPERTY(QString supplyWarning READ supplyWarning NOTIFY tierChanged)
     Q_PROPERTY(QString tagColor READ tagColor NOTIFY tierChanged)
     // The colours offered for the tag, "#AARRGGBB".
-    Q_PROPERTY(QStringList tagColorChoices READ tagColorChoices CONSTANT)
     // "$" or the PLIM sign: the currency the fixed price is typed in.
     Q_PROPERTY(QString entrySign READ entrySign NOTIFY tierChanged)
     Q_PROPERTY(bool usRestricted READ usRestricted NOTIFY tierChanged)
@@ -184,7 +183,6 @@ public:
     TierEditorTexts initial() const { return m_initial; }
     QString supplyWarning() const { return m_supplyWarning; }
     QString tagColor() const;
-    static QStringList tagColorChoices();
     QString entrySign() const { return m_usdEntry ? QStringLiteral("$") : QStringLiteral("\u2C63"); }
     bool usRestricted() const;
     bool hasEvent() const;
@@ -301,6 +299,8 @@ private:
     std::shared_ptr<drop_draft::Drop> m_drop;
     TierEditorTexts m_initial;
     QString m_supplyWarning;
+    // The colour the bar shows before the tier has one of its own.
+    QString m_shownTagColor;
     bool m_saveFailed = false;
     bool m_usdEntry = false;
     QString m_priceText;

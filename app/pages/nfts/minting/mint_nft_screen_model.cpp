@@ -20,6 +20,7 @@
 #include "ff/window_metrics.h"
 #include "pages/nfts/minting/draft_writes.h"
 
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -42,12 +43,19 @@ QString mintAmountText(const std::optional<Money> &amount)
     return amount ? amount->toFixed(4, true) : Money(0, kAmountDecimals).toFixed(4, true);
 }
 
-// What a tier's fee depends on; a change asks for a new quote.
+// What a tier's fee depends on; empty while it cannot be quoted.
 QString mintQuoteKey(const drop_draft::Tier &tier)
 {
     if (!tier.saleType || tier.saleType->type.isEmpty() || !tier.tokenAmount)
         return {};
     return tier.saleType->type + QLatin1Char('/') + QString::number(*tier.tokenAmount);
+}
+
+// The tier as its map's text: any change of it, the stored fee included,
+// asks for a new quote; a fee stored unchanged asks for none.
+QString mintTierText(const drop_draft::Tier &tier)
+{
+    return QString::fromUtf8(QJsonDocument(tier.toJson()).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -519,15 +527,16 @@ void MintNFTScreenModel::requestFees()
         return;
     for (qsizetype i = 0; i < m_drop->tiers.size(); ++i) {
         const drop_draft::Tier &tier = *m_drop->tiers.at(i);
-        const QString key = mintQuoteKey(tier);
-        if (key.isEmpty() || m_quoted.value(int(i)) == key)
+        const QString text = mintTierText(tier);
+        if (m_quoted.value(int(i)) == text)
             continue;
-        m_quoted.insert(int(i), key);
-        quoteFee(int(i), tier.saleType->type, *tier.tokenAmount);
+        m_quoted.insert(int(i), text);
+        if (!mintQuoteKey(tier).isEmpty())
+            quoteFee(int(i), tier.saleType->type, *tier.tokenAmount, text);
     }
 }
 
-QCoro::Task<void> MintNFTScreenModel::quoteFee(int index, QString saleType, qint64 supply)
+QCoro::Task<void> MintNFTScreenModel::quoteFee(int index, QString saleType, qint64 supply, QString tierText)
 {
     QPointer<MintNFTScreenModel> self(this);
     const quint64 generation = m_feeGeneration;
@@ -535,7 +544,8 @@ QCoro::Task<void> MintNFTScreenModel::quoteFee(int index, QString saleType, qint
     const ApiMap query{{QStringLiteral("nft_type"), saleType}, {QStringLiteral("supply"), supply}};
     const QString url = NFTEndpoints::getNFTFees();
     const ApiReply reply(co_await APIService::getRequest(url, true, query));
-    if (!self || !mounted() || generation != m_feeGeneration || m_quoted.value(index) != key)
+    // A reply for a tier changed since is dropped: the change asked anew.
+    if (!self || !mounted() || generation != m_feeGeneration || m_quoted.value(index) != tierText)
         co_return;
     const QJsonValue cost = reply.data().toObject().value(QLatin1String("hbar_nft_cost"));
     if (cost.isUndefined())
@@ -548,22 +558,25 @@ QCoro::Task<void> MintNFTScreenModel::quoteFee(int index, QString saleType, qint
     const QString box = m_boxName;
     const Money usd = fee->usd;
     std::shared_ptr<drop_draft::Drop> stored;
+    auto changed = std::make_shared<bool>(false);
     try {
         // Re-read, change only this fee, write: edits made meanwhile stay.
-        std::function<bool(drop_draft::Drop &)> change = [index, key, usd](drop_draft::Drop &drop) {
+        std::function<bool(drop_draft::Drop &)> change = [index, key, usd, changed](drop_draft::Drop &drop) {
             if (index >= drop.tiers.size())
                 return false;
             drop_draft::Tier &tier = *drop.tiers[index];
             if (mintQuoteKey(tier) != key || tier.mintingFeeUSD == usd)
                 return false;
             tier.mintingFeeUSD = usd;
+            *changed = true;
             return true;
         };
         stored = co_await DraftWrites::modify(profile, box, change);
     } catch (const objectdb::Error &e) {
         qCWarning(lcMintPage).noquote() << "the fee could not be stored:" << e.message();
     }
-    if (self && stored && box == m_boxName && generation == m_feeGeneration)
+    // An unchanged fee stores nothing and so asks for nothing more.
+    if (self && stored && *changed && box == m_boxName && generation == m_feeGeneration)
         setDraft(stored);
 }
 

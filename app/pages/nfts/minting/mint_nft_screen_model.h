@@ -159,7 +159,7 @@ protected:
 private:
     QPointer<QQuickItem> m_unfocusNode;
     bool mounted() const { return isInitialized() && !isDisposed(); }
-    QCoro::Task<void> quoteFee(int index, QString saleType, qint64 supply);
+    QCoro::Task<void> quoteFee(int index, QString saleType, qint64 supply, QString tierText);
     QCoro::Task<void> openSavedDropsSheet();
     QCoro::Task<void> runDropDetailsSheet();
     QCoro::Task<void> openTierEditor(int index);

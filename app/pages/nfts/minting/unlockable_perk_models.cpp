@@ -91,8 +91,8 @@ QString UnlockablePerkEditDropupModel::withLockedLink(const QString &text, const
     QString kept = text.trimmed();
     if (!previousLink.isEmpty())
         kept.remove(previousLink);
-    kept = kept.trimmed();
-    return kept.isEmpty() ? link : kept + QStringLiteral("\n\n") + link;
+    // An empty content still gets the blank line before the link.
+    return kept.trimmed() + QStringLiteral("\n\n") + link;
 }
 
 void UnlockablePerkEditDropupModel::chooseLockedFile()

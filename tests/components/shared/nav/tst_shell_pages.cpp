@@ -197,14 +197,24 @@ private slots:
     // beneath it, hidden and out of the focus; Back (the router's or the
     // page's button) removes the page and the sheet shows and takes the
     // keys again. A sheet opened from that page lies above it in turn.
+    // A top-level page, and a shell branch's own page pushed in the branch
+    // under the sheet, stand above it the same way.
     void pageOpenedFromASheet_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("under");
+        QTest::addColumn<QString>("pushed");
+        QTest::addColumn<QString>("stack");
+        const QString discover = QStringLiteral("/DiscoverScreen");
+        const QString reviews = QStringLiteral("/ReviewsScreen?entityType=album&entityId=3");
         for (int width : {1280, 900}) {
             const QByteArray at = " at " + QByteArray::number(width);
-            QTest::newRow("router back" + at) << width << "back";
-            QTest::newRow("back button" + at) << width << "button";
+            QTest::newRow("router back" + at) << width << "back" << discover << reviews << "rootNavigator";
+            QTest::newRow("back button" + at) << width << "button" << discover << reviews << "rootNavigator";
+            QTest::newRow("a branch's page" + at) << width << "back" << QStringLiteral("/HomeScreen")
+                                                  << QStringLiteral("/HomeScreen/MoreListingsScreen?sectionTitle=Above")
+                                                  << "branchStack0";
         }
     }
 
@@ -212,9 +222,13 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(QString, how);
+        QFETCH(QString, under);
+        QFETCH(QString, pushed);
+        QFETCH(QString, stack);
         resize(width, 800);
-        m_router->go(QStringLiteral("/DiscoverScreen"));
+        m_router->go(under);
         settle();
+        const QString underPath = m_router->location();
         DropupRoute *sheet =
             SheetPresenter::instance().open(DropupWidget::named(QStringLiteral("KYCRequiredDropupWidget")), 300);
         settle();
@@ -222,9 +236,13 @@ private slots:
         QTRY_VERIFY(pageShownOnScreen(panel));
         QTRY_VERIFY(panel->parentItem()->hasActiveFocus());
 
-        m_router->push(QStringLiteral("/ReviewsScreen?entityType=album&entityId=3"));
+        m_router->push(pushed);
         settle();
-        QQuickItem *page = topPage();
+        const QString pushedPath = m_router->location();
+        QVERIFY(pushedPath != underPath);
+        QQuickItem *stackView = item(stack);
+        QVERIFY(stackView);
+        QQuickItem *page = stackView->property("topPage").value<QQuickItem *>();
         QVERIFY(page);
         QTRY_VERIFY(pageShownOnScreen(page));
         // Above the sheet: drawn over it, the sheet hidden and without the
@@ -248,7 +266,7 @@ private slots:
         QVERIFY(m_router->back());
         settle();
         QCOMPARE(SheetPresenter::instance().count(), 1);
-        QCOMPARE(m_router->location(), QStringLiteral("/ReviewsScreen"));
+        QCOMPARE(m_router->location(), pushedPath);
 
         if (how == QLatin1String("back")) {
             QVERIFY(m_router->back());
@@ -258,7 +276,7 @@ private slots:
             click(back);
         }
         settle();
-        QTRY_COMPARE(m_router->location(), QStringLiteral("/DiscoverScreen"));
+        QTRY_COMPARE(m_router->location(), underPath);
         // The sheet is still there and shows, with the focus and its keys.
         QVERIFY(sheet->isOpen());
         QCOMPARE(SheetPresenter::instance().count(), 1);
@@ -267,7 +285,39 @@ private slots:
         QVERIFY(m_router->back());
         settle();
         QVERIFY(!SheetPresenter::instance().anyOpen());
-        QCOMPARE(m_router->location(), QStringLiteral("/DiscoverScreen"));
+        QCOMPARE(m_router->location(), underPath);
+    }
+
+    // A branch's page over a sheet that goes without it (every sheet closed
+    // at once) goes back into its branch: still on top there, and out of
+    // sight once another branch shows.
+    void aBranchPageGoesBackIntoItsBranch()
+    {
+        resize(1280, 800);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        SheetPresenter::instance().open(DropupWidget::named(QStringLiteral("KYCRequiredDropupWidget")), 300);
+        settle();
+        m_router->push(QStringLiteral("/HomeScreen/MoreListingsScreen?sectionTitle=Above"));
+        settle();
+        QQuickItem *branch = item(QStringLiteral("branchStack0"));
+        QVERIFY(branch);
+        QQuickItem *page = branch->property("topPage").value<QQuickItem *>();
+        QVERIFY(page);
+        QQuickItem *entry = page->parentItem();
+        QVERIFY(entry);
+        QVERIFY(entry->parentItem() != branch);
+        QTRY_VERIFY(pageShownOnScreen(page));
+
+        SheetPresenter::instance().closeAll();
+        settle();
+        QTRY_COMPARE(entry->parentItem(), branch);
+        QVERIFY(pageShownOnScreen(page));
+        QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen/MoreListingsScreen"));
+
+        m_router->goBranch(1);
+        settle();
+        QTRY_VERIFY(!pageShownOnScreen(page));
     }
 
     // The one back action, from each kind of place.

@@ -25,30 +25,15 @@ Column {
         spacing: 12
         Repeater {
             model: [{ type: "AUCTION", label: "Auction" }, { type: "FIXED_PRICE", label: "Fixed Price" }]
-            delegate: Rectangle {
+            delegate: SaleTypeTabItemWidget {
                 id: tab
                 required property var modelData
-                readonly property bool selected: root.model && root.model.saleType === modelData.type
                 objectName: "saleTypeTab_" + modelData.type
                 width: 130
-                height: 40
-                radius: 20
-                color: selected ? FFTheme.darkerPrimary : FFTheme.inputFieldBackground
-                opacity: root.model && root.model.saleTypeChangeable ? 1 : 0.6
-                FFText {
-                    anchors.centerIn: parent
-                    text: tab.modelData.label
-                    color: "white"
-                }
-                FFTapArea {
-                    anchors.fill: parent
-                    ringRadius: 20
-                    onActivated: {
-                        const refusal = root.model ? root.model.selectSaleType(tab.modelData.type) : ""
-                        if (refusal.length > 0)
-                            SnackBarHelper.showTemplatedSnackbar(SnackBarType.typeInfo, "", refusal, 3000)
-                    }
-                }
+                label: tab.modelData.label
+                selected: root.model !== null && root.model.saleType === tab.modelData.type
+                selectable: root.model !== null && root.model.saleTypeChangeable
+                onTapped: if (root.model) root.model.selectSaleType(tab.modelData.type)
             }
         }
     }
