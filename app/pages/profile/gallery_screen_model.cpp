@@ -329,16 +329,7 @@ bool GalleryScreenModel::openViewer(int index)
     session.initialIndex = index;
     session.items = m_list.items();
     session.loadMore = [self] { return galleryLoadMore(self); };
-    session.viewerOpen = [self](bool open) {
-        FrameScheduler::afterFrame(
-            [self, open] {
-                if (!self || self->m_viewerOpen == open)
-                    return;
-                self->m_viewerOpen = open;
-                Q_EMIT self->viewerOpenChanged();
-            },
-            self);
-    };
+    session.viewerOpen = GalleryViewers::openFlagSetter(this, &GalleryScreenModel::m_viewerOpen, &GalleryScreenModel::viewerOpenChanged);
     return GalleryViewers::open(std::move(session), this);
 }
 

@@ -248,16 +248,7 @@ bool ProfileBannerModel::openViewer(const QJsonArray &items)
     GalleryViewerSession session;
     session.items = items;
     session.loadMore = [self] { return bannerLoadMore(self); };
-    session.viewerOpen = [self](bool open) {
-        FrameScheduler::afterFrame(
-            [self, open] {
-                if (!self || self->m_viewerOpen == open)
-                    return;
-                self->m_viewerOpen = open;
-                Q_EMIT self->viewerOpenChanged();
-            },
-            self);
-    };
+    session.viewerOpen = GalleryViewers::openFlagSetter(this, &ProfileBannerModel::m_viewerOpen, &ProfileBannerModel::viewerOpenChanged);
     return GalleryViewers::open(std::move(session), this);
 }
 
