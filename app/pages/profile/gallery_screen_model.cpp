@@ -158,6 +158,9 @@ QCoro::Task<void> GalleryScreenModel::start()
         co_return;
     }
     m_list.pager().setPageSize(m_fixedPageSize > 0 ? m_fixedPageSize : pageSizeForWindow());
+    // The page has no end of its own: every arrival at the end of its grid
+    // asks again. A profile's block ends at an empty page ("Load more" goes).
+    m_list.pager().setEndsAtEmptyPage(m_fixedPageSize > 0);
     m_list.restart();
     if (const std::optional<Pager::Page> page = m_list.pager().next())
         co_await fetch(*page, true);

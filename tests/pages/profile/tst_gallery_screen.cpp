@@ -1,5 +1,6 @@
 // The gallery page against the local platform: pages that advance only on
-// success, stop at a short page and skip items already shown; a late page of
+// success, go on past a short or empty page (a profile's block ends at an
+// empty one) and skip items already shown; a late page of
 // the other tab dropped; the owner's delete and title sheet for the owner only,
 // the set-as-picture sheet for anyone; the two gallery sheets against the
 // platform; linked videos' thumbnails; the page drawn in both layouts.
@@ -167,19 +168,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("atEnd");
         QTest::addColumn<QString>("nextOffset");
-        QTest::newRow("full page") << page(photos(13, 12)) << 200 << 24 << false << "24";
-        QTest::newRow("a short page goes on") << page(photos(13, 5)) << 200 << 17 << false << "24";
-        QTest::newRow("an empty page ends") << page(QJsonArray{}) << 200 << 12 << true << "";
-        QTest::newRow("items seen are skipped") << page(photos(9, 12)) << 200 << 20 << false << "24";
-        QTest::newRow("failed page is asked again") << QJsonObject{{"success", false}, {"message", "down"}} << 503 << 12 << false << "12";
-        QTest::newRow("reply without a list fails") << QJsonObject{{"success", true}} << 200 << 12 << false << "12";
+        // A page size of 12: the page's own grid (sized by the window, held to
+        // 12 here) or a profile's block.
+        QTest::addColumn<bool>("block");
+        QTest::newRow("full page") << page(photos(13, 12)) << 200 << 24 << false << "24" << false;
+        QTest::newRow("a short page goes on") << page(photos(13, 5)) << 200 << 17 << false << "24" << false;
+        // The page has no end of its own: the end of its grid asks again.
+        QTest::newRow("an empty page goes on") << page(QJsonArray{}) << 200 << 12 << false << "24" << false;
+        QTest::newRow("an empty page ends a block") << page(QJsonArray{}) << 200 << 12 << true << "" << true;
+        QTest::newRow("items seen are skipped") << page(photos(9, 12)) << 200 << 20 << false << "24" << false;
+        QTest::newRow("failed page is asked again") << QJsonObject{{"success", false}, {"message", "down"}} << 503 << 12 << false << "12" << false;
+        QTest::newRow("reply without a list fails") << QJsonObject{{"success", true}} << 200 << 12 << false << "12" << false;
     }
     void pagesAdvanceOnlyOnSuccess()
     {
         QFETCH(QJsonObject, second);
         QFETCH(int, status);
+        QFETCH(bool, block);
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 12))));
         GalleryScreenModel gallery;
+        if (block)
+            gallery.setFixedPageSize(12);
         open(gallery);
         QCOMPARE(gallery.list().count(), 12);
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(second, status));
