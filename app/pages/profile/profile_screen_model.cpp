@@ -453,6 +453,21 @@ void ProfileScreenModel::populateMusicLists(const ProfileMusic &music)
             }
         }
     }
+    // Offline the profile plays from its map: an entity without songs takes
+    // every song of the lists, the singles first.
+    if (!AppState::instance().deviceHasInternetConnection() && m_profile.songs.isEmpty() && m_profile.isValid()) {
+        QJsonArray all;
+        for (const ProfileSongListing &single : music.singles)
+            all.append(single.json);
+        for (const ProfileAlbumListing &album : music.albums)
+            for (const ProfileSongListing &song : album.songs)
+                all.append(song.json);
+        if (m_profile.hasSongs || own) {
+            m_profile.songs = all;
+            m_profile.entity.insert(QStringLiteral("songs"), all);
+            m_profile.json.insert(QStringLiteral("entity"), m_profile.entity);
+        }
+    }
     // One holder per list; the rows of the lists before take theirs down with them.
     for (ProfileSongRowHolder *holder : std::as_const(m_holders))
         holder->deleteLater();
