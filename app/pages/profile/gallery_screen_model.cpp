@@ -454,10 +454,15 @@ void GalleryScreenModel::openUpload(QObject *context, const QString &kind)
         return;
     }
     QPointer<GalleryScreenModel> self(this);
-    [](QPointer<GalleryScreenModel> self, QObject *context, QString view, double height, QString tab) -> QCoro::Task<void> {
-        const DropupWidget widget = DropupWidget::named(view);
-        co_await DropupUtils::showDropup(widget, context, height * MediaSheet::windowHeight());
-        if (self && !self->isDisposed())
-            self->selectTab(tab);
-    }(self, context, view, height, tab);
+    // The tab reloads from its start after each photo or video the sheet
+    // added, while the sheet stays open; its closing changes nothing.
+    const QVariant reload = DropupCallback::wrap(
+        [self, tab]() -> QCoro::Task<void> {
+            if (self && !self->isDisposed())
+                self->selectTab(tab);
+            co_return;
+        },
+        this);
+    const QString callback = kind == QLatin1String("youtube") ? QStringLiteral("onAdded") : QStringLiteral("onUploaded");
+    DropupUtils::showDropup(DropupWidget::named(view, {{callback, reload}}), context, height * MediaSheet::windowHeight());
 }

@@ -327,6 +327,53 @@ private Q_SLOTS:
         QVERIFY(!SheetPresenter::instance().anyOpen());
     }
 
+    // The owner's upload sheets: each photo or video they add reloads its tab
+    // from the start while the sheet stays open; closing the sheet reloads
+    // nothing.
+    void eachUploadReloadsItsTab_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("callback");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("photos") << "photos" << "GalleryPhotosUploadDropupWidget" << "onUploaded" << "photos";
+        QTest::newRow("video files") << "videos" << "GalleryVideosUploadDropupWidget" << "onUploaded" << "videos";
+        QTest::newRow("a video link") << "youtube" << "GalleryYouTubeVideosUploadDropupWidget" << "onAdded" << "videos";
+    }
+    void eachUploadReloadsItsTab()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, view);
+        QFETCH(QString, callback);
+        QFETCH(QString, tab);
+        const QString path = pathOf(ProfileEndpoints::getProfileGallery());
+        m_platform.on("GET", path, ScriptedReply::json(page(photos(1, 3))));
+        GalleryScreenModel gallery;
+        open(gallery);
+        if (tab == "videos") {
+            gallery.selectTab("videos");
+            QTRY_VERIFY(!gallery.loading() && m_platform.lastRequest(path).queryValue("gallery_type") == "videos");
+        }
+        gallery.openUpload(nullptr, kind);
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->view(), view);
+        const QVariant reload = sheet->properties().value(callback);
+        QVERIFY(reload.isValid());
+        for (int added = 1; added <= 2; ++added) {
+            const int before = m_platform.requestCount(path);
+            QVERIFY(QCoro::waitFor(DropupActions::awaitCallback(nullptr, reload)));
+            QTRY_VERIFY(m_platform.requestCount(path) == before + 1 && !gallery.loading());
+            QCOMPARE(m_platform.lastRequest(path).queryValue("gallery_type"), tab);
+            QCOMPARE(m_platform.lastRequest(path).queryValue("offset"), "0");
+            QVERIFY(SheetPresenter::instance().anyOpen());
+        }
+        const int before = m_platform.requestCount(path);
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        QCOMPARE(m_platform.requestCount(path), before);
+    }
+
     // The delete control asks first; only the confirm button deletes, and
     // the toast names what went.
     void aDeleteIsConfirmedFirst_data()
