@@ -164,6 +164,36 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("profile-artist")), qPrintable(f.error()));
     }
 
+    // The visitor reports the artist: the reason picked in the kit's
+    // drop-down by keys, "Other" asking for details until they are typed.
+    void theVisitorReportsTheProfile()
+    {
+        QQuickItem *page = f.waitForShown(QStringLiteral("profileScreen"));
+        QVERIFY2(page, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileAction_report"), page), qPrintable(f.error()));
+        QQuickItem *reason = f.waitForShown(QStringLiteral("reportReason"));
+        QVERIFY2(reason, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("dropDownButton"), reason), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([reason] { return reason->property("menuOpen").toBool(); }, QStringLiteral("the reasons open")),
+                 qPrintable(f.error()));
+        // The last reason, "Other".
+        f.key(Qt::Key_End);
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([reason] {
+                     QObject *chosen = reason->property("controller").value<QObject *>();
+                     return chosen && chosen->property("value").toString() == QStringLiteral("Other");
+                 }, QStringLiteral("Other chosen")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("reportProfileButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Please provide additional details about your report")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("reportDetails")), qPrintable(f.error()));
+        f.type(QStringLiteral("Someone else's songs"));
+        QVERIFY2(f.shoot(QStringLiteral("profile-report-sheet")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("reportProfileButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Thank you, we will review this profile")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("reportReason")), qPrintable(f.error()));
+    }
+
     void theOwnPageOpensFromTheAccountMenu()
     {
         // The account menu is the header's: back out of the page over it.
