@@ -312,26 +312,15 @@ QCoro::Task<std::optional<QJsonArray>> GalleryScreenModel::loadMoreForViewer()
     co_return m_list.items();
 }
 
-namespace {
-QCoro::Task<std::optional<QJsonArray>> galleryLoadMore(QPointer<GalleryScreenModel> model)
-{
-    if (!model || model->isDisposed())
-        co_return std::nullopt;
-    const std::optional<QJsonArray> list = co_await model->loadMoreForViewer();
-    co_return list;
-}
-} // namespace
-
 bool GalleryScreenModel::openViewer(int index)
 {
     if (index < 0 || index >= m_list.count())
         return false;
-    QPointer<GalleryScreenModel> self(this);
     GalleryViewerSession session;
     session.kind = m_tab == QLatin1String("videos") ? GalleryViewerSession::Kind::Videos : GalleryViewerSession::Kind::Images;
     session.initialIndex = index;
     session.items = m_list.items();
-    session.loadMore = [self] { return galleryLoadMore(self); };
+    session.loadMore = GalleryViewers::loadMoreOf(this);
     session.viewerOpen = GalleryViewers::openFlagSetter(this, &GalleryScreenModel::m_viewerOpen, &GalleryScreenModel::viewerOpenChanged);
     return GalleryViewers::open(std::move(session), this);
 }

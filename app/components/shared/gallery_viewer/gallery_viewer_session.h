@@ -53,6 +53,15 @@ public:
     // One cover image alone, asked for nothing more.
     static bool openImage(const QString &path, QObject *owner);
 
+    // A load-more that asks `owner` (its loadMoreForViewer) while it lives;
+    // none once it is gone, so the viewer keeps its list.
+    template <typename Owner>
+    static std::function<QCoro::Task<std::optional<QJsonArray>>()> loadMoreOf(Owner *owner)
+    {
+        QPointer<Owner> self(owner);
+        return [self] { return askForMore(self); };
+    }
+
     // A viewer-open callback that sets `owner`'s flag and emits its change
     // after the frame, unless the owner is gone by then or the flag holds
     // the value already.
@@ -70,6 +79,15 @@ public:
                 },
                 self);
         };
+    }
+
+    template <typename Owner>
+    static QCoro::Task<std::optional<QJsonArray>> askForMore(QPointer<Owner> owner)
+    {
+        if (!owner || owner->isDisposed())
+            co_return std::nullopt;
+        const std::optional<QJsonArray> list = co_await owner->loadMoreForViewer();
+        co_return list;
     }
 
     // The image of one item: its `path` as an address, or none for a missing
