@@ -117,8 +117,9 @@ QCoro::Task<void> ProfileScreenModel::togglePlayTask()
 
 bool ProfileScreenModel::isQueued() const
 {
-    // No songs are not "all queued": the control adds, it does not remove nothing.
-    if (m_profile.songIds.isEmpty())
+    // Without a list the control always adds; an empty list counts as all
+    // queued, as the queue test has it.
+    if (!m_profile.entity.value(QLatin1String("song_ids")).isArray())
         return false;
     return PlaylistFunctions::areAllSongsInPlayQueue(m_profile.songIds, MusicPlayState::instance().userPlayQueue());
 }

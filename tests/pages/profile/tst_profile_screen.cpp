@@ -755,13 +755,15 @@ private Q_SLOTS:
     }
 
     // The queue control adds unless every one of the profile's songs is queued;
-    // a profile without songs is never "all queued".
+    // a profile without the key always adds, an empty list counts as queued
+    // (and its removal goes with no ids).
     void theQueueControlFollowsTheQueue_data()
     {
         QTest::addColumn<QJsonValue>("songIds");
         QTest::addColumn<bool>("queued");
-        QTest::newRow("no song ids") << QJsonValue() << false;
-        QTest::newRow("an empty list") << QJsonValue(QJsonArray{}) << false;
+        QTest::newRow("no song ids") << QJsonValue(QJsonValue::Undefined) << false;
+        QTest::newRow("null song ids") << QJsonValue() << false;
+        QTest::newRow("an empty list") << QJsonValue(QJsonArray{}) << true;
         QTest::newRow("all queued") << QJsonValue(QJsonArray{1, 2}) << true;
         QTest::newRow("one missing") << QJsonValue(QJsonArray{1, 9}) << false;
     }
