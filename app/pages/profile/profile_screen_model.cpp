@@ -195,13 +195,25 @@ void ProfileScreenModel::start()
 {
     ++m_generation;
     GlobalAPIActions::getUserProfile();
+    m_hiddenGalleryBlocks.clear();
+    Q_EMIT changed();
     initProfileData(m_generation);
 }
 
 void ProfileScreenModel::refresh()
 {
     ++m_generation;
+    m_hiddenGalleryBlocks.clear();
+    Q_EMIT changed();
     initProfileData(m_generation);
+}
+
+void ProfileScreenModel::hideGalleryBlock(const QString &type)
+{
+    if (m_hiddenGalleryBlocks.contains(type))
+        return;
+    m_hiddenGalleryBlocks.append(type);
+    Q_EMIT changed();
 }
 
 QCoro::Task<void> ProfileScreenModel::initProfileData(quint64 generation)

@@ -754,6 +754,32 @@ private Q_SLOTS:
         QVERIFY(page.socialLinks().isEmpty());
     }
 
+    // A gallery block whose first page was empty stays away until the page
+    // starts again: a pull to refresh or another keyword shows it again.
+    void anEmptyGalleryBlockComesBackOnARestart_data()
+    {
+        QTest::addColumn<bool>("newKeyword");
+        QTest::newRow("pull to refresh") << false;
+        QTest::newRow("another keyword") << true;
+    }
+    void anEmptyGalleryBlockComesBackOnARestart()
+    {
+        QFETCH(bool, newKeyword);
+        servePublic(profileMap("harbor", false));
+        ProfileScreenModel page;
+        page.setProfileKeyword("harbor");
+        page.init(nullptr);
+        QTRY_VERIFY(page.hasProfile());
+        page.hideGalleryBlock("photos");
+        page.hideGalleryBlock("photos");
+        QCOMPARE(page.hiddenGalleryBlocks(), QStringList{"photos"});
+        if (newKeyword)
+            page.setProfileKeyword("kestrel");
+        else
+            page.refresh();
+        QVERIFY(page.hiddenGalleryBlocks().isEmpty());
+    }
+
     // The queue control adds unless every one of the profile's songs is queued;
     // a profile without the key always adds, an empty list counts as queued
     // (and its removal goes with no ids).
