@@ -937,7 +937,8 @@ CustomPageScaffold {
                         required property string modelData
                         width: galleryBlocks.width
                         type: modelData
-                        visible: screenModel.hiddenGalleryBlocks.indexOf(modelData) < 0
+                        // Read through the list so the binding follows its changes.
+                        visible: screenModel.hiddenGalleryBlocks.length >= 0 && !screenModel.galleryBlockHidden(modelData)
                         profileJSON: screenModel.profileValue
                         onViewerOpenChanged: page.galleryViewerOpen = block.viewerOpen
                         onFirstPageEmpty: screenModel.hideGalleryBlock(block.modelData)

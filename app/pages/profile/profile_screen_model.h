@@ -157,6 +157,7 @@ public:
     // again; the indicator ends at once.
     Q_INVOKABLE void refresh();
     QStringList hiddenGalleryBlocks() const { return m_hiddenGalleryBlocks; }
+    Q_INVOKABLE bool galleryBlockHidden(const QString &type) const { return m_hiddenGalleryBlocks.contains(type); }
     // A block's first page was empty: it stays away until the next start or refresh.
     Q_INVOKABLE void hideGalleryBlock(const QString &type);
     // Profile without music, then about details.
