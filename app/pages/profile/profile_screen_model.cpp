@@ -195,17 +195,23 @@ void ProfileScreenModel::start()
 {
     ++m_generation;
     GlobalAPIActions::getUserProfile();
-    m_hiddenGalleryBlocks.clear();
-    Q_EMIT changed();
+    showGalleryBlocks();
     initProfileData(m_generation);
 }
 
 void ProfileScreenModel::refresh()
 {
     ++m_generation;
-    m_hiddenGalleryBlocks.clear();
-    Q_EMIT changed();
+    showGalleryBlocks();
     initProfileData(m_generation);
+}
+
+void ProfileScreenModel::showGalleryBlocks()
+{
+    if (m_hiddenGalleryBlocks.isEmpty())
+        return;
+    m_hiddenGalleryBlocks.clear();
+    Q_EMIT galleryBlocksChanged();
 }
 
 void ProfileScreenModel::hideGalleryBlock(const QString &type)
@@ -213,7 +219,7 @@ void ProfileScreenModel::hideGalleryBlock(const QString &type)
     if (m_hiddenGalleryBlocks.contains(type))
         return;
     m_hiddenGalleryBlocks.append(type);
-    Q_EMIT changed();
+    Q_EMIT galleryBlocksChanged();
 }
 
 QCoro::Task<void> ProfileScreenModel::initProfileData(quint64 generation)

@@ -82,7 +82,7 @@ class ProfileScreenModel : public FFModel {
     Q_PROPERTY(QList<ProfileLinkRow> tabLinks READ tabLinks NOTIFY changed)
     Q_PROPERTY(bool showGallery READ showGallery NOTIFY changed)
     // The gallery blocks ("photos", "videos") whose first page came back empty.
-    Q_PROPERTY(QStringList hiddenGalleryBlocks READ hiddenGalleryBlocks NOTIFY changed)
+    Q_PROPERTY(QStringList hiddenGalleryBlocks READ hiddenGalleryBlocks NOTIFY galleryBlocksChanged)
     // The own page's "Artist Agreement" link, with the about details.
     Q_PROPERTY(bool showArtistAgreementLink READ showArtistAgreementLink NOTIFY changed)
     // The about details are in: the about entries, links and tab links show.
@@ -235,6 +235,8 @@ public:
     QCoro::Task<bool> sendReorder(QString songId, QString albumId, int position);
 
 Q_SIGNALS:
+    // Only the hidden gallery blocks: the rest of the page is not read again.
+    void galleryBlocksChanged();
     void changed();
     void musicChanged();
     void keywordChanged();
@@ -248,6 +250,7 @@ protected:
 
 private:
     void start();
+    void showGalleryBlocks();
     void openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, bool music = false,
                        bool aboutOnly = false);
     QVariant savedRefresh(bool aboutOnly);
