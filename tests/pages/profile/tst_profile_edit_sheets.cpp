@@ -496,6 +496,34 @@ private Q_SLOTS:
         delete root;
     }
 
+    // The specializations are the kit's checkbox group: ticked from the
+    // about details once they are in, and each tap hands the model the
+    // group's list as it stands.
+    void theSpecializationsTickInTheKitsGroup()
+    {
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        const QByteArray profile = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
+        QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n"
+                                                     "ProfileDetailsEditDropupWidget {\n anchors.fill: parent\n profileJSON: ("
+                                                         + profile + ")\n}\n",
+                                                     QSize(1280, 800));
+        QVERIFY(root);
+        QTRY_VERIFY(testsupport::findItem(root, "detailsEditSpecializationGroup"));
+        QQuickItem *group = testsupport::findItem(root, "detailsEditSpecializationGroup");
+        QTRY_VERIFY(group->isVisible());
+        QCOMPARE(group->property("options").toStringList(), QStringList({"Vocalist", "DJ"}));
+        QTRY_COMPARE(group->property("selectedValues").toStringList(), QStringList{"DJ"});
+        auto *model = root->property("model").value<ProfileDetailsEditDropupModel *>();
+        QVERIFY(model);
+        QMetaObject::invokeMethod(group, "toggle", Q_ARG(QVariant, 0));
+        QTRY_COMPARE(model->ticked(), QStringList({"DJ", "Vocalist"}));
+        QMetaObject::invokeMethod(group, "toggle", Q_ARG(QVariant, 1));
+        QTRY_COMPARE(model->ticked(), QStringList{"Vocalist"});
+        QCOMPARE(group->property("selectedValues").toStringList(), QStringList{"Vocalist"});
+        CHECK_NO_MESSAGES(*m_harness);
+        delete root;
+    }
+
     void everySheetDrawsInBothLayouts_data()
     {
         QTest::addColumn<QByteArray>("type");
