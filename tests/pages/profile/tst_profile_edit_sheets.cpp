@@ -80,6 +80,16 @@ class TestProfileEditSheets : public QObject {
                                                       {"instruments", QJsonArray{"Cello", "Drums"}}}));
     }
 
+    // A sheet of the profile page, drawn on a desktop window with `profile` as its profileJSON.
+    QQuickItem *sheetFor(const QByteArray &type, const QJsonObject &profile)
+    {
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        const QByteArray json = QJsonDocument(profile).toJson(QJsonDocument::Compact);
+        return m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n" + type
+                                             + " {\n anchors.fill: parent\n profileJSON: (" + json + ")\n}\n",
+                                         QSize(1280, 800));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -396,12 +406,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, typed);
         QFETCH(QString, sent);
-        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
-        const QByteArray profile = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
-        QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n"
-                                                     "AboutSectionEditDropupWidget {\n anchors.fill: parent\n profileJSON: ("
-                                                         + profile + ")\n}\n",
-                                                     QSize(1280, 800));
+        QQuickItem *root = sheetFor("AboutSectionEditDropupWidget", sheetProfile("artist"));
         QVERIFY(root);
         root->setProperty("entry", QVariant::fromValue(ProfileAboutEntry{"About", key, "Edit Your Bio", "Old text", true}));
         QQuickItem *title = testsupport::findItem(root, "aboutEditTitle");
@@ -452,13 +457,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const QString path = pathOf(ProfileEndpoints::reportProfile());
         m_platform.on("POST", path, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Report received"}}));
-        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
-        const QByteArray profile = QJsonDocument(QJsonObject{{"title", "Harbor"}, {"entity", QJsonObject{{"id", 77}, {"keyword", "harbor"}}}})
-                                       .toJson(QJsonDocument::Compact);
-        QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n"
-                                                     "ReportProfileDropupWidget {\n anchors.fill: parent\n profileJSON: ("
-                                                         + profile + ")\n}\n",
-                                                     QSize(1280, 800));
+        QQuickItem *root = sheetFor("ReportProfileDropupWidget",
+                                    QJsonObject{{"title", "Harbor"}, {"entity", QJsonObject{{"id", 77}, {"keyword", "harbor"}}}});
         QVERIFY(root);
         QQuickItem *heading = testsupport::findItem(root, "reportTitle");
         QVERIFY(heading);
@@ -501,12 +501,7 @@ private Q_SLOTS:
     // group's list as it stands.
     void theSpecializationsTickInTheKitsGroup()
     {
-        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
-        const QByteArray profile = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
-        QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n"
-                                                     "ProfileDetailsEditDropupWidget {\n anchors.fill: parent\n profileJSON: ("
-                                                         + profile + ")\n}\n",
-                                                     QSize(1280, 800));
+        QQuickItem *root = sheetFor("ProfileDetailsEditDropupWidget", sheetProfile("artist"));
         QVERIFY(root);
         QTRY_VERIFY(testsupport::findItem(root, "detailsEditSpecializationGroup"));
         QQuickItem *group = testsupport::findItem(root, "detailsEditSpecializationGroup");
