@@ -133,15 +133,24 @@ void GalleryScreenModel::initState(QObject *)
     start();
 }
 
+QCoro::Task<void> GalleryScreenModel::readOwnKeyword()
+{
+    QPointer<GalleryScreenModel> self(this);
+    const QString own = co_await Utils::getLoggedInUserProfileKeyword();
+    if (!self || self->isDisposed())
+        co_return;
+    m_ownKeyword = own;
+    Q_EMIT changed();
+}
+
 QCoro::Task<void> GalleryScreenModel::start()
 {
     QPointer<GalleryScreenModel> self(this);
     m_loading = true;
     Q_EMIT changed();
-    const QString own = co_await Utils::getLoggedInUserProfileKeyword();
-    if (!self || self->isDisposed())
-        co_return;
-    m_ownKeyword = own;
+    // The owner test reads the acting keyword on its own; the gallery does
+    // not wait for it.
+    readOwnKeyword();
     if (!m_profile.isValid() && !m_routeKeyword.isEmpty()) {
         const ApiMap query{{QStringLiteral("keyword"), m_routeKeyword}};
         const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileByKeyword(), true, query));
