@@ -672,15 +672,23 @@ ScriptedReply report(DemoData &data, const QString &viewer, const RecordedReques
     static const QStringList types{"copyright", "inappropriate", "spam", "other"};
     const QString type = r.field("report_type");
     const qint64 id = r.field("reported_profile_id").toLongLong();
-    const std::optional<QJsonObject> target = data.userByProfileId(id);
-    if (!types.contains(type) || !target)
+    // A user's profile, or an artist of the catalogue.
+    QString target;
+    if (const std::optional<QJsonObject> user = data.userByProfileId(id))
+        target = keywordOf(*user);
+    const QHash<QString, QJsonObject> &artists = demoLibraryCatalogue()->profiles;
+    for (auto it = artists.begin(); target.isEmpty() && it != artists.end(); ++it) {
+        if (it.value().value("id").toInteger() == id)
+            target = it.key();
+    }
+    if (!types.contains(type) || target.isEmpty())
         return DemoReply::fail(QStringLiteral("Invalid report."));
-    if (keywordOf(*target) == viewer)
+    if (target == viewer)
         return DemoReply::fail(QStringLiteral("You cannot report your own profile."));
     if (type == QLatin1String("other") && r.field("report_text").trimmed().isEmpty())
         return DemoReply::fail(QStringLiteral("Please describe the problem."));
     QJsonArray reports = data.array(kReports);
-    reports.append(QJsonObject{{"by", viewer}, {"profile", keywordOf(*target)}, {"type", type}, {"text", r.field("report_text")}});
+    reports.append(QJsonObject{{"by", viewer}, {"profile", target}, {"type", type}, {"text", r.field("report_text")}});
     data.setValue(kReports, reports);
     return DemoReply::ok({{"message", "Thank you, we will review this profile"}});
 }

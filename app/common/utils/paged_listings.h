@@ -32,6 +32,9 @@ public:
     // A page is out and not yet answered.
     bool pageOut() const { return m_list.pager().loading(); }
 
+    // Whether an empty page ends the list (the default) or scrolling to the
+    // end asks for the next page again whatever came back.
+    void setEndsAtEmptyPage(bool ends) { m_list.pager().setEndsAtEmptyPage(ends); }
     // The size of pages asked for from now on; a page out keeps its own.
     void setPageSize(int pageSize) { m_list.pager().setPageSize(pageSize); }
 

@@ -33,57 +33,63 @@ Item {
         Item { width: 1; height: 24 }
         FFText { text: "Album Name"; style: root.labelStyle }
         Item { width: 1; height: 8 }
-        TextField {
-            id: titleInput
-            objectName: "albumEditName"
-            FFFocusRing {}
+        TextFormFieldWrapper {
             width: parent.width
             height: 50
-            placeholderText: "Enter album name"
-            text: root.model ? root.model.startTitle(root.album) : ""
-            color: "white"
-            placeholderTextColor: FFTheme.tertiary
-            font.family: FFTheme.fontFamily
-            font.pixelSize: 15
-            background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
-            onAccepted: focus = false
+            TextField {
+                id: titleInput
+                objectName: "albumEditName"
+                FFFocusRing {}
+                placeholderText: "Enter album name"
+                text: root.model ? root.model.startTitle(root.album) : ""
+                color: "white"
+                placeholderTextColor: FFTheme.tertiary
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 15
+                background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+                onAccepted: focus = false
+            }
         }
         Item { width: 1; height: 20 }
         FFText { text: "Release Year"; style: root.labelStyle }
         Item { width: 1; height: 8 }
-        TextField {
-            id: yearInput
-            objectName: "albumEditYear"
-            FFFocusRing {}
+        TextFormFieldWrapper {
             width: parent.width
             height: 50
-            inputMethodHints: Qt.ImhDigitsOnly
-            placeholderText: "Enter album release year"
-            text: root.model ? root.model.startYear(root.album) : ""
-            color: "white"
-            placeholderTextColor: FFTheme.tertiary
-            font.family: FFTheme.fontFamily
-            font.pixelSize: 15
-            background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
-            onAccepted: focus = false
+            TextField {
+                id: yearInput
+                objectName: "albumEditYear"
+                FFFocusRing {}
+                inputMethodHints: Qt.ImhDigitsOnly
+                placeholderText: "Enter album release year"
+                text: root.model ? root.model.startYear(root.album) : ""
+                color: "white"
+                placeholderTextColor: FFTheme.tertiary
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 15
+                background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+                onAccepted: focus = false
+            }
         }
         Item { width: 1; height: 20 }
         FFText { text: "Album Description"; style: root.labelStyle }
         Item { width: 1; height: 8 }
-        TextArea {
-            id: descriptionInput
-            objectName: "albumEditDescription"
-            FFFocusRing {}
+        TextFormFieldWrapper {
             width: parent.width
             height: 8 * 22 + 16
-            wrapMode: TextEdit.Wrap
-            placeholderText: "Enter album description"
-            text: root.model ? root.model.startDescription(root.album) : ""
-            color: "white"
-            placeholderTextColor: FFTheme.tertiary
-            font.family: FFTheme.fontFamily
-            font.pixelSize: 15
-            background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+            TextArea {
+                id: descriptionInput
+                objectName: "albumEditDescription"
+                FFFocusRing {}
+                wrapMode: TextEdit.Wrap
+                placeholderText: "Enter album description"
+                text: root.model ? root.model.startDescription(root.album) : ""
+                color: "white"
+                placeholderTextColor: FFTheme.tertiary
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 15
+                background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+            }
         }
         Item { width: 1; height: 30 }
         DropupActionButton {

@@ -29,19 +29,21 @@ Item {
             text: "Update video title"
         }
         Item { width: 1; height: 30 }
-        TextField {
-            id: field
-            objectName: "galleryTitleSheetField"
-            FFFocusRing {}
+        TextFormFieldWrapper {
             width: parent.width
             height: 50
-            text: root.model ? root.model.initialTitle(root.item) : ""
-            color: "white"
-            placeholderTextColor: FFTheme.tertiary
-            font.family: FFTheme.fontFamily
-            font.pixelSize: 15
-            background: Rectangle { radius: 25; color: FFTheme.inputFieldBackground }
-            onAccepted: focus = false
+            TextField {
+                id: field
+                objectName: "galleryTitleSheetField"
+                FFFocusRing {}
+                text: root.model ? root.model.initialTitle(root.item) : ""
+                color: "white"
+                placeholderTextColor: FFTheme.tertiary
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 15
+                background: Rectangle { radius: 25; color: FFTheme.inputFieldBackground }
+                onAccepted: focus = false
+            }
         }
         Item { width: 1; height: 30 }
         DropupActionButton {

@@ -84,7 +84,7 @@ CustomPageScaffold {
         anchors.right: parent.right
         anchors.leftMargin: page.side
         anchors.rightMargin: page.side
-        visible: galleryModel.count > 0 || galleryModel.loading
+        visible: (galleryModel.count > 0 && galleryModel.ownKeywordKnown) || galleryModel.loading
         flickable: grid
         springDurationMs: 300
         speedFactor: 1

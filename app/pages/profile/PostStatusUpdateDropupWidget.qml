@@ -27,19 +27,21 @@ Item {
             text: "Post Status Update"
         }
         Item { width: 1; height: 30 }
-        TextArea {
-            id: field
-            objectName: "statusUpdateField"
-            FFFocusRing {}
+        TextFormFieldWrapper {
             width: parent.width
             height: 8 * 22 + 16
-            wrapMode: TextEdit.Wrap
-            placeholderText: "Write an update..."
-            color: "white"
-            placeholderTextColor: FFTheme.tertiary
-            font.family: FFTheme.fontFamily
-            font.pixelSize: 15
-            background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+            TextArea {
+                id: field
+                objectName: "statusUpdateField"
+                FFFocusRing {}
+                wrapMode: TextEdit.Wrap
+                placeholderText: "Write an update..."
+                color: "white"
+                placeholderTextColor: FFTheme.tertiary
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 15
+                background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+            }
         }
         Item { width: 1; height: 30 }
         DropupActionButton {

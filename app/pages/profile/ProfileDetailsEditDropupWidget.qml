@@ -115,23 +115,17 @@ Item {
                 width: parent.width
                 spacing: 4
                 FFText { text: "Select specializations"; style: root.labelStyle }
-                Repeater {
-                    model: root.model ? root.model.specializationTitles : []
-                    delegate: CheckBox {
-                        id: tick
-                        required property string modelData
-                        objectName: "detailsEditSpecialization_" + modelData
-                        FFFocusRing {}
-                        text: modelData
-                        checked: root.model.ticked.length >= 0 && root.model.isTicked(modelData)
-                        onToggled: root.model.setTicked(tick.modelData, checked)
-                        contentItem: FFText {
-                            leftPadding: tick.indicator.width + 8
-                            verticalAlignment: Text.AlignVCenter
-                            text: tick.text
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": "white" })
-                        }
-                    }
+                FFCheckboxGroup {
+                    id: ticks
+                    objectName: "detailsEditSpecializationGroup"
+                    width: parent.width
+                    spacing: 8
+                    options: root.model ? root.model.specializationTitles : []
+                    // The model holds the ticks from the about details on.
+                    initialized: true
+                    textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": "white" })
+                    controller: FormFieldController { value: root.model ? root.model.ticked : [] }
+                    onChanged: selected => root.model.setTickedTitles(selected)
                 }
             }
             Item { width: 1; height: 30 }

@@ -48,7 +48,6 @@ CustomPageScaffold {
     readonly property gradientColor bannerColors: ListingCardGradients.getRandomGradientColor()
     function darker(c) { return Qt.rgba(c.r * 0.4, c.g * 0.4, c.b * 0.4, c.a) }
     // The gallery types whose first page was empty, until the next start or pull.
-    property var hiddenGalleryBlocks: []
 
     // The pull runs the page's start again; its indicator ends at once while
     // the loads go on.
@@ -63,7 +62,6 @@ CustomPageScaffold {
         fadeChild: false
         onRefresh: {
             HapticFeedback.lightImpact()
-            page.hiddenGalleryBlocks = []
             screenModel.refresh()
             pull.finishRefresh()
         }
@@ -939,10 +937,11 @@ CustomPageScaffold {
                         required property string modelData
                         width: galleryBlocks.width
                         type: modelData
-                        visible: page.hiddenGalleryBlocks.indexOf(modelData) < 0
+                        // Read through the list so the binding follows its changes.
+                        visible: screenModel.hiddenGalleryBlocks.length >= 0 && !screenModel.galleryBlockHidden(modelData)
                         profileJSON: screenModel.profileValue
                         onViewerOpenChanged: page.galleryViewerOpen = block.viewerOpen
-                        onFirstPageEmpty: page.hiddenGalleryBlocks = page.hiddenGalleryBlocks.concat([block.modelData])
+                        onFirstPageEmpty: screenModel.hideGalleryBlock(block.modelData)
                     }
                 }
             }

@@ -23,35 +23,45 @@ Item {
         FFText {
             objectName: "reportTitle"
             width: parent.width
+            height: 30
             horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            // Shrinks to fit a long name on its line.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18, "color": "white" })
             text: "Report " + (root.profileJSON && root.profileJSON.title ? String(root.profileJSON.title) : "")
         }
         Item { width: 1; height: 30 }
-        ComboBox {
+        FFDropDown {
             id: reasons
             objectName: "reportReason"
-            FFFocusRing {}
             width: parent.width
             height: 50
-            model: root.model ? root.model.reasonLabels : []
-            currentIndex: -1
-            displayText: currentIndex < 0 ? "Select a reason" : currentText
+            options: root.model ? root.model.reasonLabels : []
+            hintText: "Select a reason"
+            borderRadius: 12
+            isSearchable: false
+            textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": "white" })
+            icon: Component { FFIcon { name: "ri-arrow-down-s-line"; size: 22; color: FFTheme.tertiary } }
+            controller: FormFieldController { id: chosen }
         }
         Item { width: 1; height: 30 }
-        TextArea {
-            id: details
-            objectName: "reportDetails"
-            FFFocusRing {}
+        TextFormFieldWrapper {
             width: parent.width
             height: 4 * 22 + 16
-            wrapMode: TextEdit.Wrap
-            placeholderText: "Please provide additional details about your report..."
-            color: "white"
-            placeholderTextColor: FFTheme.tertiary
-            font.family: FFTheme.fontFamily
-            font.pixelSize: 15
-            background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+            TextArea {
+                id: details
+                objectName: "reportDetails"
+                FFFocusRing {}
+                wrapMode: TextEdit.Wrap
+                placeholderText: "Please provide additional details about your report..."
+                color: "white"
+                placeholderTextColor: FFTheme.tertiary
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 15
+                background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+            }
         }
         Item { width: 1; height: 30 }
         DropupActionButton {
@@ -59,7 +69,7 @@ Item {
             objectName: "reportProfileButton"
             text: "Report profile"
             action: () => new Promise(done => root.model.report(root, root.profileJSON,
-                                                                reasons.currentIndex < 0 ? "" : reasons.currentText,
+                                                                chosen.value === null || chosen.value === undefined ? "" : String(chosen.value),
                                                                 details.text).then(done))
         }
     }

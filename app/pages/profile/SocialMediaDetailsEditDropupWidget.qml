@@ -66,20 +66,22 @@ Item {
                         text: "Add " + row.modelData + " link"
                         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.text84 })
                     }
-                    TextField {
-                        id: field
-                        objectName: "linksEditField_" + row.index
-                        FFFocusRing {}
+                    TextFormFieldWrapper {
                         width: parent.width
                         height: 46
-                        placeholderText: "Add " + row.modelData + " link"
-                        text: root.model ? root.model.texts[row.index] : ""
-                        color: "white"
-                        placeholderTextColor: FFTheme.tertiary
-                        font.family: FFTheme.fontFamily
-                        font.pixelSize: 15
-                        background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
-                        onAccepted: focus = false
+                        TextField {
+                            id: field
+                            objectName: "linksEditField_" + row.index
+                            FFFocusRing {}
+                            placeholderText: "Add " + row.modelData + " link"
+                            text: root.model ? root.model.texts[row.index] : ""
+                            color: "white"
+                            placeholderTextColor: FFTheme.tertiary
+                            font.family: FFTheme.fontFamily
+                            font.pixelSize: 15
+                            background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+                            onAccepted: focus = false
+                        }
                     }
                 }
             }

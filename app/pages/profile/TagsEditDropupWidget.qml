@@ -49,7 +49,17 @@ Item {
                 placeholderTextColor: FFTheme.tertiary
                 font.family: FFTheme.fontFamily
                 font.pixelSize: 15
+                rightPadding: 40
+                leftPadding: 40
                 background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+                FFIcon {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "ri-search-line"
+                    size: 18
+                    color: FFTheme.tertiary
+                }
             }
         }
         Item { width: 1; height: 16 }
@@ -59,28 +69,16 @@ Item {
             spacing: 8
             Repeater {
                 model: root.model ? root.model.selection : []
-                delegate: Rectangle {
+                delegate: TagItemWidget {
                     id: chip
                     required property string modelData
                     required property int index
                     objectName: "tagsEditChip_" + index
-                    width: chipRow.implicitWidth + 20
-                    height: 34
-                    radius: 17
-                    color: FFTheme.inputFieldBackground
-                    Row {
-                        id: chipRow
-                        anchors.centerIn: parent
-                        spacing: 6
-                        FFText { anchors.verticalCenter: parent.verticalCenter; text: chip.modelData }
-                        FFTapArea {
-                            objectName: "tagsEditRemove_" + chip.index
-                            width: 20; height: 20
-                            anchors.verticalCenter: parent.verticalCenter
-                            onActivated: root.model.removeAt(chip.index)
-                            FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.text84 }
-                        }
-                    }
+                    name: modelData
+                    selected: false
+                    alternateStyle: false
+                    showRemoveIcon: true
+                    onRemove: root.model.removeAt(chip.index)
                 }
             }
         }

@@ -16,6 +16,8 @@
 ActivityScreenModel::ActivityScreenModel(QObject *parent)
     : ProfileListingScreenModel(new ListingPageContext(nullptr), true, parent)
 {
+    // The feed has no end: an empty page is asked past again.
+    setEndless();
 }
 
 void ActivityScreenModel::setProfileJSON(const QJsonValue &profileJSON)

@@ -133,15 +133,24 @@ void GalleryScreenModel::initState(QObject *)
     start();
 }
 
+QCoro::Task<void> GalleryScreenModel::readOwnKeyword()
+{
+    QPointer<GalleryScreenModel> self(this);
+    const QString own = co_await Utils::getLoggedInUserProfileKeyword();
+    if (!self || self->isDisposed())
+        co_return;
+    m_ownKeyword = own;
+    Q_EMIT changed();
+}
+
 QCoro::Task<void> GalleryScreenModel::start()
 {
     QPointer<GalleryScreenModel> self(this);
     m_loading = true;
     Q_EMIT changed();
-    const QString own = co_await Utils::getLoggedInUserProfileKeyword();
-    if (!self || self->isDisposed())
-        co_return;
-    m_ownKeyword = own;
+    // The owner test reads the acting keyword on its own; the gallery does
+    // not wait for it.
+    readOwnKeyword();
     if (!m_profile.isValid() && !m_routeKeyword.isEmpty()) {
         const ApiMap query{{QStringLiteral("keyword"), m_routeKeyword}};
         const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileByKeyword(), true, query));
@@ -158,6 +167,9 @@ QCoro::Task<void> GalleryScreenModel::start()
         co_return;
     }
     m_list.pager().setPageSize(m_fixedPageSize > 0 ? m_fixedPageSize : pageSizeForWindow());
+    // The page has no end of its own: every arrival at the end of its grid
+    // asks again. A profile's block ends at an empty page ("Load more" goes).
+    m_list.pager().setEndsAtEmptyPage(m_fixedPageSize > 0);
     m_list.restart();
     if (const std::optional<Pager::Page> page = m_list.pager().next())
         co_await fetch(*page, true);
@@ -309,36 +321,16 @@ QCoro::Task<std::optional<QJsonArray>> GalleryScreenModel::loadMoreForViewer()
     co_return m_list.items();
 }
 
-namespace {
-QCoro::Task<std::optional<QJsonArray>> galleryLoadMore(QPointer<GalleryScreenModel> model)
-{
-    if (!model || model->isDisposed())
-        co_return std::nullopt;
-    const std::optional<QJsonArray> list = co_await model->loadMoreForViewer();
-    co_return list;
-}
-} // namespace
-
 bool GalleryScreenModel::openViewer(int index)
 {
     if (index < 0 || index >= m_list.count())
         return false;
-    QPointer<GalleryScreenModel> self(this);
     GalleryViewerSession session;
     session.kind = m_tab == QLatin1String("videos") ? GalleryViewerSession::Kind::Videos : GalleryViewerSession::Kind::Images;
     session.initialIndex = index;
     session.items = m_list.items();
-    session.loadMore = [self] { return galleryLoadMore(self); };
-    session.viewerOpen = [self](bool open) {
-        FrameScheduler::afterFrame(
-            [self, open] {
-                if (!self || self->m_viewerOpen == open)
-                    return;
-                self->m_viewerOpen = open;
-                Q_EMIT self->viewerOpenChanged();
-            },
-            self);
-    };
+    session.loadMore = GalleryViewers::loadMoreOf(this);
+    session.viewerOpen = GalleryViewers::openFlagSetter(this, &GalleryScreenModel::m_viewerOpen, &GalleryScreenModel::viewerOpenChanged);
     return GalleryViewers::open(std::move(session), this);
 }
 
@@ -460,10 +452,15 @@ void GalleryScreenModel::openUpload(QObject *context, const QString &kind)
         return;
     }
     QPointer<GalleryScreenModel> self(this);
-    [](QPointer<GalleryScreenModel> self, QObject *context, QString view, double height, QString tab) -> QCoro::Task<void> {
-        const DropupWidget widget = DropupWidget::named(view);
-        co_await DropupUtils::showDropup(widget, context, height * MediaSheet::windowHeight());
-        if (self && !self->isDisposed())
-            self->selectTab(tab);
-    }(self, context, view, height, tab);
+    // The tab reloads from its start after each photo or video the sheet
+    // added, while the sheet stays open; its closing changes nothing.
+    const QVariant reload = DropupCallback::wrap(
+        [self, tab]() -> QCoro::Task<void> {
+            if (self && !self->isDisposed())
+                self->selectTab(tab);
+            co_return;
+        },
+        this);
+    const QString callback = kind == QLatin1String("youtube") ? QStringLiteral("onAdded") : QStringLiteral("onUploaded");
+    DropupUtils::showDropup(DropupWidget::named(view, {{callback, reload}}), context, height * MediaSheet::windowHeight());
 }

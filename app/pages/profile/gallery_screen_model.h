@@ -77,6 +77,9 @@ class GalleryScreenModel : public FFModel {
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY changed)
     Q_PROPERTY(bool isOwner READ isOwner NOTIFY changed)
+    // The acting keyword is in: the grid shows its cards only then, so the
+    // owner's controls never come after them.
+    Q_PROPERTY(bool ownKeywordKnown READ ownKeywordKnown NOTIFY changed)
     Q_PROPERTY(bool atEnd READ atEnd NOTIFY changed)
     // [{id, path, url, isStoredVideo, storedVideoUrl, embedId, title, viewCount}]
     Q_PROPERTY(QList<GalleryItem> items READ items NOTIFY changed)
@@ -108,6 +111,7 @@ public:
     bool loading() const { return m_loading; }
     bool hasProfile() const { return m_profile.isValid(); }
     bool isOwner() const;
+    bool ownKeywordKnown() const { return m_ownKeyword.has_value(); }
     bool atEnd() const { return m_list.pager().atEnd(); }
     QList<GalleryItem> items() const;
     QAbstractListModel *rows() { return &m_rows; }
@@ -166,6 +170,7 @@ protected:
 
 private:
     QCoro::Task<void> start();
+    QCoro::Task<void> readOwnKeyword();
     // The next page (with its placeholders); false when none was asked.
     QCoro::Task<bool> loadNext();
     std::optional<GalleryItem> itemAt(int index) const;

@@ -5,7 +5,6 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
-#include "common/utils/session_utils.h"
 #include "common/utils/utils_grids.h"
 #include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
@@ -53,6 +52,10 @@ void OwnedDropsCollectiblesScreenModel::setDropsView(bool dropsView)
     // Each view has its own paging: offsets of listings, or a cursor of serials.
     m_list = dropsView ? PagedJsonList(Pager::Kind::Offset, m_count)
                        : PagedJsonList(Pager::Kind::Cursor, m_count, &OwnedDropsCollectiblesScreenModel::collectibleId);
+    // The drops have no end of their own: every arrival at the end asks
+    // again, also after an empty page; the collectibles end at the server's flag.
+    if (dropsView)
+        m_list.pager().setEndsAtEmptyPage(false);
     Q_EMIT profileJSONChanged();
     Q_EMIT stateChanged();
 }
@@ -87,9 +90,7 @@ QString OwnedDropsCollectiblesScreenModel::collectibleId(const QJsonValue &nft)
 
 bool OwnedDropsCollectiblesScreenModel::showMintButton() const
 {
-    // The acting profile, not the map's own flag: it stays right after a
-    // profile switch.
-    return m_dropsView && m_ownKeyword && !profileKeyword().isEmpty() && *m_ownKeyword == profileKeyword();
+    return m_dropsView && m_profile.isOwn();
 }
 
 int OwnedDropsCollectiblesScreenModel::placeholderCount() const
@@ -108,7 +109,6 @@ double OwnedDropsCollectiblesScreenModel::gridChildAspectRatio() const
 
 void OwnedDropsCollectiblesScreenModel::initState(QObject *)
 {
-    readOwnKeyword();
     // The page size is taken once, from the window as the screen opens.
     m_count = Utils::calculateDefaultListingsCountForGrid();
     m_list.pager().setPageSize(m_count);
@@ -120,16 +120,6 @@ void OwnedDropsCollectiblesScreenModel::initState(QObject *)
         },
         this);
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("profile_keyword"), profileKeyword()}});
-}
-
-QCoro::Task<void> OwnedDropsCollectiblesScreenModel::readOwnKeyword()
-{
-    QPointer<OwnedDropsCollectiblesScreenModel> self(this);
-    const QString own = co_await Utils::getLoggedInUserProfileKeyword();
-    if (!self || self->isDisposed())
-        co_return;
-    m_ownKeyword = own;
-    Q_EMIT stateChanged();
 }
 
 QCoro::Task<std::optional<QJsonValue>> OwnedDropsCollectiblesScreenModel::lookUpWallet()

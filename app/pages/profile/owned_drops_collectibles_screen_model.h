@@ -91,7 +91,6 @@ protected:
     void initState(QObject *context) override;
 
 private:
-    QCoro::Task<void> readOwnKeyword();
     QCoro::Task<std::optional<QJsonValue>> lookUpWallet();
     void apply(const std::optional<PagedJsonList::Landed> &landed);
 
@@ -103,7 +102,6 @@ private:
     QString m_pageTitle;
     bool m_isLoading = false;
     int m_count = 12;
-    std::optional<QString> m_ownKeyword;
     std::optional<QJsonValue> m_walletId;
     // The collectibles view unless the route asks for the drops.
     PagedJsonList m_list{Pager::Kind::Cursor, 12, &OwnedDropsCollectiblesScreenModel::collectibleId};

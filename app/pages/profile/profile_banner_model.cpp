@@ -218,16 +218,6 @@ QCoro::Task<std::optional<QJsonArray>> ProfileBannerModel::loadMoreForViewer()
     co_return photoMaps();
 }
 
-namespace {
-QCoro::Task<std::optional<QJsonArray>> bannerLoadMore(QPointer<ProfileBannerModel> model)
-{
-    if (!model || model->isDisposed())
-        co_return std::nullopt;
-    const std::optional<QJsonArray> list = co_await model->loadMoreForViewer();
-    co_return list;
-}
-} // namespace
-
 bool ProfileBannerModel::openBannerViewer()
 {
     if (!m_hasBanner || bannerUrl().isEmpty())
@@ -244,20 +234,10 @@ bool ProfileBannerModel::openPhotosViewer()
 
 bool ProfileBannerModel::openViewer(const QJsonArray &items)
 {
-    QPointer<ProfileBannerModel> self(this);
     GalleryViewerSession session;
     session.items = items;
-    session.loadMore = [self] { return bannerLoadMore(self); };
-    session.viewerOpen = [self](bool open) {
-        FrameScheduler::afterFrame(
-            [self, open] {
-                if (!self || self->m_viewerOpen == open)
-                    return;
-                self->m_viewerOpen = open;
-                Q_EMIT self->viewerOpenChanged();
-            },
-            self);
-    };
+    session.loadMore = GalleryViewers::loadMoreOf(this);
+    session.viewerOpen = GalleryViewers::openFlagSetter(this, &ProfileBannerModel::m_viewerOpen, &ProfileBannerModel::viewerOpenChanged);
     return GalleryViewers::open(std::move(session), this);
 }
 

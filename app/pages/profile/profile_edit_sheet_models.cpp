@@ -191,6 +191,14 @@ void ProfileDetailsEditDropupModel::setTicked(const QString &title, bool on)
     Q_EMIT changed();
 }
 
+void ProfileDetailsEditDropupModel::setTickedTitles(const QStringList &titles)
+{
+    if (m_ticked == titles)
+        return;
+    m_ticked = titles;
+    Q_EMIT changed();
+}
+
 QCoro::QmlTask ProfileDetailsEditDropupModel::searchLocation(const QString &text) { return search(text); }
 
 QCoro::Task<void> ProfileDetailsEditDropupModel::search(QString text)

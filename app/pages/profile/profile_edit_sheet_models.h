@@ -62,6 +62,8 @@ public:
     Q_INVOKABLE void open(const QJsonObject &profileJSON, const QVariant &savedCallback = QVariant());
     Q_INVOKABLE void selectAccount(const QString &title);
     Q_INVOKABLE void setTicked(const QString &title, bool on);
+    // The checkbox group's list after a tick or an untick, as it stands.
+    Q_INVOKABLE void setTickedTitles(const QStringList &titles);
     Q_INVOKABLE QCoro::QmlTask searchLocation(const QString &text);
     Q_INVOKABLE QCoro::QmlTask save(QObject *content, const QString &name, const QString &city);
 

@@ -117,8 +117,9 @@ QCoro::Task<void> ProfileScreenModel::togglePlayTask()
 
 bool ProfileScreenModel::isQueued() const
 {
-    // No songs are not "all queued": the control adds, it does not remove nothing.
-    if (m_profile.songIds.isEmpty())
+    // Without a list the control always adds; an empty list counts as all
+    // queued, as the queue test has it.
+    if (!m_profile.entity.value(QLatin1String("song_ids")).isArray())
         return false;
     return PlaylistFunctions::areAllSongsInPlayQueue(m_profile.songIds, MusicPlayState::instance().userPlayQueue());
 }
@@ -194,13 +195,31 @@ void ProfileScreenModel::start()
 {
     ++m_generation;
     GlobalAPIActions::getUserProfile();
+    showGalleryBlocks();
     initProfileData(m_generation);
 }
 
 void ProfileScreenModel::refresh()
 {
     ++m_generation;
+    showGalleryBlocks();
     initProfileData(m_generation);
+}
+
+void ProfileScreenModel::showGalleryBlocks()
+{
+    if (m_hiddenGalleryBlocks.isEmpty())
+        return;
+    m_hiddenGalleryBlocks.clear();
+    Q_EMIT galleryBlocksChanged();
+}
+
+void ProfileScreenModel::hideGalleryBlock(const QString &type)
+{
+    if (m_hiddenGalleryBlocks.contains(type))
+        return;
+    m_hiddenGalleryBlocks.append(type);
+    Q_EMIT galleryBlocksChanged();
 }
 
 QCoro::Task<void> ProfileScreenModel::initProfileData(quint64 generation)
@@ -451,6 +470,21 @@ void ProfileScreenModel::populateMusicLists(const ProfileMusic &music)
                 list.songs = album.songs;
                 m_lists.append(list);
             }
+        }
+    }
+    // Offline the profile plays from its map: an entity without songs takes
+    // every song of the lists, the singles first.
+    if (!AppState::instance().deviceHasInternetConnection() && m_profile.songs.isEmpty() && m_profile.isValid()) {
+        QJsonArray all;
+        for (const ProfileSongListing &single : music.singles)
+            all.append(single.json);
+        for (const ProfileAlbumListing &album : music.albums)
+            for (const ProfileSongListing &song : album.songs)
+                all.append(song.json);
+        if (m_profile.hasSongs || own) {
+            m_profile.songs = all;
+            m_profile.entity.insert(QStringLiteral("songs"), all);
+            m_profile.json.insert(QStringLiteral("entity"), m_profile.entity);
         }
     }
     // One holder per list; the rows of the lists before take theirs down with them.

@@ -81,6 +81,8 @@ class ProfileScreenModel : public FFModel {
     // The section's title and its key.
     Q_PROPERTY(QList<ProfileLinkRow> tabLinks READ tabLinks NOTIFY changed)
     Q_PROPERTY(bool showGallery READ showGallery NOTIFY changed)
+    // The gallery blocks ("photos", "videos") whose first page came back empty.
+    Q_PROPERTY(QStringList hiddenGalleryBlocks READ hiddenGalleryBlocks NOTIFY galleryBlocksChanged)
     // The own page's "Artist Agreement" link, with the about details.
     Q_PROPERTY(bool showArtistAgreementLink READ showArtistAgreementLink NOTIFY changed)
     // The about details are in: the about entries, links and tab links show.
@@ -151,8 +153,13 @@ public:
     };
     const QList<MusicList> &lists() const { return m_lists; }
 
-    // Pull to refresh: the loads start again, the indicator ends at once.
+    // Pull to refresh: the gallery blocks show again and the loads start
+    // again; the indicator ends at once.
     Q_INVOKABLE void refresh();
+    QStringList hiddenGalleryBlocks() const { return m_hiddenGalleryBlocks; }
+    Q_INVOKABLE bool galleryBlockHidden(const QString &type) const { return m_hiddenGalleryBlocks.contains(type); }
+    // A block's first page was empty: it stays away until the next start or refresh.
+    Q_INVOKABLE void hideGalleryBlock(const QString &type);
     // Profile without music, then about details.
     Q_INVOKABLE void refreshProfile();
     Q_INVOKABLE QCoro::QmlTask refreshAbout();
@@ -228,6 +235,8 @@ public:
     QCoro::Task<bool> sendReorder(QString songId, QString albumId, int position);
 
 Q_SIGNALS:
+    // Only the hidden gallery blocks: the rest of the page is not read again.
+    void galleryBlocksChanged();
     void changed();
     void musicChanged();
     void keywordChanged();
@@ -241,6 +250,7 @@ protected:
 
 private:
     void start();
+    void showGalleryBlocks();
     void openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, bool music = false,
                        bool aboutOnly = false);
     QVariant savedRefresh(bool aboutOnly);
@@ -264,6 +274,7 @@ private:
     bool m_private = false;
     bool m_ownPrivate = false;
     bool m_ownsCollectibles = false;
+    QStringList m_hiddenGalleryBlocks;
     bool m_isFan = false;
     bool m_fanBusy = false;
     bool m_queueBusy = false;

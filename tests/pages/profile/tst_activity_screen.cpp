@@ -1,9 +1,11 @@
 // The activity screen against the local platform: the feed paged on the one
-// pager (a short page ends it, a failed page is asked for again, an item
+// pager (no page ends it, a failed page is asked for again, an item
 // already shown is not added twice), the status entry for the owner only,
 // the status sheet's check and post, the reload after a post and none after
 // a sheet closed otherwise, and the screen drawn in both layouts.
 #include "common/services/endpoints.h"
+#include "common/utils/utils_grids.h"
+#include "ff/frame_scheduler.h"
 #include "ff/window_metrics.h"
 #include "pages/profile/activity_screen_model.h"
 #include "support/api_test_support.h"
@@ -84,18 +86,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<int>("pages");
         QTest::addColumn<int>("shownLessThanTwoPages");
-        QTest::addColumn<bool>("ended");
         QTest::addColumn<QStringList>("offsets");
-        QTest::newRow("a short page ends the feed") << "short" << 2 << 1 << true << QStringList{"0", "P"};
-        QTest::newRow("a failed page is asked for again") << "failed" << 3 << 1 << true << QStringList{"0", "P", "P"};
-        QTest::newRow("an item already shown is not added twice") << "overlap" << 2 << 1 << false << QStringList{"0", "P"};
+        QTest::newRow("neither a short nor an empty page ends the feed") << "short" << 3 << 1 << QStringList{"0", "P", "2P"};
+        QTest::newRow("a failed page is asked for again") << "failed" << 3 << 1 << QStringList{"0", "P", "P"};
+        QTest::newRow("an item already shown is not added twice") << "overlap" << 2 << 1 << QStringList{"0", "P"};
     }
     void theFeedPagesOnThePager()
     {
         QFETCH(QString, second);
         QFETCH(int, pages);
         QFETCH(int, shownLessThanTwoPages);
-        QFETCH(bool, ended);
         QFETCH(QStringList, offsets);
         auto calls = std::make_shared<int>(0);
         m_platform.on("GET", feedPath(), [calls, second](const RecordedRequest &r) {
@@ -107,6 +107,8 @@ private Q_SLOTS:
                 return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Feed down"}}, 500);
             if (second == "overlap")
                 return ScriptedReply::json(feedPage(n, 2 * n - 1));
+            if (second == "short" && call >= 3)
+                return ScriptedReply::json(QJsonObject{{"success", true}, {"feed", QJsonArray()}});
             return ScriptedReply::json(feedPage(n + 1, 2 * n - 1));
         });
         ActivityScreenModel screen;
@@ -122,16 +124,14 @@ private Q_SLOTS:
             QTRY_VERIFY(m_platform.requestCount(feedPath()) == before + 1 && !screen.isLoading());
         }
         QCOMPARE(screen.listings()->count(), 2 * n - shownLessThanTwoPages);
-        QCOMPARE(screen.paged().ended(), ended);
-        if (ended) {
-            // Once ended, the end of the list asks for nothing more.
-            const int requests = m_platform.requestCount(feedPath());
-            screen.loadMoreData();
-            QCOMPARE(m_platform.requestCount(feedPath()), requests);
-        }
+        // The feed has no end of its own: the end of the list asks again.
+        QVERIFY(!screen.paged().ended());
+        QVERIFY(screen.listings()->canFetchMore(QModelIndex()));
         QStringList asked;
-        for (const RecordedRequest &r : m_platform.requests(feedPath()))
-            asked.append(r.queryValue("offset") == "0" ? "0" : (r.queryValue("offset") == pageSize ? "P" : r.queryValue("offset")));
+        for (const RecordedRequest &r : m_platform.requests(feedPath())) {
+            const int offset = r.queryValue("offset").toInt();
+            asked.append(offset == 0 ? "0" : offset == n ? "P" : offset == 2 * n ? "2P" : r.queryValue("offset"));
+        }
         QCOMPARE(asked, offsets);
         QCOMPARE(m_toasts.count(), second == "failed" ? 1 : 0);
     }
@@ -199,6 +199,53 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(feedPath()), reloads ? 3 : 2);
         if (reloads)
             QCOMPARE(m_platform.lastRequest(feedPath()).queryValue("offset"), "0");
+    }
+
+    // A turn of the window sizes the pages anew; a feed shorter than the new
+    // page asks for the next page, a longer one waits.
+    void aTurnOfTheWindowSizesThePagesAnew_data()
+    {
+        QTest::addColumn<bool>("shortFeed");
+        QTest::newRow("a feed shorter than a page asks for more") << true;
+        QTest::newRow("a full page asks for nothing") << false;
+    }
+    void aTurnOfTheWindowSizesThePagesAnew()
+    {
+        QFETCH(bool, shortFeed);
+        m_platform.on("GET", feedPath(), [shortFeed](const RecordedRequest &r) {
+            const int offset = r.queryValue("offset").toInt();
+            return ScriptedReply::json(feedPage(offset + 1, offset + (shortFeed ? 3 : 200)));
+        });
+        WindowMetrics &metrics = WindowMetrics::instance();
+        const double width = metrics.pageContainerWidth();
+        const double height = metrics.pageContainerHeight();
+        metrics.setDeviceOrientationWithoutNotice(WindowMetrics::DeviceOrientation::Landscape);
+        metrics.setPageContainerWidth(1200);
+        metrics.setPageContainerHeight(700);
+        ActivityScreenModel screen;
+        open(screen, "harbor");
+        const int landscapeCount = screen.pageSize();
+        WindowMetrics::instance().setWindowSize(QSizeF(800, 1280));
+        metrics.setPageContainerWidth(700);
+        metrics.setPageContainerHeight(1200);
+        WindowMetrics::instance().setDeviceOrientation(WindowMetrics::DeviceOrientation::Portrait);
+        // The turn is told after the frame, and the screen acts after the next.
+        FrameScheduler::flush();
+        FrameScheduler::flush();
+        const int count = Utils::calculateDefaultListingsCountForGrid();
+        QTRY_COMPARE(screen.pageSize(), count);
+        QVERIFY(count != landscapeCount);
+        if (shortFeed) {
+            QTRY_VERIFY(m_platform.requestCount(feedPath()) == 2 && !screen.isLoading());
+            // The next page starts where the first ended, so no item is skipped.
+            QCOMPARE(m_platform.lastRequest(feedPath()).queryValue("offset"), QString::number(landscapeCount));
+            QCOMPARE(m_platform.lastRequest(feedPath()).queryValue("count"), QString::number(count));
+        } else {
+            QCOMPARE(m_platform.requestCount(feedPath()), 1);
+        }
+        metrics.setDeviceOrientationWithoutNotice(WindowMetrics::DeviceOrientation::Landscape);
+        metrics.setPageContainerWidth(width);
+        metrics.setPageContainerHeight(height);
     }
 
     void theScreenDrawsInBothLayouts_data()

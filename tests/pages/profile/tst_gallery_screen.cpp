@@ -1,5 +1,6 @@
 // The gallery page against the local platform: pages that advance only on
-// success, stop at a short page and skip items already shown; a late page of
+// success, go on past a short or empty page (a profile's block ends at an
+// empty one) and skip items already shown; a late page of
 // the other tab dropped; the owner's delete and title sheet for the owner only,
 // the set-as-picture sheet for anyone; the two gallery sheets against the
 // platform; linked videos' thumbnails; the page drawn in both layouts.
@@ -167,19 +168,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("atEnd");
         QTest::addColumn<QString>("nextOffset");
-        QTest::newRow("full page") << page(photos(13, 12)) << 200 << 24 << false << "24";
-        QTest::newRow("a short page goes on") << page(photos(13, 5)) << 200 << 17 << false << "24";
-        QTest::newRow("an empty page ends") << page(QJsonArray{}) << 200 << 12 << true << "";
-        QTest::newRow("items seen are skipped") << page(photos(9, 12)) << 200 << 20 << false << "24";
-        QTest::newRow("failed page is asked again") << QJsonObject{{"success", false}, {"message", "down"}} << 503 << 12 << false << "12";
-        QTest::newRow("reply without a list fails") << QJsonObject{{"success", true}} << 200 << 12 << false << "12";
+        // A page size of 12: the page's own grid (sized by the window, held to
+        // 12 here) or a profile's block.
+        QTest::addColumn<bool>("block");
+        QTest::newRow("full page") << page(photos(13, 12)) << 200 << 24 << false << "24" << false;
+        QTest::newRow("a short page goes on") << page(photos(13, 5)) << 200 << 17 << false << "24" << false;
+        // The page has no end of its own: the end of its grid asks again.
+        QTest::newRow("an empty page goes on") << page(QJsonArray{}) << 200 << 12 << false << "24" << false;
+        QTest::newRow("an empty page ends a block") << page(QJsonArray{}) << 200 << 12 << true << "" << true;
+        QTest::newRow("items seen are skipped") << page(photos(9, 12)) << 200 << 20 << false << "24" << false;
+        QTest::newRow("failed page is asked again") << QJsonObject{{"success", false}, {"message", "down"}} << 503 << 12 << false << "12" << false;
+        QTest::newRow("reply without a list fails") << QJsonObject{{"success", true}} << 200 << 12 << false << "12" << false;
     }
     void pagesAdvanceOnlyOnSuccess()
     {
         QFETCH(QJsonObject, second);
         QFETCH(int, status);
+        QFETCH(bool, block);
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 12))));
         GalleryScreenModel gallery;
+        if (block)
+            gallery.setFixedPageSize(12);
         open(gallery);
         QCOMPARE(gallery.list().count(), 12);
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(second, status));
@@ -316,6 +325,53 @@ private Q_SLOTS:
         // Photos have no title sheet; a visitor's videos neither.
         gallery.openTitleSheet(nullptr, 0);
         QVERIFY(!SheetPresenter::instance().anyOpen());
+    }
+
+    // The owner's upload sheets: each photo or video they add reloads its tab
+    // from the start while the sheet stays open; closing the sheet reloads
+    // nothing.
+    void eachUploadReloadsItsTab_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("callback");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("photos") << "photos" << "GalleryPhotosUploadDropupWidget" << "onUploaded" << "photos";
+        QTest::newRow("video files") << "videos" << "GalleryVideosUploadDropupWidget" << "onUploaded" << "videos";
+        QTest::newRow("a video link") << "youtube" << "GalleryYouTubeVideosUploadDropupWidget" << "onAdded" << "videos";
+    }
+    void eachUploadReloadsItsTab()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, view);
+        QFETCH(QString, callback);
+        QFETCH(QString, tab);
+        const QString path = pathOf(ProfileEndpoints::getProfileGallery());
+        m_platform.on("GET", path, ScriptedReply::json(page(photos(1, 3))));
+        GalleryScreenModel gallery;
+        open(gallery);
+        if (tab == "videos") {
+            gallery.selectTab("videos");
+            QTRY_VERIFY(!gallery.loading() && m_platform.lastRequest(path).queryValue("gallery_type") == "videos");
+        }
+        gallery.openUpload(nullptr, kind);
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->view(), view);
+        const QVariant reload = sheet->properties().value(callback);
+        QVERIFY(reload.isValid());
+        for (int added = 1; added <= 2; ++added) {
+            const int before = m_platform.requestCount(path);
+            QVERIFY(QCoro::waitFor(DropupActions::awaitCallback(nullptr, reload)));
+            QTRY_VERIFY(m_platform.requestCount(path) == before + 1 && !gallery.loading());
+            QCOMPARE(m_platform.lastRequest(path).queryValue("gallery_type"), tab);
+            QCOMPARE(m_platform.lastRequest(path).queryValue("offset"), "0");
+            QVERIFY(SheetPresenter::instance().anyOpen());
+        }
+        const int before = m_platform.requestCount(path);
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        QCOMPARE(m_platform.requestCount(path), before);
     }
 
     // The delete control asks first; only the confirm button deletes, and

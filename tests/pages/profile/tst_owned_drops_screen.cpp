@@ -1,10 +1,10 @@
 // The owned drops and collectibles screen against the local platform: the
 // drops paged by offset and the wallet's collectibles paged by the cursor of
-// the last serial received, both on the one pager (a short page or the
-// server's end flag ends the list, a failed page is asked for again, an item
+// the last serial received, both on the one pager (the drops have no end,
+// the server's flag ends the collectibles, a failed page is asked for again, an item
 // already shown is not added twice); the wallet id looked up once, a profile
 // without one shown empty without a request or a toast; a pull to refresh
-// from the start; the mint button for the acting profile's drops only; the
+// from the start; the mint button for the own profile's drops only; the
 // screen drawn in both views and both layouts.
 #include "common/services/endpoints.h"
 #include "ff/window_metrics.h"
@@ -29,9 +29,12 @@ using OnboardingTestSupport::ToastRecorder;
 
 namespace {
 
+// The signed-in profile is "nova-lumen": its map says it is own.
 QJsonObject ownedProfile(const QString &keyword)
 {
-    return {{"title", keyword.toUpper()}, {"entity", QJsonObject{{"type", "profile"}, {"id", 55}, {"keyword", keyword}}}};
+    return {{"title", keyword.toUpper()},
+            {"own", keyword == "nova-lumen"},
+            {"entity", QJsonObject{{"type", "profile"}, {"id", 55}, {"keyword", keyword}}}};
 }
 
 QJsonObject dropListing(int id)
@@ -102,18 +105,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<int>("pages");
         QTest::addColumn<int>("shownLessThanTwoPages");
-        QTest::addColumn<bool>("ended");
         QTest::addColumn<QStringList>("offsets");
-        QTest::newRow("a short page ends the list") << "short" << 2 << 1 << true << QStringList{"0", "P"};
-        QTest::newRow("a failed page is asked for again") << "failed" << 3 << 1 << true << QStringList{"0", "P", "P"};
-        QTest::newRow("a drop already shown is not added twice") << "overlap" << 2 << 1 << false << QStringList{"0", "P"};
+        QTest::newRow("neither a short nor an empty page ends the list") << "short" << 3 << 1 << QStringList{"0", "P", "2P"};
+        QTest::newRow("a failed page is asked for again") << "failed" << 3 << 1 << QStringList{"0", "P", "P"};
+        QTest::newRow("a drop already shown is not added twice") << "overlap" << 2 << 1 << QStringList{"0", "P"};
     }
     void theDropsPageByOffset()
     {
         QFETCH(QString, second);
         QFETCH(int, pages);
         QFETCH(int, shownLessThanTwoPages);
-        QFETCH(bool, ended);
         QFETCH(QStringList, offsets);
         auto calls = std::make_shared<int>(0);
         m_platform.on("GET", dropsPath(), [calls, second](const RecordedRequest &r) {
@@ -125,6 +126,8 @@ private Q_SLOTS:
                 return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Drops down"}}, 500);
             if (second == "overlap")
                 return ScriptedReply::json(dropsPage(n, 2 * n - 1));
+            if (second == "short" && call >= 3)
+                return ScriptedReply::json(QJsonObject{{"success", true}, {"drops", QJsonArray()}});
             return ScriptedReply::json(dropsPage(n + 1, 2 * n - 1));
         });
         OwnedDropsCollectiblesScreenModel screen;
@@ -140,15 +143,14 @@ private Q_SLOTS:
             QTRY_VERIFY(m_platform.requestCount(dropsPath()) == before + 1 && !screen.isLoading());
         }
         QCOMPARE(screen.items()->count(), 2 * n - shownLessThanTwoPages);
-        QCOMPARE(screen.pager().atEnd(), ended);
-        if (ended) {
-            const int requests = m_platform.requestCount(dropsPath());
-            screen.loadMoreData();
-            QCOMPARE(m_platform.requestCount(dropsPath()), requests);
-        }
+        // The drops have no end of their own: the end of the grid asks again.
+        QVERIFY(!screen.pager().atEnd());
+        QVERIFY(screen.items()->canFetchMore(QModelIndex()));
         QStringList asked;
-        for (const RecordedRequest &r : m_platform.requests(dropsPath()))
-            asked.append(r.queryValue("offset") == "0" ? "0" : (r.queryValue("offset") == pageSize ? "P" : r.queryValue("offset")));
+        for (const RecordedRequest &r : m_platform.requests(dropsPath())) {
+            const int offset = r.queryValue("offset").toInt();
+            asked.append(offset == 0 ? "0" : offset == n ? "P" : offset == 2 * n ? "2P" : r.queryValue("offset"));
+        }
         QCOMPARE(asked, offsets);
         QCOMPARE(m_toasts.count(), second == "failed" ? 1 : 0);
         QCOMPARE(m_platform.requestCount(walletPath()), 0);
@@ -270,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(m_platform.lastRequest(dropsPath()).queryValue("offset"), "0");
     }
 
-    void theMintButtonIsForTheActingProfilesDrops_data()
+    void theMintButtonIsForTheOwnProfilesDrops_data()
     {
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<bool>("dropsView");
@@ -279,7 +281,7 @@ private Q_SLOTS:
         QTest::newRow("own collectibles") << "nova-lumen" << false << false;
         QTest::newRow("another profile's drops") << "harbor" << true << false;
     }
-    void theMintButtonIsForTheActingProfilesDrops()
+    void theMintButtonIsForTheOwnProfilesDrops()
     {
         QFETCH(QString, keyword);
         QFETCH(bool, dropsView);

@@ -2,7 +2,8 @@
 // checks and the fields it sends for each account type, the location search
 // that shows only the answer for the current text, the social links sent as
 // the five networks trimmed, an about entry's text sent under its key, the genres and instruments picked only from the
-// platform's names, and every sheet drawn in both layouts without warnings.
+// platform's names, a report checked then sent as picked and typed, and
+// every sheet drawn in both layouts without warnings.
 #include "common/services/endpoints.h"
 #include "common/utils/ordered_json.h"
 #include "components/shared/dropups/dropup_actions.h"
@@ -77,6 +78,16 @@ class TestProfileEditSheets : public QObject {
         m_platform.on("GET", pathOf(SuggestionEndpoints::getAutocomplete()),
                       ScriptedReply::json(QJsonObject{{"success", true}, {"genres", QJsonArray{"Indie", "Folk", "Indie", "Jazz"}},
                                                       {"instruments", QJsonArray{"Cello", "Drums"}}}));
+    }
+
+    // A sheet of the profile page, drawn on a desktop window with `profile` as its profileJSON.
+    QQuickItem *sheetFor(const QByteArray &type, const QJsonObject &profile)
+    {
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        const QByteArray json = QJsonDocument(profile).toJson(QJsonDocument::Compact);
+        return m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n" + type
+                                             + " {\n anchors.fill: parent\n profileJSON: (" + json + ")\n}\n",
+                                         QSize(1280, 800));
     }
 
 private Q_SLOTS:
@@ -395,12 +406,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, typed);
         QFETCH(QString, sent);
-        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
-        const QByteArray profile = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
-        QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n"
-                                                     "AboutSectionEditDropupWidget {\n anchors.fill: parent\n profileJSON: ("
-                                                         + profile + ")\n}\n",
-                                                     QSize(1280, 800));
+        QQuickItem *root = sheetFor("AboutSectionEditDropupWidget", sheetProfile("artist"));
         QVERIFY(root);
         root->setProperty("entry", QVariant::fromValue(ProfileAboutEntry{"About", key, "Edit Your Bio", "Old text", true}));
         QQuickItem *title = testsupport::findItem(root, "aboutEditTitle");
@@ -427,6 +433,92 @@ private Q_SLOTS:
         delete root;
     }
 
+    // The report sheet as a user fills it: the reason picked in the kit's
+    // drop-down, the details typed, then "Report profile".
+    void aReportIsCheckedThenSent_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no reason, with details") << "" << "Stolen songs" << "Please select a reason" << "" << "";
+        QTest::newRow("other with blanks") << "Other" << "  \n " << "Please provide additional details about your report" << "" << "";
+        QTest::newRow("spam without details") << "Spam" << "" << "" << "spam" << "";
+        QTest::newRow("copyright, details trimmed") << "Copyright Violation" << "  My song \n" << "" << "copyright" << "My song";
+        QTest::newRow("other with details") << "Other" << "Impersonation" << "" << "other" << "Impersonation";
+    }
+    void aReportIsCheckedThenSent()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, details);
+        QFETCH(QString, error);
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        const QString path = pathOf(ProfileEndpoints::reportProfile());
+        m_platform.on("POST", path, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Report received"}}));
+        QQuickItem *root = sheetFor("ReportProfileDropupWidget",
+                                    QJsonObject{{"title", "Harbor"}, {"entity", QJsonObject{{"id", 77}, {"keyword", "harbor"}}}});
+        QVERIFY(root);
+        QQuickItem *heading = testsupport::findItem(root, "reportTitle");
+        QVERIFY(heading);
+        QCOMPARE(heading->property("text").toString(), "Report Harbor");
+        QQuickItem *box = testsupport::findItem(root, "reportReason");
+        QQuickItem *field = testsupport::findItem(root, "reportDetails");
+        QVERIFY(box && field);
+        QCOMPARE(box->property("options").toStringList(),
+                 QStringList({"Copyright Violation", "Inappropriate Content", "Spam", "Other"}));
+        QObject *controller = box->property("controller").value<QObject *>();
+        QVERIFY(controller);
+        if (!reason.isEmpty())
+            controller->setProperty("value", reason);
+        field->setProperty("text", details);
+        QQmlExpression press(qmlContext(root), root, "reportButton.action().then(() => objectName = \"done\")");
+        press.evaluate();
+        QVERIFY2(!press.hasError(), qPrintable(press.error().toString()));
+        QTRY_COMPARE(root->objectName(), "done");
+        QCOMPARE(m_platform.requestCount(path), error.isEmpty() ? 1 : 0);
+        if (error.isEmpty()) {
+            const RecordedRequest r = m_platform.lastRequest(path);
+            QCOMPARE(r.field("reported_profile_id"), "77");
+            QCOMPARE(r.field("report_type"), type);
+            QCOMPARE(r.field("report_text"), text);
+            // Not shown as a sheet here: the success toast is the sheet's own.
+            for (const auto &toast : m_toasts.toasts())
+                QVERIFY(toast.title != "Error");
+        } else {
+            QCOMPARE(m_toasts.last().title, "Error");
+            QCOMPARE(m_toasts.last().message, error);
+            // The sheet keeps what was chosen and typed.
+            QCOMPARE(field->property("text").toString(), details);
+        }
+        CHECK_NO_MESSAGES(*m_harness);
+        delete root;
+    }
+
+    // The specializations are the kit's checkbox group: ticked from the
+    // about details once they are in, and each tap hands the model the
+    // group's list as it stands.
+    void theSpecializationsTickInTheKitsGroup()
+    {
+        QQuickItem *root = sheetFor("ProfileDetailsEditDropupWidget", sheetProfile("artist"));
+        QVERIFY(root);
+        QTRY_VERIFY(testsupport::findItem(root, "detailsEditSpecializationGroup"));
+        QQuickItem *group = testsupport::findItem(root, "detailsEditSpecializationGroup");
+        QTRY_VERIFY(group->isVisible());
+        QCOMPARE(group->property("options").toStringList(), QStringList({"Vocalist", "DJ"}));
+        QTRY_COMPARE(group->property("selectedValues").toStringList(), QStringList{"DJ"});
+        auto *model = root->property("model").value<ProfileDetailsEditDropupModel *>();
+        QVERIFY(model);
+        QMetaObject::invokeMethod(group, "toggle", Q_ARG(QVariant, 0));
+        QTRY_COMPARE(model->ticked(), QStringList({"DJ", "Vocalist"}));
+        QMetaObject::invokeMethod(group, "toggle", Q_ARG(QVariant, 1));
+        QTRY_COMPARE(model->ticked(), QStringList{"Vocalist"});
+        QCOMPARE(group->property("selectedValues").toStringList(), QStringList{"Vocalist"});
+        CHECK_NO_MESSAGES(*m_harness);
+        delete root;
+    }
+
     void everySheetDrawsInBothLayouts_data()
     {
         QTest::addColumn<QByteArray>("type");
@@ -436,7 +528,9 @@ private Q_SLOTS:
                                                           {"SocialMediaDetailsEditDropupWidget", "linksEditField_4"},
                                                           {"TagsEditDropupWidget", "tagsEditChip_1"},
                                                           {"AlbumDetailsEditDropupWidget", "saveAlbumButton"},
-                                                          {"NameEditDropupWidget", "saveNameButton"}};
+                                                          {"NameEditDropupWidget", "saveNameButton"},
+                                                          {"ReportProfileDropupWidget", "reportReason"},
+                                                          {"GalleryMediaTitleEditDropupWidget", "galleryTitleSheetField"}};
         for (const auto &[type, ready] : sheets) {
             QTest::newRow(type + " desktop") << type << ready << QSize(1280, 800);
             QTest::newRow(type + " narrow") << type << ready << QSize(420, 800);
@@ -454,6 +548,8 @@ private Q_SLOTS:
             props += " kind: \"genres\"\n value: \"Indie, Folk\"\n";
         else if (type == "AlbumDetailsEditDropupWidget")
             props = " album: ({ \"title\": \"Seven\", \"entity\": { \"id\": 7, \"year_released\": 2020 } })\n";
+        else if (type == "GalleryMediaTitleEditDropupWidget")
+            props = " item: ({ \"id\": 3, \"title\": \"Live\" })\n";
         else if (type == "NameEditDropupWidget")
             props = " kind: \"song\"\n listing: ({ \"entity\": { \"id\": 4, \"title\": \"Old\" } })\n";
         QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.Profile\n" + type

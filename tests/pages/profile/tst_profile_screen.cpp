@@ -3,6 +3,7 @@
 // earlier keyword, of an earlier refresh) dropped, song moves sent as the
 // platform takes them and undone when it does not accept them, the about
 // entries and links each viewer is shown, and the page drawn in both layouts.
+#include "common/caching/offline_listings_caching_actions.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
@@ -136,6 +137,35 @@ private Q_SLOTS:
         QTRY_COMPARE(m_platform.heldCount(), 1);
         m_platform.releaseHeld();
         QTRY_COMPARE(page.title(), "HARBOR");
+    }
+
+    // Offline the profile plays from its map: an entity without songs takes
+    // the cached singles and then every album's songs; online it is left as sent.
+    void offlineTheEntityTakesEverySongOfTheLists_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QStringList>("songs");
+        QTest::newRow("offline, from the cache") << false << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("online") << true << QStringList{};
+    }
+    void offlineTheEntityTakesEverySongOfTheLists()
+    {
+        QFETCH(bool, online);
+        QFETCH(QStringList, songs);
+        servePublic(profileMap("harbor", false));
+        QVERIFY(QCoro::waitFor(OfflineListingsCachingActions::storeProfileMusicInCache("harbor", music())));
+        AppState::instance().setDeviceHasInternetConnection(online);
+        ProfileScreenModel page;
+        page.setProfileKeyword("harbor");
+        page.setProfileJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+            {"title", "Harbor"}, {"entity", QJsonObject{{"id", 9}, {"keyword", "harbor"}, {"has_music", true}}}})));
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        QStringList ids;
+        for (const QJsonValue &s : page.profile().json.value("entity").toObject().value("songs").toArray())
+            ids.append(QString::number(s.toObject().value("entity").toObject().value("id").toInt()));
+        QCOMPARE(ids, songs);
+        AppState::instance().setDeviceHasInternetConnection(true);
     }
 
     void privacyDecidesWhatIsAskedFor_data()
@@ -724,14 +754,42 @@ private Q_SLOTS:
         QVERIFY(page.socialLinks().isEmpty());
     }
 
+    // A gallery block whose first page was empty stays away until the page
+    // starts again: a pull to refresh or another keyword shows it again.
+    void anEmptyGalleryBlockComesBackOnARestart_data()
+    {
+        QTest::addColumn<bool>("newKeyword");
+        QTest::newRow("pull to refresh") << false;
+        QTest::newRow("another keyword") << true;
+    }
+    void anEmptyGalleryBlockComesBackOnARestart()
+    {
+        QFETCH(bool, newKeyword);
+        servePublic(profileMap("harbor", false));
+        ProfileScreenModel page;
+        page.setProfileKeyword("harbor");
+        page.init(nullptr);
+        QTRY_VERIFY(page.hasProfile());
+        page.hideGalleryBlock("photos");
+        page.hideGalleryBlock("photos");
+        QCOMPARE(page.hiddenGalleryBlocks(), QStringList{"photos"});
+        if (newKeyword)
+            page.setProfileKeyword("kestrel");
+        else
+            page.refresh();
+        QVERIFY(page.hiddenGalleryBlocks().isEmpty());
+    }
+
     // The queue control adds unless every one of the profile's songs is queued;
-    // a profile without songs is never "all queued".
+    // a profile without the key always adds, an empty list counts as queued
+    // (and its removal goes with no ids).
     void theQueueControlFollowsTheQueue_data()
     {
         QTest::addColumn<QJsonValue>("songIds");
         QTest::addColumn<bool>("queued");
-        QTest::newRow("no song ids") << QJsonValue() << false;
-        QTest::newRow("an empty list") << QJsonValue(QJsonArray{}) << false;
+        QTest::newRow("no song ids") << QJsonValue(QJsonValue::Undefined) << false;
+        QTest::newRow("null song ids") << QJsonValue() << false;
+        QTest::newRow("an empty list") << QJsonValue(QJsonArray{}) << true;
         QTest::newRow("all queued") << QJsonValue(QJsonArray{1, 2}) << true;
         QTest::newRow("one missing") << QJsonValue(QJsonArray{1, 9}) << false;
     }

@@ -26,21 +26,23 @@ Item {
             text: root.model ? root.model.heading(root.kind) : ""
         }
         Item { width: 1; height: 30 }
-        TextField {
-            id: field
-            objectName: "nameEditField"
-            FFFocusRing {}
+        TextFormFieldWrapper {
             width: parent.width
             height: 50
-            placeholderText: root.model ? root.model.hint(root.kind) : ""
-            text: root.model ? root.model.startName(root.kind, root.listing) : ""
-            color: "white"
-            placeholderTextColor: FFTheme.tertiary
-            font.family: FFTheme.fontFamily
-            font.pixelSize: 15
-            background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
-            // Enter saves, as the button does.
-            onAccepted: save.press()
+            TextField {
+                id: field
+                objectName: "nameEditField"
+                FFFocusRing {}
+                placeholderText: root.model ? root.model.hint(root.kind) : ""
+                text: root.model ? root.model.startName(root.kind, root.listing) : ""
+                color: "white"
+                placeholderTextColor: FFTheme.tertiary
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 15
+                background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+                // Enter saves, as the button does.
+                onAccepted: save.press()
+            }
         }
         Item { width: 1; height: 30 }
         DropupActionButton {

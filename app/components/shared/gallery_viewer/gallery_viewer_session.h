@@ -12,7 +12,10 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
+#include "ff/frame_scheduler.h"
+
 #include <QCoroTask>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -49,6 +52,43 @@ public:
     static bool open(GalleryViewerSession session, QObject *owner);
     // One cover image alone, asked for nothing more.
     static bool openImage(const QString &path, QObject *owner);
+
+    // A load-more that asks `owner` (its loadMoreForViewer) while it lives;
+    // none once it is gone, so the viewer keeps its list.
+    template <typename Owner>
+    static std::function<QCoro::Task<std::optional<QJsonArray>>()> loadMoreOf(Owner *owner)
+    {
+        QPointer<Owner> self(owner);
+        return [self] { return askForMore(self); };
+    }
+
+    // A viewer-open callback that sets `owner`'s flag and emits its change
+    // after the frame, unless the owner is gone by then or the flag holds
+    // the value already.
+    template <typename Owner>
+    static std::function<void(bool)> openFlagSetter(Owner *owner, bool Owner::*flag, void (Owner::*changed)())
+    {
+        QPointer<Owner> self(owner);
+        return [self, flag, changed](bool open) {
+            FrameScheduler::afterFrame(
+                [self, flag, changed, open] {
+                    if (!self || (*self).*flag == open)
+                        return;
+                    (*self).*flag = open;
+                    Q_EMIT((*self).*changed)();
+                },
+                self);
+        };
+    }
+
+    template <typename Owner>
+    static QCoro::Task<std::optional<QJsonArray>> askForMore(QPointer<Owner> owner)
+    {
+        if (!owner || owner->isDisposed())
+            co_return std::nullopt;
+        const std::optional<QJsonArray> list = co_await owner->loadMoreForViewer();
+        co_return list;
+    }
 
     // The image of one item: its `path` as an address, or none for a missing
     // path or one without an image's extension (the default artwork shows).

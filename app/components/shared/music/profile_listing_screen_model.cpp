@@ -17,6 +17,28 @@ ProfileListingScreenModel::ProfileListingScreenModel(ListingPageContext *pageCon
     connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &ProfileListingScreenModel::layoutChanged);
     connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this,
             [this] { m_count = Utils::calculateDefaultListingsCountForGrid(); });
+    m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
+    connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this,
+            &ProfileListingScreenModel::onDeviceOrientationChange);
+}
+
+void ProfileListingScreenModel::onDeviceOrientationChange()
+{
+    const int orientation = int(WindowMetrics::instance().deviceOrientation());
+    if (orientation == m_deviceOrientation)
+        return;
+    QPointer<ProfileListingScreenModel> self(this);
+    FrameScheduler::afterFrame(
+        [self, orientation] {
+            if (!self)
+                return;
+            self->m_deviceOrientation = orientation;
+            self->m_count = Utils::calculateDefaultListingsCountForGrid();
+            Q_EMIT self->stateChanged();
+            if (self->m_listings->count() < self->m_count)
+                self->loadMoreData();
+        },
+        this);
 }
 
 int ProfileListingScreenModel::placeholderCount() const

@@ -68,12 +68,19 @@ protected:
     // A new generation: the next page asked for is the first.
     void restart();
     void setPageSize(int count) { m_count = count; }
+    // A feed with no end of its own: every arrival at the end asks again.
+    void setEndless() { m_paged.setEndsAtEmptyPage(false); }
 
 private:
+    // A turn of the window: the page size anew after the frame, and one more
+    // page when what is held is less than a page.
+    void onDeviceOrientationChange();
+
     ListingsModel *m_listings;
     ListingPageContext *m_pageContext;
     int m_count = 12;
     bool m_isLoading = false;
     bool m_isListViewSelected = false;
+    int m_deviceOrientation = 0;
     PagedListings m_paged{Pager::Kind::Offset, 12};
 };

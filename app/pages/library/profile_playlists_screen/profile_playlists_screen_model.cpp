@@ -32,8 +32,6 @@ std::function<void()> ProfilePlaylistsPageContext::refreshPlaylistsAction() cons
 ProfilePlaylistsScreenModel::ProfilePlaylistsScreenModel(QObject *parent)
     : ProfileListingScreenModel(new ProfilePlaylistsPageContext(this), false, parent)
 {
-    m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
-    connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &ProfilePlaylistsScreenModel::onDeviceOrientationChange);
 }
 
 void ProfilePlaylistsScreenModel::setProfileJSONValue(const QVariant &value) { setProfileJSON(MediaSheet::toJson(value)); }
@@ -88,19 +86,3 @@ void ProfilePlaylistsScreenModel::refreshPlaylists()
     loadPage();
 }
 
-void ProfilePlaylistsScreenModel::onDeviceOrientationChange()
-{
-    const int orientation = int(WindowMetrics::instance().deviceOrientation());
-    if (orientation == m_deviceOrientation)
-        return;
-    QPointer<ProfilePlaylistsScreenModel> self(this);
-    FrameScheduler::afterFrame([self, orientation] {
-        if (!self)
-            return;
-        self->m_deviceOrientation = orientation;
-        self->setPageSize(Utils::calculateDefaultListingsCountForGrid());
-        Q_EMIT self->stateChanged();
-        if (self->listings()->count() < self->pageSize())
-            self->loadMoreData();
-    }, this);
-}

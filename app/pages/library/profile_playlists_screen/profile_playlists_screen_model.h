@@ -62,10 +62,7 @@ protected:
     void pageFailed(const ApiReply &reply) override;
 
 private:
-    void onDeviceOrientationChange();
-
     QJsonValue m_profileJSON;
     // The profile's listing read once.
     Listing m_profile;
-    int m_deviceOrientation = 0;
 };
