@@ -698,7 +698,13 @@ private Q_SLOTS:
         const QString before = renamed.chopped(int(QStringLiteral(" (Live)").size()));
         QVERIFY2(f.waitFor([&] { return field->property("text").toString() == before; }, QStringLiteral("the old name typed")),
                  qPrintable(f.error()));
+        // Enter only lets go of the field; the keyboard reaches "Save".
         f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return !field->hasActiveFocus(); }, QStringLiteral("the field letting go")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shown(QStringLiteral("nameEditField")), qPrintable(f.describeScreen()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("saveNameButton")), qPrintable(f.error()));
+        f.key(Qt::Key_Space);
         QVERIFY2(f.waitForText(QStringLiteral("Song name saved")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("nameEditField")), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] {

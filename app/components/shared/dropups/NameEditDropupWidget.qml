@@ -40,8 +40,8 @@ Item {
                 font.family: FFTheme.fontFamily
                 font.pixelSize: 15
                 background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
-                // Enter saves, as the button does.
-                onAccepted: save.press()
+                // Done only lets go of the field; "Save" saves.
+                onAccepted: field.focus = false
             }
         }
         Item { width: 1; height: 30 }
