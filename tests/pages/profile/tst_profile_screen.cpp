@@ -938,7 +938,11 @@ private Q_SLOTS:
         QVERIFY(scroller);
         QQuickWindow *window = page->window();
         QVERIFY(window);
-        // Laid out as loaded: a frame drawn after every reply came.
+        // Laid out as loaded: the gallery's blocks, which stand tall while
+        // their first page loads, gone with their empty pages, and a frame
+        // drawn after every reply came.
+        QTRY_VERIFY(!testsupport::findItem(page, "profileGallery_photos")->isVisible()
+                    && !testsupport::findItem(page, "profileGallery_videos")->isVisible());
         {
             QSignalSpy frames(window, &QQuickWindow::beforeSynchronizing);
             window->requestUpdate();
