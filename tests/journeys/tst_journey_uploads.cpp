@@ -169,7 +169,10 @@ class TestJourneyUploads : public QObject {
         return QStringLiteral("New upload ") + names.first()->property("text").toString().section(QLatin1Char('.'), 0, 0).right(6);
     }
 
-    // Ticks the disclaimer of the open song sheet, picks `path` and waits for its row's "Success".
+    // Ticks the disclaimer of the open song sheet, picks `path` and waits for
+    // its row's "Success" and then for the toast of the stored file: the row
+    // reads "Success" once every byte is sent, before storage has answered,
+    // and only the answer puts the song on the artist's page.
     bool uploadOneSong(QQuickItem *sheet, const QString &path)
     {
         if (!f.waitForShown(QStringLiteral("uploadDisclaimerGate"), sheet)
@@ -178,8 +181,21 @@ class TestJourneyUploads : public QObject {
             || !f.clickShown(QStringLiteral("chooseTracksButton"), sheet)
             || !journeys::chooseInFileDialog(f, path))
             return false;
-        return f.waitFor([&] { return rowStatuses(sheet) == QStringList{QStringLiteral("Success")}; },
-                         QStringLiteral("the song's row reaching Success"));
+        if (!f.waitFor([&] { return rowStatuses(sheet) == QStringList{QStringLiteral("Success")}; },
+                       QStringLiteral("the song's row reaching Success")))
+            return false;
+        const QList<QQuickItem *> names = f.allShown(QStringLiteral("uploadRowName"), sheet);
+        if (names.size() != 1)
+            return f.fail(QStringLiteral("the sheet shows %1 upload rows").arg(names.size()));
+        return f.waitForText(names.first()->property("text").toString() + QStringLiteral(" uploaded successfully")) != nullptr;
+    }
+
+    // The own page's model reads no music: what the lists show is what it has.
+    bool musicIdle()
+    {
+        QQuickItem *page = firstNamed(f.root(), QStringLiteral("profileScreen"));
+        QObject *model = page ? page->property("model").value<QObject *>() : nullptr;
+        return model && !model->property("musicLoading").toBool();
     }
 
     // Some image under `item` has loaded from an address whose path starts with `path`.
@@ -316,7 +332,7 @@ private Q_SLOTS:
         QVERIFY2(openOwnProfile(), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("profile-own-music")), qPrintable(f.error()));
         QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
-                                       [&] { return f.shown(QStringLiteral("profileUploadSingles")) != nullptr; },
+                                       [&] { return musicIdle() && f.shown(QStringLiteral("profileUploadSingles")) != nullptr; },
                                        QStringLiteral("the Upload Singles pill"), QStringLiteral("profileUploadSingles")),
                  qPrintable(f.error()));
         const qsizetype singlesBefore = uploadsIn(QStringLiteral("singles")).size();
@@ -353,8 +369,10 @@ private Q_SLOTS:
         // again: the album's pill is brought into view a notch at a time, as a
         // drag flings the long page past it.
         QQuickItem *upload = nullptr;
-        QVERIFY2(f.waitFor([&] { return (upload = firstNamed(musicLists(), QStringLiteral("profileAlbumUploadTracks_"))) != nullptr; },
-                           QStringLiteral("an album's Upload tracks to album")),
+        // While the music loads, placeholders above the lists move them down.
+        QVERIFY2(f.waitFor([&] {
+                     return musicIdle() && (upload = firstNamed(musicLists(), QStringLiteral("profileAlbumUploadTracks_"))) != nullptr;
+                 }, QStringLiteral("an album's Upload tracks to album, the music read")),
                  qPrintable(f.error()));
         const QString albumId = upload->objectName().mid(QStringLiteral("profileAlbumUploadTracks_").size());
         QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("profileScroller"), upload), qPrintable(f.error()));
@@ -384,8 +402,9 @@ private Q_SLOTS:
         // Its cover, from the album's head.
         QQuickItem *change = nullptr;
         QVERIFY2(f.waitFor([&] {
-                     return (change = firstNamed(musicLists(), QStringLiteral("profileAlbumChangeCover_") + albumId)) != nullptr;
-                 }, QStringLiteral("the album's Change Cover")),
+                     return musicIdle()
+                         && (change = firstNamed(musicLists(), QStringLiteral("profileAlbumChangeCover_") + albumId)) != nullptr;
+                 }, QStringLiteral("the album's Change Cover, the music read")),
                  qPrintable(f.error()));
         QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("profileScroller"), change), qPrintable(f.error()));
         QVERIFY2(f.click(change), qPrintable(f.error()));

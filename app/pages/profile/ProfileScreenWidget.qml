@@ -503,17 +503,18 @@ CustomPageScaffold {
                 x: page.side
                 width: parent.width - 2 * page.side
                 spacing: 10
+                // Lists that come again in a new reading keep their items.
                 Repeater {
-                    model: screenModel.musicLists
+                    model: screenModel.musicListModel
                     delegate: Column {
                         id: musicList
-                        required property profileMusicListRow modelData
+                        required property profileMusicListRow list
                         required property int index
                         width: parent ? parent.width : 0
                         spacing: 4
                         // Each header with the owner's pill at its right.
                         Item {
-                            visible: musicList.modelData.header === "singles"
+                            visible: musicList.list.header === "singles"
                             width: parent.width
                             height: Math.max(singlesLabel.implicitHeight, 34)
                             FFText {
@@ -533,7 +534,7 @@ CustomPageScaffold {
                             }
                         }
                         Item {
-                            visible: musicList.modelData.albumsHeader || musicList.modelData.header === "albums"
+                            visible: musicList.list.albumsHeader || musicList.list.header === "albums"
                             width: parent.width
                             height: Math.max(albumsLabel.implicitHeight, 34)
                             FFText {
@@ -555,9 +556,9 @@ CustomPageScaffold {
                         }
                         // The album head's model, with the head and gone with it.
                         Repeater {
-                            model: musicList.modelData.header === "album" ? 1 : 0
+                            model: musicList.list.header === "album" ? 1 : 0
                             delegate: Item {
-                                objectName: "profileAlbumDetails_" + musicList.modelData.albumId
+                                objectName: "profileAlbumDetails_" + musicList.list.albumId
                                 visible: false
                                 AlbumDetailsModel {}
                             }
@@ -567,13 +568,13 @@ CustomPageScaffold {
                         // changes its cover and uploads tracks to it.
                         Item {
                             id: albumHead
-                            objectName: "profileAlbumHead_" + musicList.modelData.albumId
-                            visible: musicList.modelData.header === "album"
+                            objectName: "profileAlbumHead_" + musicList.list.albumId
+                            visible: musicList.list.header === "album"
                             width: musicList.width
                             height: visible ? headColumn.implicitHeight : 0
-                            readonly property bool own: musicList.modelData.movable
+                            readonly property bool own: musicList.list.movable
                             FFTapArea {
-                                objectName: "profileAlbumPlay_" + musicList.modelData.albumId
+                                objectName: "profileAlbumPlay_" + musicList.list.albumId
                                 anchors.fill: parent
                                 onActivated: screenModel.playAlbum(musicList.index)
                                 onPressAndHold: screenModel.showAlbumActions(page, musicList.index, true)
@@ -589,10 +590,10 @@ CustomPageScaffold {
                                     // video, which plays only while wholly in view.
                                     Item {
                                         id: albumCover
-                                        objectName: "profileAlbumCover_" + musicList.modelData.albumId
+                                        objectName: "profileAlbumCover_" + musicList.list.albumId
                                         width: 100
                                         height: 101
-                                        readonly property bool hasVideo: musicList.modelData.coverVideo !== ""
+                                        readonly property bool hasVideo: musicList.list.coverVideo !== ""
                                         readonly property real imageHeight: hasVideo ? 50 : 100
                                         property real videoFraction: 0
                                         // With a video under it only the image's top corners are round.
@@ -602,16 +603,16 @@ CustomPageScaffold {
                                             clip: true
                                             FFRoundedImage {
                                                 id: albumImage
-                                                objectName: "profileAlbumImage_" + musicList.modelData.albumId
+                                                objectName: "profileAlbumImage_" + musicList.list.albumId
                                                 width: parent.width
                                                 height: albumCover.imageHeight + (albumCover.hasVideo ? 20 : 0)
                                                 radius: 20
                                                 asynchronous: true
                                                 property bool failed: false
                                                 onStatusChanged: if (status === Image.Error) failed = true
-                                                readonly property bool usable: musicList.modelData.cover !== ""
-                                                                               && Utils.isImageUrlExtensionCheck(musicList.modelData.cover)
-                                                source: usable && !failed ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
+                                                readonly property bool usable: musicList.list.cover !== ""
+                                                                               && Utils.isImageUrlExtensionCheck(musicList.list.cover)
+                                                source: usable && !failed ? musicList.list.cover : "qrc:/ondrix/images/default_music_listing.svg"
                                                 sourceSize.width: 200; sourceSize.height: 200
                                                 fillMode: Image.PreserveAspectCrop
                                             }
@@ -625,14 +626,14 @@ CustomPageScaffold {
                                         Repeater {
                                             model: albumCover.hasVideo ? 1 : 0
                                             delegate: Item {
-                                                objectName: "profileAlbumVideo_" + musicList.modelData.albumId
+                                                objectName: "profileAlbumVideo_" + musicList.list.albumId
                                                 y: albumCover.imageHeight
                                                 width: 100
                                                 height: 50
                                                 clip: true
                                                 ListingInlineVideo {
                                                     anchors.fill: parent
-                                                    source: musicList.modelData.coverVideo
+                                                    source: musicList.list.coverVideo
                                                     paused: albumCover.videoFraction < 1
                                                 }
                                                 // The bottom corners rounded by the page's own background.
@@ -652,16 +653,16 @@ CustomPageScaffold {
                                             }
                                         }
                                         FFSpinner {
-                                            objectName: "profileAlbumPlayLoading_" + musicList.modelData.albumId
-                                            visible: musicList.modelData.playLoading
+                                            objectName: "profileAlbumPlayLoading_" + musicList.list.albumId
+                                            visible: musicList.list.playLoading
                                             anchors.centerIn: parent
                                             width: 20; height: 20
                                             color: "white"
                                         }
                                         // The owner's deletes: the image's at the top right, the video's at the bottom right.
                                         FFTapArea {
-                                            objectName: "profileAlbumDeleteImage_" + musicList.modelData.albumId
-                                            visible: musicList.modelData.coverDeletable
+                                            objectName: "profileAlbumDeleteImage_" + musicList.list.albumId
+                                            visible: musicList.list.coverDeletable
                                             anchors.top: parent.top
                                             anchors.right: parent.right
                                             anchors.margins: 4
@@ -671,7 +672,7 @@ CustomPageScaffold {
                                             FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 14; color: "white" }
                                         }
                                         FFTapArea {
-                                            objectName: "profileAlbumDeleteVideo_" + musicList.modelData.albumId
+                                            objectName: "profileAlbumDeleteVideo_" + musicList.list.albumId
                                             visible: albumCover.hasVideo
                                             anchors.bottom: parent.bottom
                                             anchors.right: parent.right
@@ -690,16 +691,16 @@ CustomPageScaffold {
                                             width: parent.width
                                             spacing: 8
                                             FFText {
-                                                objectName: "profileAlbumTitle_" + musicList.modelData.albumId
+                                                objectName: "profileAlbumTitle_" + musicList.list.albumId
                                                 width: Math.min(implicitWidth, parent.width - (albumEdit.visible ? albumEdit.width + parent.spacing : 0))
                                                 elide: Text.ElideRight
                                                 maximumLineCount: 1
-                                                text: musicList.modelData.title
+                                                text: musicList.list.title
                                                 style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 17, "color": "white" })
                                             }
                                             FFTapArea {
                                                 id: albumEdit
-                                                objectName: "profileAlbumEdit_" + musicList.modelData.albumId
+                                                objectName: "profileAlbumEdit_" + musicList.list.albumId
                                                 visible: albumHead.own
                                                 width: 22; height: 22
                                                 onActivated: screenModel.editAlbum(page, musicList.index)
@@ -707,21 +708,21 @@ CustomPageScaffold {
                                             }
                                         }
                                         FFText {
-                                            objectName: "profileAlbumTrackLine_" + musicList.modelData.albumId
-                                            text: musicList.modelData.trackLine
+                                            objectName: "profileAlbumTrackLine_" + musicList.list.albumId
+                                            text: musicList.list.trackLine
                                             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.text84 })
                                         }
                                         FFText {
-                                            objectName: "profileAlbumYear_" + musicList.modelData.albumId
-                                            visible: musicList.modelData.year !== ""
-                                            text: musicList.modelData.year
+                                            objectName: "profileAlbumYear_" + musicList.list.albumId
+                                            visible: musicList.list.year !== ""
+                                            text: musicList.list.year
                                             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.text84 })
                                         }
                                     }
                                     // The head's more button: the album's actions sheet.
                                     FFTapArea {
                                         id: albumMore
-                                        objectName: "profileAlbumMore_" + musicList.modelData.albumId
+                                        objectName: "profileAlbumMore_" + musicList.list.albumId
                                         width: 32; height: 32
                                         ringRadius: 16
                                         onActivated: screenModel.showAlbumActions(page, musicList.index, false)
@@ -731,7 +732,7 @@ CustomPageScaffold {
                                 // Under the cover the owner's "Change Cover"; beside it the
                                 // description in full and the owner's track upload at the right.
                                 Row {
-                                    visible: albumHead.own || musicList.modelData.description !== ""
+                                    visible: albumHead.own || musicList.list.description !== ""
                                     width: parent.width
                                     spacing: 12
                                     Item {
@@ -740,7 +741,7 @@ CustomPageScaffold {
                                         height: changeCover.visible ? changeCover.height : 1
                                         ProfileMusicPill {
                                             id: changeCover
-                                            objectName: "profileAlbumChangeCover_" + musicList.modelData.albumId
+                                            objectName: "profileAlbumChangeCover_" + musicList.list.albumId
                                             visible: albumHead.own
                                             label: "Change Cover"
                                             icon: "ri-image-line"
@@ -751,11 +752,11 @@ CustomPageScaffold {
                                         width: parent.width - coverColumn.width - parent.spacing
                                         spacing: 8
                                         FFText {
-                                            objectName: "profileAlbumDescription_" + musicList.modelData.albumId
-                                            visible: musicList.modelData.description !== ""
+                                            objectName: "profileAlbumDescription_" + musicList.list.albumId
+                                            visible: musicList.list.description !== ""
                                             width: parent.width
                                             wrapMode: Text.Wrap
-                                            text: musicList.modelData.description
+                                            text: musicList.list.description
                                             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.text84 })
                                         }
                                         Item {
@@ -764,7 +765,7 @@ CustomPageScaffold {
                                             height: uploadTracks.height
                                             ProfileMusicPill {
                                                 id: uploadTracks
-                                                objectName: "profileAlbumUploadTracks_" + musicList.modelData.albumId
+                                                objectName: "profileAlbumUploadTracks_" + musicList.list.albumId
                                                 anchors.right: parent.right
                                                 label: "Upload tracks to album"
                                                 icon: "ri-file-upload-line"
@@ -776,7 +777,7 @@ CustomPageScaffold {
                             }
                         }
                         Repeater {
-                            model: musicList.modelData.songs
+                            model: musicList.list.songs
                             delegate: Item {
                                 id: songRow
                                 required property profileSongRow modelData
@@ -801,12 +802,12 @@ CustomPageScaffold {
                                     width: parent.width - (moveButtons.visible ? moveButtons.width + 8 : 0)
                                     height: implicitHeight
                                     song: songRow.modelData.listing
-                                    contextType: musicList.modelData.contextType
-                                    editable: musicList.modelData.movable
+                                    contextType: musicList.list.contextType
+                                    editable: musicList.list.movable
                                     showSongImage: songRow.modelData.showImage
                                     showSongVideo: songRow.modelData.showVideo
-                                    holder: musicList.modelData.holder as SongRowHolder
-                                    dragTarget: musicList.modelData.movable ? songItem : null
+                                    holder: musicList.list.holder as SongRowHolder
+                                    dragTarget: musicList.list.movable ? songItem : null
                                     Drag.active: songItem.dragging
                                     Drag.source: songRow
                                     Drag.hotSpot.x: width / 2
@@ -823,7 +824,7 @@ CustomPageScaffold {
                                 // The owner's moves by keyboard: one place up or down.
                                 Row {
                                     id: moveButtons
-                                    visible: musicList.modelData.movable
+                                    visible: musicList.list.movable
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 4

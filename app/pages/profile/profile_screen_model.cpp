@@ -82,6 +82,7 @@ ProfileScreenModel::ProfileScreenModel(QObject *parent) : FFModel(parent)
     connect(player, &MusicPlayState::playEntityTypeChanged, this, &ProfileScreenModel::playChanged);
     connect(player, &MusicPlayState::currentSongChanged, this, &ProfileScreenModel::playChanged);
     connect(this, &ProfileScreenModel::changed, this, &ProfileScreenModel::playChanged);
+    connect(this, &ProfileScreenModel::musicChanged, this, [this] { m_musicListModel.setRows(musicLists()); });
 }
 
 bool ProfileScreenModel::isPlayEntity() const
@@ -487,11 +488,11 @@ void ProfileScreenModel::populateMusicLists(const ProfileMusic &music)
             m_profile.json.insert(QStringLiteral("entity"), m_profile.entity);
         }
     }
-    // One holder per list; the rows of the lists before take theirs down with them.
-    for (ProfileSongRowHolder *holder : std::as_const(m_holders))
-        holder->deleteLater();
-    m_holders.clear();
-    for (int i = 0; i < m_lists.size(); ++i)
+    // One holder per list place: a holder reads its list by place, so the
+    // places that stay keep theirs and the lists shown there stay as drawn.
+    while (m_holders.size() > m_lists.size())
+        m_holders.takeLast()->deleteLater();
+    for (int i = int(m_holders.size()); i < m_lists.size(); ++i)
         m_holders.append(new ProfileSongRowHolder(this, i));
     Q_EMIT musicChanged();
 }

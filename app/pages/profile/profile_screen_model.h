@@ -8,6 +8,7 @@
 
 #include "common/models/profile_values.h"
 #include "components/shared/music/song_row_holder.h"
+#include "pages/profile/profile_music_lists_model.h"
 #include "pages/profile/profile_screen_rows.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
@@ -74,6 +75,8 @@ class ProfileScreenModel : public FFModel {
     Q_PROPERTY(bool playBusy READ playBusy NOTIFY changed)
     Q_PROPERTY(bool saveBusy READ saveBusy NOTIFY changed)
     Q_PROPERTY(QList<ProfileMusicListRow> musicLists READ musicLists NOTIFY musicChanged)
+    // The same lists for the view, changed in place as the music is read again.
+    Q_PROPERTY(ProfileMusicListsModel *musicListModel READ musicListModel CONSTANT)
     Q_PROPERTY(QList<ProfileAboutEntry> aboutEntries READ aboutEntries NOTIFY changed)
     // Every stored entry in its stored order, empty ones too; none when the
     // about details hold no links object with an entry.
@@ -129,6 +132,7 @@ public:
     bool playBusy() const { return m_playBusy; }
     bool saveBusy() const { return m_saveBusy; }
     QList<ProfileMusicListRow> musicLists() const;
+    ProfileMusicListsModel *musicListModel() { return &m_musicListModel; }
     QList<ProfileAboutEntry> aboutEntries() const;
     QList<ProfileSocialLinkRow> socialLinks() const;
     QList<ProfileLinkRow> tabLinks() const;
@@ -293,5 +297,7 @@ private:
     QList<MusicList> m_lists;
     // The albums whose play this page started and is waiting for.
     QSet<QString> m_albumsStarting;
+    // One holder per list place, kept while the place is.
     QList<ProfileSongRowHolder *> m_holders;
+    ProfileMusicListsModel m_musicListModel{this};
 };

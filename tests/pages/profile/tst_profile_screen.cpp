@@ -13,6 +13,7 @@
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "ff/window_metrics.h"
 #include "pages/profile/album_details_model.h"
+#include "pages/profile/profile_music_lists_model.h"
 #include "pages/profile/profile_screen_model.h"
 #include "support/api_test_support.h"
 #include "support/media_test_support.h"
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -63,6 +65,31 @@ QJsonObject music()
             {"albums", QJsonArray{QJsonObject{{"title", "Seven"},
                                               {"entity", QJsonObject{{"type", "album"}, {"id", 7}, {"is_own_album", true},
                                                                      {"songs", QJsonArray{song(4, "Four"), song(5, "Five")}}}}}}}};
+}
+
+// The music() reply with one more track in album 7.
+QJsonObject musicWithTrack(int id, const QString &title)
+{
+    QJsonObject reply = music();
+    QJsonArray albums = reply.value("albums").toArray();
+    QJsonObject album = albums.at(0).toObject();
+    QJsonObject entity = album.value("entity").toObject();
+    QJsonArray songs = entity.value("songs").toArray();
+    songs.append(song(id, title));
+    entity.insert("songs", songs);
+    album.insert("entity", entity);
+    albums.replace(0, album);
+    reply.insert("albums", albums);
+    return reply;
+}
+
+ProfileMusicListRow listRow(const QString &header, const QString &albumId, const QString &title = QString())
+{
+    ProfileMusicListRow row;
+    row.header = header;
+    row.albumId = albumId;
+    row.title = title;
+    return row;
 }
 
 QStringList idsOf(const ProfileScreenModel &page, int list)
@@ -876,6 +903,142 @@ private Q_SLOTS:
         QVERIFY(!testsupport::findItem(page, "profileGallery_photosCardDelete_0"));
         QCOMPARE(testsupport::findItem(page, "profilePlayIcon")->property("name").toString(), "ri-play-fill");
         QCOMPARE(testsupport::findItem(page, "profileStreams")->property("text").toString(), "1,200 total streams");
+        QVERIFY2(m_harness->messages().isEmpty(), qPrintable(m_harness->messages().join('\n')));
+        delete page;
+    }
+
+    // A new reading of the music changes the lists in place: a list that
+    // comes again keeps its row, one that changed is told so, new ones come
+    // in, moved ones move and gone ones leave.
+    void theListsChangeInPlace_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("changed");
+        QTest::newRow("the same again") << QStringList{"singles/0", "album/7", "album/8"}
+                                        << QStringList{"singles/0", "album/7", "album/8"} << QStringList{};
+        QTest::newRow("one album renamed") << QStringList{"singles/0", "album/7", "album/8"}
+                                           << QStringList{"singles/0", "album/7*", "album/8"} << QStringList{"album/7"};
+        QTest::newRow("a new album first") << QStringList{"singles/0", "album/7"}
+                                           << QStringList{"singles/0", "album/9", "album/7"} << QStringList{};
+        QTest::newRow("an album deleted") << QStringList{"singles/0", "album/7", "album/8", "album/9"}
+                                          << QStringList{"singles/0", "album/7", "album/9"} << QStringList{};
+        QTest::newRow("albums swapped") << QStringList{"singles/0", "album/7", "album/8"}
+                                        << QStringList{"singles/0", "album/8", "album/7"} << QStringList{};
+        QTest::newRow("the last album deleted") << QStringList{"singles/0", "album/7"}
+                                                << QStringList{"singles/0", "albums/"} << QStringList{};
+    }
+    void theListsChangeInPlace()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, changed);
+        // "header/id", with a trailing "*" for a new title.
+        const auto rowsOf = [](const QStringList &keys) {
+            QList<ProfileMusicListRow> rows;
+            for (QString key : keys) {
+                const bool renamed = key.endsWith('*');
+                if (renamed)
+                    key.chop(1);
+                rows.append(listRow(key.section('/', 0, 0), key.section('/', 1), renamed ? "New" : "Old"));
+            }
+            return rows;
+        };
+        ProfileMusicListsModel model;
+        model.setRows(rowsOf(before));
+        QList<QPersistentModelIndex> held;
+        for (int i = 0; i < model.rowCount(); ++i)
+            held.append(QPersistentModelIndex(model.index(i)));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        const QList<ProfileMusicListRow> next = rowsOf(after);
+        model.setRows(next);
+        QCOMPARE(model.rows(), next);
+        QCOMPARE(model.count(), next.size());
+        QCOMPARE(resets.count(), 0);
+        // Each list that stayed is still the row it was, now where it stands.
+        for (int i = 0; i < before.size(); ++i) {
+            const qsizetype now = std::find_if(after.cbegin(), after.cend(),
+                                               [&](const QString &key) { return key.startsWith(before.at(i)); })
+                                  - after.cbegin();
+            if (now == after.size()) {
+                QVERIFY(!held.at(i).isValid());
+                continue;
+            }
+            QVERIFY2(held.at(i).isValid(), qPrintable(before.at(i)));
+            QCOMPARE(held.at(i).row(), int(now));
+        }
+        QStringList told;
+        for (const QList<QVariant> &change : std::as_const(changes))
+            told.append(ProfileMusicListsModel::keyOf(model.rows().at(change.at(0).toModelIndex().row())));
+        QCOMPARE(told, changed);
+    }
+
+    // The owner scrolled to an album and reads the music again (as after a
+    // sheet closes): the same music leaves every item drawn where it was and
+    // the page where it was scrolled; a new track in the album adds its row,
+    // the album's head and the other lists staying as drawn.
+    void aReadingAgainKeepsThePageAsDrawn()
+    {
+        servePublic(profileMap("nova-lumen", true));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"listings", QJsonArray{}}}));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 500));
+        QQuickItem *page = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Pages.Profile\nProfileScreenWidget { profileKeyword: \"nova-lumen\" }", QSize(1280, 500));
+        QVERIFY(page);
+        auto *model = page->property("model").value<ProfileScreenModel *>();
+        QVERIFY(model);
+        QTRY_VERIFY(model->hasProfile() && model->lists().size() == 2 && model->about().has_value() && !model->musicLoading()
+                    && !model->profileLoading());
+        QTRY_VERIFY(testsupport::findItem(page, "profileAlbumChangeCover_7") && testsupport::findItem(page, "profileSong_5"));
+        QQuickItem *scroller = testsupport::findItem(page, "profileScroller");
+        QVERIFY(scroller);
+        QQuickWindow *window = page->window();
+        QVERIFY(window);
+        // Laid out as loaded: the gallery's blocks, which stand tall while
+        // their first page loads, gone with their empty pages, and a frame
+        // drawn after every reply came.
+        QTRY_VERIFY(!testsupport::findItem(page, "profileGallery_photos")->isVisible()
+                    && !testsupport::findItem(page, "profileGallery_videos")->isVisible());
+        {
+            QSignalSpy frames(window, &QQuickWindow::beforeSynchronizing);
+            window->requestUpdate();
+            QTRY_VERIFY(frames.count() > 0);
+        }
+        QVERIFY(scroller->property("contentHeight").toReal() > scroller->height() + 200);
+        const qreal bottom = scroller->property("contentHeight").toReal() - scroller->height();
+        scroller->setProperty("contentY", bottom);
+        QCOMPARE(scroller->property("contentY").toReal(), bottom);
+        const QPointer<QQuickItem> change = testsupport::findItem(page, "profileAlbumChangeCover_7");
+        const QPointer<QQuickItem> single = testsupport::findItem(page, "profileSong_1");
+        const QPointer<QQuickItem> track = testsupport::findItem(page, "profileSong_5");
+        const auto musicRequests = [&] {
+            int n = 0;
+            for (const RecordedRequest &r : m_platform.requests())
+                n += r.path == pathOf(MusicEndpoints::getUserMusic());
+            return n;
+        };
+        // Reads the music again and waits for a frame drawn after it came.
+        const auto readAgain = [&] {
+            const int asked = musicRequests();
+            model->refreshMusic();
+            if (!QTest::qWaitFor([&] { return musicRequests() > asked && !model->musicLoading(); }, 15000))
+                return false;
+            QSignalSpy frames(window, &QQuickWindow::beforeSynchronizing);
+            return QTest::qWaitFor([&] { return frames.count() > 0; }, 15000);
+        };
+
+        QVERIFY(readAgain());
+        QCOMPARE(scroller->property("contentY").toReal(), bottom);
+        QVERIFY(change && single && track);
+
+        m_platform.on("GET", pathOf(MusicEndpoints::getUserMusic()), ScriptedReply::json(musicWithTrack(6, "Six")));
+        QVERIFY(readAgain());
+        QTRY_VERIFY(testsupport::findItem(page, "profileSong_6"));
+        QVERIFY(change && single);
+        QVERIFY(testsupport::findItem(page, "profileAlbumTrackLine_7")->property("text").toString().startsWith("3 tracks"));
+        QCOMPARE(scroller->property("contentY").toReal(), bottom);
         QVERIFY2(m_harness->messages().isEmpty(), qPrintable(m_harness->messages().join('\n')));
         delete page;
     }
