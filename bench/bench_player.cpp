@@ -49,7 +49,9 @@ QByteArray wav(double seconds, int rate = 22050)
 }
 
 // Milliseconds from the play command to the first position after 0; -1 when
-// none came within 10 s.
+// none came within two minutes (a bound, not a pace: on a machine busy with
+// other work the first position has taken over 10 s, and the figure then
+// says so).
 double timeToFirstPosition(const QJsonObject &song)
 {
     WindowsAudioPlayer &player = WindowsAudioPlayer::instance();
@@ -63,7 +65,7 @@ double timeToFirstPosition(const QJsonObject &song)
                                                                loop.quit();
                                                            }
                                                        });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     clock.start();
     QCoro::waitFor(PlayerActions::playSongOnList(QJsonValue(), QJsonValue(), QStringLiteral("playQueue"),
                                                  PlayerTestPlatform::item(song)));

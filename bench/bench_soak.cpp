@@ -81,7 +81,8 @@ using testsupport::findLastItem;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+// A bound, not a pace: a loaded machine is slow, a broken step never ends.
+constexpr int kWaitMs = 60000;
 
 // The process's memory as the kernel and the allocator see it, in KiB.
 struct MemorySample {
