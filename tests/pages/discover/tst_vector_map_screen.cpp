@@ -178,11 +178,15 @@ private slots:
         QCOMPARE(model->title(), QStringLiteral("Artists Map"));
         QVERIFY(!model->showEmptyState());
         vectorMapSettle();
-        // The list toggle and "Filter" show once each, under the map.
-        QCOMPARE(vectorMapCount(page, [](QQuickItem *i) { return i->objectName() == QLatin1String("gridListToggleBox"); }), 1);
+        // With songs to play, the list toggle and "Filter" stand in the header
+        // beside the play button and again under the map; the map icon goes.
+        QCOMPARE(vectorMapCount(page, [](QQuickItem *i) { return i->objectName() == QLatin1String("gridListToggleBox"); }), 2);
         QCOMPARE(vectorMapCount(page, [](QQuickItem *i) { return i->property("label").toString() == QLatin1String("Filter"); }),
-                 1);
+                 2);
+        QVERIFY(findItem(page, "vectorMapHeaderButtons")->isVisible());
         QVERIFY(findItem(page, "vectorMapPlayButton")->isVisible());
+        QCOMPARE(vectorMapCount(page, [](QQuickItem *i) { return i->property("name").toString() == QLatin1String("material-map"); }),
+                 0);
         CHECK_NO_MESSAGES(*m_harness);
     }
 
@@ -209,13 +213,21 @@ private slots:
 
     void pointInTheSeaSelectsNothing()
     {
-        VectorMapScreenModel *model = open(800, "preselectedRegionLatLngJSON: ({latitude: 50.0, longitude: 50.0})");
+        QQuickItem *page = nullptr;
+        VectorMapScreenModel *model =
+            open(800, "preselectedRegionLatLngJSON: ({latitude: 50.0, longitude: 50.0})", &page);
         QTRY_VERIFY(model->mapView() && model->mapView()->isReady());
         QTRY_VERIFY(!model->geoJsonLoading());
         vectorMapSettle();
         QVERIFY(model->locationName().isEmpty());
         QCOMPARE(m_platform.requestCount(MapRoutes::kListings), 0);
         QVERIFY(model->showEmptyState());
+        // Nothing to play: the header holds the map icon alone; the filters
+        // row under the map keeps its toggle and "Filter".
+        QVERIFY(!findItem(page, "vectorMapHeaderButtons")->isVisible());
+        QCOMPARE(vectorMapCount(page, [](QQuickItem *i) { return i->property("name").toString() == QLatin1String("material-map"); }),
+                 1);
+        QVERIFY(findItem(page, "vectorMapFilterButton")->isVisible());
         CHECK_NO_MESSAGES(*m_harness);
     }
 

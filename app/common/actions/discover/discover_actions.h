@@ -62,7 +62,6 @@ public:
     bool searchPending() const;
     // The pending search goes (the discover screen closes, the user logs out).
     void cancelPendingSearch();
-    // The paths looked up so far are asked for again (the user logs out).
 
     // One page of listings into DiscoverState.
     QCoro::Task<void> getDiscoverListingsData(DiscoverScreenModel *discoverModel = nullptr,

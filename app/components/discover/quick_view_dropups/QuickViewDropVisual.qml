@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -95,12 +96,18 @@ Item {
             property vector4d crop: Qt.vector4d(0, 0, 1, 1)
             fragmentShader: "qrc:/ondrix/kit/shaders/rounded_image.frag.qsb"
         }
-        sourceComponent: InlineVideoPreview {
+        sourceComponent: CustomVideoPlayerWidget {
             id: preview
-            // The loader's parent: the visual this preview plays.
+            // The loader's parent: the visual this player plays.
             readonly property QuickViewDropVisual dropVisual: preview.parent ? preview.parent.parent as QuickViewDropVisual : null
             objectName: "videoPreview"
-            source: preview.dropVisual?.source ?? ""
+            videoUrl: preview.dropVisual?.source ?? ""
+            // The window's size, cropped to the box.
+            videoWidth: Window.window ? Window.width : null
+            videoHeight: Window.window ? Window.height : null
+            autoplay: true
+            looping: true
+            coverFit: true
             paused: preview.dropVisual?.paused ?? true
         }
     }

@@ -1,7 +1,5 @@
 #include "components/discover/quick_view_dropups/single_album_view_dropup_model.h"
 
-#include "common/utils/snack_bar_helper.h"
-#include "common/actions/api/global_api_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
@@ -21,25 +19,9 @@ DropupWidget SingleAlbumViewDropupModel::widget(const QJsonObject &listing, cons
                                         {QStringLiteral("deletedCallback"), deleted}});
 }
 
-std::optional<bool> SingleAlbumViewDropupModel::collectionQueued() const
-{
-    const QJsonArray ids = entitySongIds().toArray();
-    return !ids.isEmpty() && MediaPlayerBridge::areAllSongsInPlayQueue(ids);
-}
+std::optional<bool> SingleAlbumViewDropupModel::collectionQueued() const { return entitySongsQueued(); }
 
-QCoro::Task<void> SingleAlbumViewDropupModel::queueCollection()
-{
-    QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
-    const QJsonValue songIds = entitySongIds();
-    if (songIds.isArray() && songIds.toArray().isEmpty()) {
-        // Nothing to queue or unqueue: no request, and no "Success".
-        SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("This album has no songs yet"));
-    } else if (collectionQueued().value_or(false)) {
-        co_await GlobalAPIActions::removeSongsFromPlayQueue(context, songIds.toArray());
-    } else {
-        co_await GlobalAPIActions::addItemToPlayQueue(context, entityId(), entity(), entityType(), listing());
-    }
-}
+QCoro::Task<void> SingleAlbumViewDropupModel::queueCollection() { co_await toggleEntityInPlayQueue(); }
 
 QCoro::Task<void> SingleAlbumViewDropupModel::runAction(QString key)
 {

@@ -24,8 +24,8 @@ public:
     void tapCover() override { tapSubtitle(); }
 
 protected:
-    // Every one of a non-empty "song_ids" is in the user's play queue. An
-    // album that lists no songs has nothing queued and nothing to remove.
+    // Every one of "song_ids" is in the user's play queue (an empty list
+    // too); an album without the key only adds.
     std::optional<bool> collectionQueued() const override;
     QCoro::Task<void> queueCollection() override;
     QCoro::Task<void> runAction(QString key) override;

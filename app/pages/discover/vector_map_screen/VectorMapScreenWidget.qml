@@ -92,11 +92,23 @@ CustomPageScaffold {
                             font.pixelSize: 13
                         }
                     }
-                    // The list toggle and "Filter" stand once, in the filters row
-                    // under the map; the header keeps the play button.
                     Row {
+                        objectName: "vectorMapHeaderButtons"
                         visible: screenModel.playableCount > 0
                         spacing: 12
+                        GridListToggleButtonItemWidget {
+                            objectName: "vectorMapHeaderListToggle"
+                            anchors.verticalCenter: parent.verticalCenter
+                            isListView: screenModel.isListViewSelected
+                            onToggle: screenModel.toggleListingsViewStyle()
+                        }
+                        MapHeaderButtonWidget {
+                            objectName: "vectorMapHeaderFilterButton"
+                            anchors.verticalCenter: parent.verticalCenter
+                            icon: "material-tune"
+                            label: "Filter"
+                            onClicked: screenModel.openFiltersDropup()
+                        }
                         Rectangle {
                             objectName: "vectorMapPlayButton"
                             width: 45

@@ -228,9 +228,10 @@ private Q_SLOTS:
                            "Delete album"};
         QTest::newRow("album without music") << "album" << qint64(951) << lena << "noMusic"
             << QStringList{"Like album", "Review", "Save to playlist", "Add to play queue", "Share"};
-        // Nothing of an album without songs is in the queue.
+        // Every one of no songs is in the queue.
         QTest::newRow("album with an empty song list") << "album" << qint64(951) << lena << "emptySongIds"
-            << QStringList{"Play album", "Like album", "Review", "Save to playlist", "Add to play queue", "Share"};
+            << QStringList{"Play album", "Like album", "Review", "Save to playlist", "Remove from play queue",
+                           "Share"};
         QTest::newRow("playlist, owner") << "playlist" << qint64(961) << lena << ""
             << QStringList{"Play playlist", "Like playlist", "Reviews", "Save to playlist", "Add to play queue", "Share",
                            "Delete playlist"};
@@ -381,6 +382,35 @@ private Q_SLOTS:
         QCOMPARE(m_platform.lastRequest(kQuickViewRemoveSongs).fieldValues("songids"), QStringList{"901"});
     }
 
+    // An album whose song list is empty asks to take its no songs out of the
+    // queue, with an empty list; without a song list it only adds.
+    void albumWithoutSongsToTakeOut_data()
+    {
+        QTest::addColumn<QJsonValue>("songIds");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("empty list") << QJsonValue(QJsonArray()) << "Remove from play queue" << kQuickViewRemoveSongs;
+        QTest::newRow("no list") << QJsonValue(QJsonValue::Undefined) << "Add to play queue" << kQuickViewAddToQueue;
+    }
+    void albumWithoutSongsToTakeOut()
+    {
+        QFETCH(QJsonValue, songIds);
+        QFETCH(QString, label);
+        QFETCH(QString, route);
+        m_platform.clearRequests();
+        const QJsonObject album = quickViewWithEntity(m_media.album(951, "lena-listener"), "song_ids", songIds);
+        QVERIFY(open<SingleAlbumViewDropupModel>(widgetFor("album", album)));
+        QCOMPARE(rowLabel("playQueue"), label);
+        tap("playQueue");
+        QVERIFY(m_platform.waitForRequest(route));
+        if (route == kQuickViewRemoveSongs) {
+            QVERIFY(m_platform.lastRequest(route).fieldValues("songids").isEmpty());
+            QTRY_COMPARE(m_toasts.last().message, QStringLiteral("Removed from play queue"));
+        }
+        QCOMPARE(m_platform.requestCount(route == kQuickViewRemoveSongs ? kQuickViewAddToQueue : kQuickViewRemoveSongs),
+                 0);
+    }
+
     // Playlists and profiles only ever add: their row keeps its label.
     void queueRowThatOnlyAdds_data()
     {
@@ -407,8 +437,7 @@ private Q_SLOTS:
 
     // ---- what was mended ----
 
-    // Addresses from a listing: an album without songs sends nothing and
-    // says no "Success"; a drop's video plays from an absolute address; links
+    // Addresses from a listing: a drop's video plays from an absolute address; links
     // and visuals of a scheme other than http(s) are never used.
     void mends_data()
     {
@@ -416,9 +445,6 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("listing");
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("expected");
-        QJsonObject album = m_media.album(951, "lena-listener");
-        QTest::newRow("album without songs: nothing sent") << "album"
-            << quickViewWithEntity(album, "song_ids", QJsonArray()) << "playQueue" << "This album has no songs yet";
         QJsonObject song = m_media.song(901, "lena-listener");
         QTest::newRow("song link of another scheme: not copied") << "song"
             << quickViewWithEntity(song, "absolute_url", "javascript:alert(1)") << "copyLink"
