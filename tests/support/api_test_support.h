@@ -71,6 +71,10 @@ inline void resetSession(FakePlatform &platform)
 {
     // A logout that a previous case started runs to its end first.
     QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+    // The previous case's session ends here, as a logout ends one: a request
+    // it left reading the token finds it gone, and is not the next case's to
+    // end (else its logout cancels that case's requests and clears its tokens).
+    SessionState::bumpGeneration();
     QCoro::waitFor(SecureStorageService::clearAllData());
     AppState::instance().setDeviceHasInternetConnection(true);
     platform.clearRequests();
