@@ -39,6 +39,7 @@ constexpr Entry kEntries[] = {
     // Media actions and reviews.
     {"ri-play-fill", Icons::kRemixFamily, 0xF00A},
     {"ri-pause-fill", Icons::kRemixFamily, 0xEFD7},
+    {"ri-pause-line", Icons::kRemixFamily, 0xEFD8},
     {"ri-heart-fill", Icons::kRemixFamily, 0xEE0E},
     {"ri-heart-line", Icons::kRemixFamily, 0xEE0F},
     {"ri-chat-quote-line", Icons::kRemixFamily, 0xEB6B},

@@ -280,6 +280,48 @@ private Q_SLOTS:
         QCOMPARE(shown, labels);
     }
 
+    // The common rows' glyphs, as the platform's sheets draw them.
+    void rowIcons_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("viewer");
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QStringList>("icons");
+        const QString lena = "lena-listener";
+        const QString omar = "omar-artist";
+        // play, like, reviews, save to playlist, play queue, share (, delete)
+        QTest::newRow("playlist, owner") << "playlist" << qint64(961) << lena << ""
+            << QStringList{"ri-play-fill", "ri-heart-line", "ri-chat-1-line", "ri-play-list-line", "ri-play-list-add-line",
+                           "material-share", "material-close"};
+        QTest::newRow("album, owner") << "album" << qint64(951) << omar << ""
+            << QStringList{"ri-play-fill", "ri-heart-line", "ri-chat-1-line", "ri-play-list-line", "ri-play-list-add-line",
+                           "ri-share-line", "material-close"};
+        QTest::newRow("album, all queued") << "album" << qint64(951) << lena << "emptySongIds"
+            << QStringList{"ri-play-fill", "ri-heart-line", "ri-chat-1-line", "ri-play-list-line", "ri-close-line",
+                           "ri-share-line"};
+        QTest::newRow("profile") << "profile" << MediaPlatform::kOmarProfile << lena << ""
+            << QStringList{"ri-play-fill", "ri-heart-line", "ri-chat-1-line", "ri-play-list-line", "ri-play-list-add-line",
+                           "ri-share-line"};
+    }
+    void rowIcons()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, id);
+        QFETCH(QString, viewer);
+        QFETCH(QString, variant);
+        QFETCH(QStringList, icons);
+        QJsonObject listing = listingFor(kind, id, viewer);
+        if (variant == "emptySongIds")
+            listing = quickViewWithEntity(listing, "song_ids", QJsonArray());
+        auto *model = open<MediaActionsDropupModel>(widgetFor(kind, listing));
+        QVERIFY(model);
+        QStringList shown;
+        for (const QString &key : model->rowKeys())
+            shown << (rowItem(key) ? rowItem(key)->property("iconName").toString() : QString());
+        QCOMPARE(shown, icons);
+    }
+
     // ---- likes ----
 
     void likeFollowsTheReply_data()
@@ -812,7 +854,7 @@ private Q_SLOTS:
         player.setListenId(ListenId::fromJson(55));
         player.setIsPlaying(true);
         QVERIFY(open<MediaActionsDropupModel>(widgetFor(kind, listingFor(kind, id, "lena-listener"))));
-        QCOMPARE(rowItem("play")->property("iconName").toString(), QStringLiteral("ri-pause-fill"));
+        QCOMPARE(rowItem("play")->property("iconName").toString(), QStringLiteral("ri-pause-line"));
         if (kind == "song")
             QCOMPARE(rowLabel("play"), QStringLiteral("Pause song"));
         tap("play");

@@ -96,19 +96,22 @@ QList<MediaActionRow> collectionRows(Collection kind, const QJsonObject &entity,
     if (MediaSheet::isTrue(entity, QStringLiteral("has_music"))) {
         const bool playing = MediaPlayerBridge::isPlayingEntity(type, entity.value(QLatin1String("id")));
         rows.append({QStringLiteral("play"), kind == Collection::Profile ? QStringLiteral("Play") : QStringLiteral("Play ") + type,
-                     playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")});
+                     playing ? QStringLiteral("ri-pause-line") : QStringLiteral("ri-play-fill")});
     }
     rows.append({QStringLiteral("like"), (state.liked ? QStringLiteral("Unlike ") : QStringLiteral("Like ")) + type,
                  state.liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")});
     rows.append({QStringLiteral("reviews"), state.own ? QStringLiteral("Reviews") : QStringLiteral("Review"),
-                 QStringLiteral("ri-chat-quote-line")});
-    rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22});
+                 QStringLiteral("ri-chat-1-line")});
+    rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-line"), 22});
     const bool queued = state.queued.value_or(false);
     rows.append({QStringLiteral("playQueue"), queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
-                 queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
-    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
+                 queued ? QStringLiteral("ri-close-line") : QStringLiteral("ri-play-list-add-line"), 22});
+    // The playlist's share is Material's; the others' share glyph is not in
+    // the bundled Ionicons, so theirs is Remix's.
+    rows.append({QStringLiteral("share"), QStringLiteral("Share"),
+                 kind == Collection::Playlist ? QStringLiteral("material-share") : QStringLiteral("ri-share-line")});
     if (state.own && kind != Collection::Profile)
-        rows.append({QStringLiteral("delete"), QStringLiteral("Delete ") + type, QStringLiteral("ri-close-line")});
+        rows.append({QStringLiteral("delete"), QStringLiteral("Delete ") + type, QStringLiteral("material-close")});
     return rows;
 }
 
@@ -118,18 +121,18 @@ QList<MediaActionRow> songRows(const QJsonObject &entity, const SongState &state
     const bool playing = MediaPlayerBridge::isPlayingSong(id);
     QList<MediaActionRow> rows{
         {QStringLiteral("play"), (playing ? QStringLiteral("Pause") : QStringLiteral("Play")) + QStringLiteral(" song"),
-         playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")},
+         playing ? QStringLiteral("ri-pause-line") : QStringLiteral("ri-play-fill")},
         {QStringLiteral("like"), (state.liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" song"),
          state.liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")},
         {QStringLiteral("reviews"), state.own ? QStringLiteral("Reviews") : QStringLiteral("Review"),
-         QStringLiteral("ri-chat-quote-line")},
-        {QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22},
+         QStringLiteral("ri-chat-1-line")},
+        {QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-line"), 22},
     };
     if (state.queueRow) {
         const bool queued = MediaPlayerBridge::isSongInPlayQueue(id);
         rows.append({QStringLiteral("playQueue"),
                      queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
-                     queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
+                     queued ? QStringLiteral("ri-close-line") : QStringLiteral("ri-play-list-add-line"), 22});
     }
     if (state.own) {
         rows.append({QStringLiteral("promote"), QStringLiteral("Promote song"), QStringLiteral("ri-bar-chart-line")});
@@ -149,7 +152,7 @@ QList<MediaActionRow> songRows(const QJsonObject &entity, const SongState &state
     if (state.fullSheet && state.others)
         rows.append({QStringLiteral("report"), QStringLiteral("Report song"), QStringLiteral("ri-flag-line")});
     if (state.own)
-        rows.append({QStringLiteral("delete"), QStringLiteral("Delete song"), QStringLiteral("ri-close-line")});
+        rows.append({QStringLiteral("delete"), QStringLiteral("Delete song"), QStringLiteral("material-close")});
     return rows;
 }
 

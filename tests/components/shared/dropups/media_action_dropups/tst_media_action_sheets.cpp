@@ -473,7 +473,7 @@ private Q_SLOTS:
         QVERIFY(open<MediaActionsDropupModel>(kind == "song"    ? SongActionsDropupModel::widget(listing)
                                               : kind == "album" ? AlbumActionsDropupModel::widget(listing)
                                                                 : ProfileActionsDropupModel::widget(listing)));
-        QCOMPARE(rowItem("play")->property("iconName").toString(), QStringLiteral("ri-pause-fill"));
+        QCOMPARE(rowItem("play")->property("iconName").toString(), QStringLiteral("ri-pause-line"));
         if (kind == "song")
             QCOMPARE(rowLabel("play"), QStringLiteral("Pause song"));
         tap("play");
