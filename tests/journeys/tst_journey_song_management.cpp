@@ -246,6 +246,32 @@ private Q_SLOTS:
         QVERIFY2(back(QStringLiteral("personSearchField")), qPrintable(f.error()));
     }
 
+    // The search's results stay up while the keyboard walks onto them, take
+    // Enter on a person, and go with the focus.
+    void anArtistIsPickedFromTheSearchByKeyboard()
+    {
+        QVERIFY2(openOwnerScreen(QStringLiteral("metadata"), QStringLiteral("/SongMetadataScreen")), qPrintable(f.error()));
+        QQuickItem *search = f.waitForShown(QStringLiteral("personSearchField"));
+        QVERIFY2(search, qPrintable(f.error()));
+        QVERIFY2(f.click(search), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return search->hasActiveFocus(); }, QStringLiteral("the search taking the focus")),
+                 qPrintable(f.error()));
+        f.type(QStringLiteral("Sam"));
+        QQuickItem *result = f.waitForShown(QStringLiteral("personResult"));
+        QVERIFY2(result, qPrintable(f.error()));
+        const int before = metadataSaves();
+        f.key(Qt::Key_Tab);
+        QVERIFY2(f.waitFor([&] { return result->hasActiveFocus() && result->isVisible(); },
+                           QStringLiteral("the result taking the focus")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return metadataSaves() > before; }, QStringLiteral("the artist saved")), qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(kMetadata).field(QStringLiteral("artist_profile_id")), QStringLiteral("103"));
+        QVERIFY2(f.waitForGone(QStringLiteral("personResults")), qPrintable(f.error()));
+        QCOMPARE(search->property("text").toString(), QString());
+        QVERIFY2(back(QStringLiteral("personSearchField")), qPrintable(f.error()));
+    }
+
     void theReleaseDateIsPickedByKeyboard()
     {
         QVERIFY2(openOwnerScreen(QStringLiteral("metadata"), QStringLiteral("/SongMetadataScreen")), qPrintable(f.error()));

@@ -16,6 +16,8 @@ Item {
     property real padding: 20
     property real contentSpacing: 0
     property color backgroundColor: FFTheme.primaryBackground
+    // The box's corners; a sheet shown at a window edge may round others.
+    property var radii: ({ "topLeft": 32, "topRight": 32 })
     // A tap on the sheet outside its controls takes the focus off its fields.
     property bool tapTakesFocus: false
 
@@ -43,7 +45,7 @@ Item {
             objectName: "sheetFrameBackground"
             anchors.fill: parent
             color: root.backgroundColor
-            radii: ({ "topLeft": 32, "topRight": 32 })
+            radii: root.radii
             borderColor: FFTheme.dropupBackground
             borderWidth: 1
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // "Choose Source" for an image pick: the gallery only. Closes with the
@@ -13,10 +14,21 @@ Item {
     readonly property alias galleryOption: gallery
 
     Component { id: ownModel; UploadOptionSelectionModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "UploadOptionSelectionModel") ?? ownModel.createObject(root)
+    // On a side sheet (at the window's right edge) the box takes the panel's
+    // shape: its left corners rounded, those against the edge square.
+    property real sideCornerRadius: -1
+    Component.onCompleted: {
+        if (!model)
+            model = FFModels.providedModel(root, "UploadOptionSelectionModel") ?? ownModel.createObject(root)
+        const route = Dropup.route()
+        if (route && route.sideSheet)
+            sideCornerRadius = route.cornerRadius
+    }
 
     DropupSheetFrame {
         backgroundColor: root.backgroundColor
+        radii: root.sideCornerRadius < 0 ? ({ "topLeft": 32, "topRight": 32 })
+                                         : ({ "topLeft": root.sideCornerRadius, "bottomLeft": root.sideCornerRadius })
         FFText {
             objectName: "chooseSourceTitle"
             width: parent.width

@@ -298,7 +298,22 @@ private Q_SLOTS:
         }(m_window, &done, &picked);
         QTRY_VERIFY(content());
         QCOMPARE(content()->property("galleryOption").value<QQuickItem *>() != nullptr, true);
-        QCOMPARE(item(QStringLiteral("sheetFrameBackground"))->property("color").value<QColor>(), QColor(0x30, 0x30, 0x30));
+        QQuickItem *frame = item(QStringLiteral("sheetFrameBackground"));
+        QCOMPARE(frame->property("color").value<QColor>(), QColor(0x30, 0x30, 0x30));
+        // A side sheet of 30% of the window each way, its left corners rounded by
+        // 28 and those at the window's edge square; a bottom sheet rounds its top.
+        const bool side = SheetPresenter::instance().top()->isSideSheet();
+        QCOMPARE(side, width >= 1080);
+        const QList<double> corners{frame->property("tl").toDouble(), frame->property("tr").toDouble(),
+                                    frame->property("bl").toDouble(), frame->property("br").toDouble()};
+        QCOMPARE(corners, side ? (QList<double>{28, 0, 28, 0}) : (QList<double>{32, 32, 0, 0}));
+        if (side) {
+            QQuickItem *sidePanel = item(QStringLiteral("sheetPanel"));
+            QCOMPARE(sidePanel->width(), 0.3 * m_window->width());
+            QCOMPARE(sidePanel->height(), 0.3 * m_window->height());
+            QCOMPARE(frame->width(), sidePanel->width());
+            QCOMPARE(frame->height(), sidePanel->height());
+        }
         QVERIFY(findLastItem(m_window->contentItem(), "chooseSourceTitle"));
         QCOMPARE(findLastItem(m_window->contentItem(), "chooseSourceTitle")->property("text").toString(), QStringLiteral("Choose Source"));
         if (width < 1080)

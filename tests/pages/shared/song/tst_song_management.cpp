@@ -510,6 +510,8 @@ private Q_SLOTS:
                                                 QJsonObject{{"id", 105}, {"name", "Lee"}, {"img_path", full}}}}}));
         QQuickItem *field = testsupport::findItem(m_page, "personSearchField");
         QVERIFY(field);
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
         field->setProperty("text", QStringLiteral("e"));
         model->searchPeople(QStringLiteral("e"));
         firePending();
@@ -531,6 +533,81 @@ private Q_SLOTS:
         QCOMPARE(saves().at(0).field("artist_profile_id"), QStringLiteral("105"));
         QTRY_COMPARE(findItems(m_page, "personResult").size(), 0);
         QCOMPARE(field->property("text").toString(), QString());
+    }
+
+    // The results box shows while the search field has the focus and while
+    // the keyboard is on one of its rows; what is picked in it, by a click
+    // or by Tab and Enter, is saved, and the box goes with the focus.
+    void theResultsFollowTheSearchFocus_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("a click on a result") << "click" << "e" << "artist_profile_id" << "105";
+        QTest::newRow("Tab and Enter on a result") << "keys" << "e" << "artist_profile_id" << "105";
+        QTest::newRow("a click on add anyway") << "add" << " Zed " << "addToArtists" << "Zed";
+        QTest::newRow("Tab and Enter on add anyway") << "addKeys" << " Zed " << "addToArtists" << "Zed";
+    }
+    void theResultsFollowTheSearchFocus()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QFETCH(QString, sent);
+        SongMetadataScreenModel *model = showMetadata();
+        QVERIFY(model);
+        const bool found = !how.startsWith(QLatin1String("add"));
+        m_platform.on("GET", QStringLiteral("/api/v1/dashboard/music/searched-persons"),
+                      ScriptedReply::json(QJsonObject{
+                          {"success", true},
+                          {"people", found ? QJsonArray{QJsonObject{{"id", 104}, {"name", "Ivy Marsh"}, {"img_path", ""}},
+                                                        QJsonObject{{"id", 105}, {"name", "Lee"}, {"img_path", ""}}}
+                                           : QJsonArray{}}}));
+        QQuickWindow *window = m_sheets->window();
+        QQuickItem *search = testsupport::findItem(m_page, "personSearchField");
+        QQuickItem *results = testsupport::findItem(m_page, "personResults");
+        QVERIFY(search && results);
+        QVERIFY(!results->isVisible());
+        search->forceActiveFocus();
+        QTRY_VERIFY(search->hasActiveFocus());
+        QTRY_VERIFY(results->isVisible());
+        for (const QChar c : typed)
+            QTest::keyClick(window, c.toLatin1());
+        firePending();
+        QTRY_VERIFY(!model->searching());
+        QTRY_COMPARE(findItems(m_page, "personResult").size(), found ? 2 : 0);
+        // Enter lets go of the field: the box goes, and comes back with the focus.
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!results->isVisible());
+        search->forceActiveFocus();
+        QTRY_VERIFY(results->isVisible());
+        QCOMPARE(findItems(m_page, "personResult").size(), found ? 2 : 0);
+        QQuickItem *target = found ? findItems(m_page, "personResult").at(1)
+                                   : testsupport::findItem(m_page, "addTypedArtistButton");
+        QVERIFY(target && target->isVisible());
+        if (how == QLatin1String("keys") || how == QLatin1String("addKeys")) {
+            // The focus on the target or on the control inside it.
+            const auto onTarget = [&] {
+                QQuickItem *i = window->activeFocusItem();
+                while (i && i != target)
+                    i = i->parentItem();
+                return i == target;
+            };
+            for (int i = 0; i < 8 && !onTarget(); ++i) {
+                QTest::keyClick(window, Qt::Key_Tab);
+                QVERIFY(results->isVisible());
+            }
+            QVERIFY(onTarget());
+            QTest::keyClick(window, Qt::Key_Return);
+        } else {
+            m_sheets->click(target);
+        }
+        QTRY_COMPARE(saves().size(), 1);
+        QCOMPARE(saves().at(0).field(field), sent);
+        QTRY_VERIFY(!results->isVisible());
+        QVERIFY(!search->hasActiveFocus());
+        QCOMPARE(search->property("text").toString(), QString());
     }
 
     // Removing from the screen asks first; the song's own artist offers no removal.

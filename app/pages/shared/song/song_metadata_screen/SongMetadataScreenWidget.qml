@@ -42,6 +42,15 @@ CustomPageScaffold {
         activeFocusOnTab: false
     }
 
+    // Whether the window's focus is on `item` or inside it.
+    function holdsFocus(item: Item): bool {
+        for (let focused = page.Window.activeFocusItem; focused; focused = focused.parent) {
+            if (focused === item)
+                return true
+        }
+        return false
+    }
+
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
     readonly property var labelStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
                                                             { "fontSize": 14, "color": FFTheme.secondaryText })
@@ -172,15 +181,17 @@ CustomPageScaffold {
                         }
                     }
                     SongMetadataColumn {
+                        id: personResults
                         objectName: "personResults"
                         screen: screenModel
                         onPersonPicked: (personId) => {
-                            personSearch.text = ""
                             unfocusNode.forceActiveFocus()
+                            personSearch.text = ""
                             screenModel.pickPerson(personId)
                         }
-                        visible: personSearch.activeFocus || screenModel.searching || screenModel.people.length > 0
-                                 || screenModel.offerTypedArtist
+                        // Shown while the search field has the focus, and while
+                        // the keyboard is on one of its rows, so Tab reaches them.
+                        visible: personSearch.activeFocus || page.holdsFocus(personResults)
                         width: parent.width
                         spacing: 8
                         FFSpinner { visible: screenModel.searching; width: 16; height: 16; strokeWidth: 2 }
@@ -225,10 +236,11 @@ CustomPageScaffold {
                             visible: screenModel.offerTypedArtist
                             text: "Add as artist/collaborator"
                             showLoadingIndicator: false
+                            // The focus goes first: the button hides once the name is taken.
                             action: () => {
+                                unfocusNode.forceActiveFocus()
                                 screenModel.addTypedArtist()
                                 personSearch.text = ""
-                                unfocusNode.forceActiveFocus()
                             }
                         }
                     }
