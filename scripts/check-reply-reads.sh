@@ -123,6 +123,25 @@ def handed_reads(function, depth):
     return keys
 
 
+
+def listed_by(candidates):
+    """The fields the rows a call may be allow a client to read."""
+    listed = set(ALWAYS)
+    for r in candidates:
+        listed.update(t.split(':')[0] for t in reply_tokens(r[4]) if ':' in t)
+    return listed
+
+
+def rest_of_function(lines, i, var):
+    """The function's lines after line i, up to the next reply held in the same name."""
+    rest = []
+    again = re.compile(r'(?:ApiReply|QJsonValue|QJsonObject|auto)\s+' + re.escape(var) + r'\s*[\(=]')
+    for later in lines[i + 1:i + 200]:
+        if later.startswith('}') or again.search(later):
+            break
+        rest.append(later)
+    return '\n'.join(rest)
+
 for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive=True)):
     lines = open(path, encoding='utf-8').read().split('\n')
     FILE_TEXT['current'] = '\n'.join(lines)
@@ -137,17 +156,8 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
         candidates = [r for r in rows[endpoint] if r[0] == method] or rows[endpoint]
         if any(r[4] == '*' for r in candidates):
             continue
-        listed = set(ALWAYS)
-        for r in candidates:
-            listed.update(t.split(':')[0] for t in reply_tokens(r[4]) if ':' in t)
-        # The rest of the function, up to the next reply held in the same name.
-        rest = []
-        again = re.compile(r'(?:ApiReply|QJsonValue|QJsonObject|auto)\s+' + re.escape(var) + r'\s*[\(=]')
-        for later in lines[i + 1:i + 200]:
-            if later.startswith('}') or again.search(later):
-                break
-            rest.append(later)
-        read = call_site_reads(var, '\n'.join(rest), listed)
+        listed = listed_by(candidates)
+        read = call_site_reads(var, rest_of_function(lines, i, var), listed)
         for key in sorted(set(read) - listed):
             rel = os.path.relpath(path, root)
             problems.append(f'{rel}:{i + 1}: {method} {endpoint} reads "{key}", which its row does not list')
@@ -178,16 +188,8 @@ for path in sorted(glob.glob(os.path.join(root, 'app', '**', '*.cpp'), recursive
             candidates += [r for r in rows[endpoint] if r[0] == method] or rows[endpoint]
         if any(r[4] == '*' for r in candidates):
             continue
-        listed = set(ALWAYS)
-        for r in candidates:
-            listed.update(t.split(':')[0] for t in reply_tokens(r[4]) if ':' in t)
-        rest = []
-        again = re.compile(r'(?:ApiReply|QJsonValue|QJsonObject|auto)\s+' + re.escape(var) + r'\s*[\(=]')
-        for later in lines[i + 1:i + 200]:
-            if later.startswith('}') or again.search(later):
-                break
-            rest.append(later)
-        body = '\n'.join(rest)
+        listed = listed_by(candidates)
+        body = rest_of_function(lines, i, var)
         read = call_site_reads(var, body, listed)
         for key_name in re.findall(re.escape(var) + r'\.(?:value|map\(\)\.value)\(\s*([a-z]\w*)\s*\)', body):
             named = re.findall(r'QLatin1String\s+' + re.escape(key_name) + r'\s*\(([^;]+)\);', before)
