@@ -335,8 +335,9 @@ private slots:
         holdReplies(kDiscoverPathLookup);
         actions().getDiscoverListingsData(m_model.get());
         actions().getPlayableDiscoverSongs(m_model.get());
-        // The two loads wait on one lookup.
-        QVERIFY(m_platform.waitForHeld(1));
+        // Each load asks for its own path: both lookups are held before the
+        // search starts, or the later one goes out unheld and lands first.
+        QVERIFY(m_platform.waitForHeld(2));
         m_discover.setShape({});
         state().setLocalDiscoverFiltersModel(DiscoverFiltersModel{.standardFilter = preset("Hottest Today"),
                                                                   .requestInitiatedFromSelectingTab = false});
