@@ -4,8 +4,6 @@
 // the test process's own (see test_registry.h).
 
 #include "common/notifiers/app_state.h"
-#include "common/services/api_requests_under_way.h"
-#include "common/services/api_service.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/session_state.h"
 #include "support/fake_platform.h"
@@ -73,16 +71,6 @@ inline void resetSession(FakePlatform &platform)
 {
     // A logout that a previous case started runs to its end first.
     QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
-    // The previous case's requests end here, and those their endings start:
-    // none is left to read the next case's token store before it signs in.
-    for (int round = 0; round < 20; ++round) {
-        APIService::cancelAllOngoingAPIRequests();
-        QTRY_VERIFY_WITH_TIMEOUT(ApiRequestsUnderWay::count() == 0, 10000);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        if (ApiRequestsUnderWay::count() == 0)
-            break;
-    }
     // The previous case's session ends here, as a logout ends one: a request
     // it left reading the token finds it gone, and is not the next case's to
     // end (else its logout cancels that case's requests and clears its tokens).
