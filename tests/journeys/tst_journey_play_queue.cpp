@@ -34,6 +34,14 @@ private Q_SLOTS:
     void queuePageOpensFromTheLibrary()
     {
         QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")), qPrintable(f.error()));
+        // "Play all" joins the header row once the listings are read, moving the
+        // queue button aside: the click waits for the row in its final place.
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *box = f.shown(QStringLiteral("goToPlayQueueBox"));
+                     QQuickItem *playAll = f.shown(QStringLiteral("playAllArea"));
+                     return box && playAll && box->mapToScene(QPointF(box->width(), 0)).x() <= playAll->mapToScene(QPointF(0, 0)).x();
+                 }, QStringLiteral("the library's header row laid out with \"Play all\"")),
+                 qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("goToPlayQueueBox")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("playQueueScreen")), qPrintable(f.error()));
         // Its first visit lights the first row.
