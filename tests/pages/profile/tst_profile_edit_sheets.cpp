@@ -2,7 +2,8 @@
 // checks and the fields it sends for each account type, the location search
 // that shows only the answer for the current text, the social links sent as
 // the five networks trimmed, an about entry's text sent under its key, the genres and instruments picked only from the
-// platform's names, a report checked then sent as picked and typed, and
+// platform's names, a chip's remove icon taking that chip however soon it is clicked, a report checked then sent as
+// picked and typed, and
 // every sheet drawn in both layouts without warnings.
 #include "common/services/endpoints.h"
 #include "common/utils/ordered_json.h"
