@@ -445,6 +445,49 @@ private Q_SLOTS:
                  qPrintable(f.error()));
     }
 
+    // The owner's genres: a name found by typing part of it and picked by
+    // Enter joins the chips, a chip's remove icon takes one away, and the
+    // page shows the saved names.
+    void theOwnerEditsTheGenres()
+    {
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileAboutEdit_genres")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileAboutEdit_genres")), qPrintable(f.error()));
+        QQuickItem *search = f.waitForShown(QStringLiteral("tagsEditSearch"));
+        QVERIFY2(search, qPrintable(f.error()));
+        QQuickItem *first = f.waitForShown(QStringLiteral("tagsEditChip_0"));
+        QVERIFY2(first, qPrintable(f.error()));
+        QCOMPARE(first->property("name").toString(), QStringLiteral("Synthpop"));
+        QVERIFY2(f.click(search), qPrintable(f.error()));
+        f.type(QStringLiteral("jaz"));
+        // The field's suggestions drop down under it (the typed part marked).
+        QVERIFY2(f.waitFor([search] { return search->parentItem() && search->parentItem()->property("optionsShown").toBool(); },
+                           QStringLiteral("the suggestions shown")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *chip = f.shown(QStringLiteral("tagsEditChip_2"));
+                     return chip && chip->property("name").toString() == QStringLiteral("Jazz")
+                         && search->property("text").toString().isEmpty();
+                 }, QStringLiteral("Jazz among the chips and the field cleared")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("removeIcon"), f.shown(QStringLiteral("tagsEditChip_0"))), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *chip = f.shown(QStringLiteral("tagsEditChip_0"));
+                     return chip && chip->property("name").toString() == QStringLiteral("Ambient")
+                         && !f.shown(QStringLiteral("tagsEditChip_2"));
+                 }, QStringLiteral("Synthpop taken away")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("profile-genres-sheet")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("saveTagsButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Profile updated")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("tagsEditSearch")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *text = f.shown(QStringLiteral("profileAboutText_genres"));
+                     return text && text->property("text").toString() == QStringLiteral("Ambient, Jazz");
+                 }, QStringLiteral("the saved genres on the page")),
+                 qPrintable(f.error()));
+    }
+
     void theOwnerUploadsABanner()
     {
         QVERIFY2(bringIntoView(f, QStringLiteral("profileBannerUpload")), qPrintable(f.error()));

@@ -64,11 +64,16 @@ Item {
         }
         Item { width: 1; height: 16 }
         Flow {
+            id: chips
             objectName: "tagsEditChips"
             width: parent.width
             spacing: 8
             Repeater {
                 model: root.model ? root.model.selection : []
+                // The chips are made again on every change; a Flow places them
+                // only before the next frame, and until then they all lie at its
+                // start, where a click already on its way would take another chip.
+                onItemAdded: chips.forceLayout()
                 delegate: TagItemWidget {
                     id: chip
                     required property string modelData

@@ -340,6 +340,7 @@ void TagsEditDropupModel::open(const QString &kind, const QString &value, const 
     m_profile = profileJSON;
     m_selection = splitValue(value);
     Q_EMIT changed();
+    Q_EMIT selectionChanged();
     loadSuggestions();
 }
 
@@ -358,7 +359,7 @@ QCoro::Task<void> TagsEditDropupModel::loadSuggestions()
             names.append(name.toString());
     }
     m_suggestions = names;
-    Q_EMIT changed();
+    Q_EMIT suggestionsChanged();
 }
 
 bool TagsEditDropupModel::add(const QString &name)
@@ -366,7 +367,7 @@ bool TagsEditDropupModel::add(const QString &name)
     if (!m_suggestions.contains(name) || m_selection.contains(name))
         return false;
     m_selection.append(name);
-    Q_EMIT changed();
+    Q_EMIT selectionChanged();
     return true;
 }
 
@@ -375,7 +376,7 @@ void TagsEditDropupModel::removeAt(int index)
     if (index < 0 || index >= m_selection.size())
         return;
     m_selection.removeAt(index);
-    Q_EMIT changed();
+    Q_EMIT selectionChanged();
 }
 
 QCoro::QmlTask TagsEditDropupModel::save(QObject *content) { return submit(QPointer<DropupRoute>(DropupActions::routeOf(content))); }

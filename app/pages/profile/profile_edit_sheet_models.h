@@ -140,8 +140,8 @@ class TagsEditDropupModel : public FFModel {
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(QString heading READ heading NOTIFY changed)
     Q_PROPERTY(QString hint READ hint NOTIFY changed)
-    Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY changed)
-    Q_PROPERTY(QStringList selection READ selection NOTIFY changed)
+    Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
+    Q_PROPERTY(QStringList selection READ selection NOTIFY selectionChanged)
 
 public:
     explicit TagsEditDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
@@ -169,6 +169,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Apart from changed(): the chips are made again only when the chosen names change.
+    void suggestionsChanged();
+    void selectionChanged();
 
 protected:
     void initState(QObject *) override {}

@@ -2,7 +2,8 @@
 // checks and the fields it sends for each account type, the location search
 // that shows only the answer for the current text, the social links sent as
 // the five networks trimmed, an about entry's text sent under its key, the genres and instruments picked only from the
-// platform's names, a report checked then sent as picked and typed, and
+// platform's names, a chip's remove icon taking that chip however soon it is clicked, a report checked then sent as
+// picked and typed, and
 // every sheet drawn in both layouts without warnings.
 #include "common/services/endpoints.h"
 #include "common/utils/ordered_json.h"
@@ -318,6 +319,56 @@ private Q_SLOTS:
         other.open(kind, "Indie", sheetProfile("fan"));
         QVERIFY(!QCoro::waitFor(other.submit(nullptr)));
         QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::profile())), 1);
+    }
+
+    // A click on a chip's remove icon takes that chip, also when it comes
+    // right after the chips changed, before the sheet is drawn again (a
+    // loaded machine delivers input that way): a wider chip made after it
+    // must not lie over it at the row's start.
+    void aChipsRemoveIconTakesThatChip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("the first after a pick") << "Pop" << "Progressive Rock" << QList<int>{0} << QStringList{"Progressive Rock"};
+        QTest::newRow("the first, twice") << "Pop, Jazz, Progressive Rock" << "" << QList<int>{0, 0}
+                                          << QStringList{"Progressive Rock"};
+        QTest::newRow("the middle, then the first") << "Jazz, Pop, Progressive Rock" << "" << QList<int>{1, 0}
+                                                    << QStringList{"Progressive Rock"};
+        QTest::newRow("the picked one") << "Pop" << "Progressive Rock" << QList<int>{1} << QStringList{"Pop"};
+    }
+    void aChipsRemoveIconTakesThatChip()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, picked);
+        QFETCH(QList<int>, clicks);
+        m_platform.on("GET", pathOf(SuggestionEndpoints::getAutocomplete()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"genres", QJsonArray{"Pop", "Jazz", "Progressive Rock"}}}));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        const QByteArray json = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
+        std::unique_ptr<QQuickItem> root(m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Pages.Profile\nTagsEditDropupWidget {\n anchors.fill: parent\n kind: \"genres\"\n value: \""
+                + value.toUtf8() + "\"\n profileJSON: (" + json + ")\n}\n",
+            QSize(1280, 800)));
+        QVERIFY(root);
+        auto *model = qobject_cast<TagsEditDropupModel *>(root->property("model").value<QObject *>());
+        QVERIFY(model);
+        QTRY_COMPARE(model->suggestions().size(), 3);
+        const auto chip = [&](int i) { return testsupport::findItem(root.get(), QStringLiteral("tagsEditChip_%1").arg(i)); };
+        // The chips as the user first sees them: laid out in their row.
+        const int last = int(TagsEditDropupModel::splitValue(value).size()) - 1;
+        QTRY_VERIFY(chip(last) && (last == 0 || chip(last)->x() > 0));
+        if (!picked.isEmpty())
+            QVERIFY(model->add(picked));
+        // No event runs between the change and the clicks: each lands where the item is now.
+        for (int index : clicks) {
+            QQuickItem *icon = chip(index) ? testsupport::findItem(chip(index), QStringLiteral("removeIcon")) : nullptr;
+            QVERIFY(icon);
+            QTest::mouseClick(m_harness->window(), Qt::LeftButton, {}, testsupport::centreOf(icon));
+        }
+        QTEST(model->selection(), "left");
+        CHECK_NO_MESSAGES(*m_harness);
     }
 
     // A release year is four decimal digits in a sane range.
