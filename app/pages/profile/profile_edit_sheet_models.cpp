@@ -384,13 +384,7 @@ QCoro::QmlTask TagsEditDropupModel::save(QObject *content) { return submit(QPoin
 QCoro::Task<bool> TagsEditDropupModel::submit(QPointer<DropupRoute> sheet)
 {
     const QString accountType = accountTypeOf(m_profile);
-    const std::optional<ApiMap> form = m_kind == QLatin1String("instruments")
-                                           ? ProfileUpdate::instrumentsForm(accountType, m_selection)
-                                           : ProfileUpdate::genresForm(accountType, m_selection);
-    // Genres and instruments belong to artists only.
-    if (!form) {
-        inputError(sheet, QStringLiteral("Only artists list ") + m_kind);
-        co_return false;
-    }
-    co_return co_await sendUpdate(sheet, *form);
+    const ApiMap form = m_kind == QLatin1String("instruments") ? ProfileUpdate::instrumentsForm(accountType, m_selection)
+                                                                : ProfileUpdate::genresForm(accountType, m_selection);
+    co_return co_await sendUpdate(sheet, form);
 }

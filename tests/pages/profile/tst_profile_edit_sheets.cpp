@@ -314,11 +314,15 @@ private Q_SLOTS:
         const RecordedRequest r = m_platform.lastRequest(pathOf(ProfileEndpoints::profile()));
         QCOMPARE(r.field(field), first);
         QCOMPARE(r.field("account_type"), "artist");
-        // Another account type has no such section: nothing is sent.
+        // The profile's own account type goes with the value, whichever it is;
+        // names read back are saved as they stand, repeats and blanks kept.
         TagsEditDropupModel other;
-        other.open(kind, "Indie", sheetProfile("fan"));
-        QVERIFY(!QCoro::waitFor(other.submit(nullptr)));
-        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::profile())), 1);
+        other.open(kind, "Indie,Folk, Indie,  Jazz", sheetProfile("fan"));
+        QVERIFY(QCoro::waitFor(other.submit(nullptr)));
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::profile())), 2);
+        const RecordedRequest again = m_platform.lastRequest(pathOf(ProfileEndpoints::profile()));
+        QCOMPARE(again.field(field), "Indie,Folk, Indie,  Jazz");
+        QCOMPARE(again.field("account_type"), "fan");
     }
 
     // A click on a chip's remove icon takes that chip, also when it comes

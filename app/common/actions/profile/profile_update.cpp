@@ -16,17 +16,6 @@ ApiMap withAccountType(const QString &accountType)
     return form;
 }
 
-QStringList trimmedNonEmpty(const QStringList &items)
-{
-    QStringList out;
-    for (const QString &item : items) {
-        const QString t = item.trimmed();
-        if (!t.isEmpty() && !out.contains(t))
-            out.append(t);
-    }
-    return out;
-}
-
 } // namespace
 
 std::variant<ApiMap, QString> detailsForm(const DetailsInput &input)
@@ -74,21 +63,18 @@ std::variant<ApiMap, QString> aboutForm(const QString &accountType, const QStrin
     return form;
 }
 
-std::optional<ApiMap> genresForm(const QString &accountType, const QStringList &genres)
+// The names as chosen, in their order: the value read back splits into the same chips.
+ApiMap genresForm(const QString &accountType, const QStringList &genres)
 {
-    if (accountType != QLatin1String("artist"))
-        return std::nullopt;
     ApiMap form = withAccountType(accountType);
-    form.set(QStringLiteral("genre"), trimmedNonEmpty(genres).join(QStringLiteral(", ")));
+    form.set(QStringLiteral("genre"), genres.join(QStringLiteral(", ")));
     return form;
 }
 
-std::optional<ApiMap> instrumentsForm(const QString &accountType, const QStringList &instruments)
+ApiMap instrumentsForm(const QString &accountType, const QStringList &instruments)
 {
-    if (accountType != QLatin1String("artist"))
-        return std::nullopt;
     ApiMap form = withAccountType(accountType);
-    form.set(QStringLiteral("instruments"), trimmedNonEmpty(instruments).join(QStringLiteral(", ")));
+    form.set(QStringLiteral("instruments"), instruments.join(QStringLiteral(", ")));
     return form;
 }
 

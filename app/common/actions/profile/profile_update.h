@@ -46,9 +46,8 @@ bool isAboutKey(const QString &editKeyName);
 std::variant<ApiMap, QString> aboutForm(const QString &accountType, const QString &editKeyName,
                                         const QString &entryTitle, const QString &text);
 
-// Genres and instruments belong to artists only: none for another type.
-std::optional<ApiMap> genresForm(const QString &accountType, const QStringList &genres);
-std::optional<ApiMap> instrumentsForm(const QString &accountType, const QStringList &instruments);
+ApiMap genresForm(const QString &accountType, const QStringList &genres);
+ApiMap instrumentsForm(const QString &accountType, const QStringList &instruments);
 
 // The social links map, sent as its JSON text.
 ApiMap socialLinksForm(const QString &accountType, const OrderedJson::Members &links);
