@@ -1,5 +1,7 @@
 #include "ff/ff_keyboard.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QKeyEvent>
@@ -262,19 +264,40 @@ void FFFocusReveal::itemChange(ItemChange change, const ItemChangeData &data)
 void FFFocusReveal::watch(QQuickWindow *window)
 {
     disconnect(m_watch);
-    if (window)
+    disconnect(m_frameWatch);
+    m_revealed = nullptr;
+    if (window) {
         m_watch = connect(window, &QQuickWindow::activeFocusItemChanged, this, &FFFocusReveal::focusMoved);
+        // On the GUI thread, once a frame's items are polished (laid out), before it is drawn.
+        m_frameWatch = connect(window, &QQuickWindow::afterAnimating, this, &FFFocusReveal::laidOut);
+    }
 }
 
 void FFFocusReveal::focusMoved()
 {
     QQuickWindow *w = window();
     QQuickItem *scope = parentItem();
+    m_revealed = nullptr;
     if (!m_active || !w || !scope)
         return;
     QQuickItem *focus = w->activeFocusItem();
-    if (focus && focus != scope && inside(scope, focus))
+    if (focus && focus != scope && inside(scope, focus)) {
         reveal(scope, focus, m_margin);
+        // Positioners lay out what was shown in this turn only in the next
+        // frame; the item is revealed once more when it is laid out.
+        m_revealed = focus;
+        w->update();
+    }
+}
+
+void FFFocusReveal::laidOut()
+{
+    QQuickItem *item = std::exchange(m_revealed, nullptr);
+    QQuickWindow *w = window();
+    QQuickItem *scope = parentItem();
+    // Only while the focus is still where it moved: a later scroll by the user stays.
+    if (item && m_active && w && scope && w->activeFocusItem() == item && inside(scope, item))
+        reveal(scope, item, m_margin);
 }
 
 namespace {

@@ -12,7 +12,9 @@
 // FFFocusReveal, while active, scrolls every flickable between its parent and
 // the item that takes the focus just far enough to show that item whole, so a
 // field reached by Tab (or taking the focus any other way) is never typed into
-// out of sight.
+// out of sight. It looks again once the next frame is laid out: content shown
+// just before the focus moved is positioned only then and may push the item
+// out of view.
 //
 // FFEscapeTarget marks something that Escape closes (a sheet, a tour, the
 // full-screen player): while it is active and shown, dismissTop() asks the one
@@ -145,8 +147,12 @@ protected:
 private:
     void watch(QQuickWindow *window);
     void focusMoved();
+    void laidOut();
 
     bool m_active = false;
     qreal m_margin = 8;
     QMetaObject::Connection m_watch;
+    QMetaObject::Connection m_frameWatch;
+    // The item revealed last, looked at again once the next frame is laid out.
+    QPointer<QQuickItem> m_revealed;
 };

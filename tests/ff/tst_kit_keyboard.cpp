@@ -3,7 +3,8 @@
 // the focused one shows its ring only while the keyboard leads, Enter and
 // Space press it, an open focus trap keeps Tab inside it, a field taking the
 // focus below the fold scrolls into view, and Escape reaches the open target
-// shown on top; a drop-down opens, moves its mark, chooses and closes by keys;
+// shown on top; a field pushed down by content laid out as it takes the focus
+// stays in view; a drop-down opens, moves its mark, chooses and closes by keys;
 // the date and time pickers move, pick and dismiss by keys.
 
 #include "support/test_registry.h"
@@ -349,6 +350,52 @@ Item {
         QCOMPARE(testsupport::findItem(root, "outer")->property("contentY").toReal(), outerY);
         QCOMPARE(testsupport::findItem(root, "inner")->property("contentY").toReal(), innerY);
         QCOMPARE(testsupport::findItem(root, "sideways")->property("contentX").toReal(), sideX);
+        delete root;
+    }
+
+    // A card shown above a field in the same turn as the field takes the
+    // focus is laid out only in the next frame, pushing the field below the
+    // fold: the view follows it there. A scroll after that frame stays.
+    void aFieldPushedDownAsItTakesTheFocusStaysInView()
+    {
+        QQuickItem *root = m_h->createInWindow(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix.Kit
+Item {
+    width: 200; height: 200
+    FFFocusReveal { active: true }
+    Flickable {
+        objectName: "view"
+        anchors.fill: parent
+        contentHeight: column.height
+        Column {
+            id: column
+            width: 200
+            Item { width: 1; height: 120 }
+            Rectangle { objectName: "card"; visible: false; width: 200; height: 150 }
+            TextField { objectName: "field"; width: 200; height: 40 }
+        }
+    }
+}
+)", QSize(200, 200));
+        QVERIFY(root);
+        QQuickItem *view = testsupport::findItem(root, "view");
+        QQuickItem *field = testsupport::findItem(root, "field");
+        QVERIFY(view && field);
+        QTRY_COMPARE(field->y(), 120.0);
+        testsupport::findItem(root, "card")->setVisible(true);
+        field->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(field->hasActiveFocus());
+        // The content's end: 120 + 150 + 40, less the 200 of the view.
+        QTRY_COMPARE(view->property("contentY").toReal(), 110.0);
+        QCOMPARE(field->y(), 270.0);
+        // Scrolled back by the user, the view stays there through the next frame.
+        QSignalSpy laidOut(window(), &QQuickWindow::afterAnimating);
+        view->setProperty("contentY", 0.0);
+        window()->update();
+        QTRY_VERIFY(laidOut.count() >= 1);
+        QCOMPARE(view->property("contentY").toReal(), 0.0);
         delete root;
     }
 

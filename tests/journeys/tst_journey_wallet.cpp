@@ -478,10 +478,14 @@ private Q_SLOTS:
                            QStringLiteral("the first payment method chosen")),
                  qPrintable(f.error()));
         QVERIFY2(chooseByKeys(QStringLiteral("buyCurrencyPicker"), QStringLiteral("eur"), 0, QStringLiteral("EUR")), qPrintable(f.error()));
-        // The methods are asked again for the currency; the first is chosen again.
+        // The methods are asked again for the currency; once they land (the
+        // ring beside the label gone) the first is chosen again. The label
+        // shows the first of the old list meanwhile, so it alone tells nothing.
+        QQuickItem *loadingRing = testsupport::findItem(f.shown(QStringLiteral("buyScroll")), QStringLiteral("buyPaymentMethodsLoading"));
+        QVERIFY(loadingRing);
         QVERIFY2(f.waitFor([&] {
                      const RecordedRequest r = f.platform().lastRequest(QStringLiteral("/api/v1/trade-plim/banxa-payment-methods"));
-                     return r.field(QStringLiteral("source")) == QLatin1String("EUR")
+                     return r.field(QStringLiteral("source")) == QLatin1String("EUR") && !loadingRing->isVisible()
                             && methods->property("currentLabel").toString() == QLatin1String("Visa/Mastercard");
                  }, QStringLiteral("the EUR payment methods")),
                  qPrintable(f.error()));

@@ -90,7 +90,11 @@ CustomPageScaffold {
                     visible: screenModel.paymentMethodName !== ""
                     spacing: 8
                     Label { text: "Select payment processor" }
-                    FFSpinner { visible: screenModel.loadingPaymentMethods; width: 10; height: 10; strokeWidth: 2 }
+                    FFSpinner {
+                        objectName: "buyPaymentMethodsLoading"
+                        visible: screenModel.loadingPaymentMethods
+                        width: 10; height: 10; strokeWidth: 2
+                    }
                 }
                 FFDropDown {
                     objectName: "buyPaymentMethodPicker"

@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <utility>
+
 FiatTradeModel::FiatTradeModel(QObject *parent) : FFModel(parent), m_debounce(RestartableTimer::makeQtTimer()) {}
 
 FiatTradeModel::~FiatTradeModel() = default;
@@ -85,6 +88,9 @@ void FiatTradeModel::selectPaymentMethod(const QString &name)
     if (name == m_methodName)
         return;
     m_methodName = name;
+    // Picked from the list still shown while another currency's methods load.
+    if (m_loadingMethods > 0)
+        m_methodPickedWhileLoading = true;
     Q_EMIT changed();
     applyPaymentMethod();
 }
@@ -117,6 +123,7 @@ QCoro::Task<void> FiatTradeModel::loadPaymentMethods()
         Q_EMIT changed(); // a later currency's methods are on their way
         co_return;
     }
+    const bool keepPick = std::exchange(m_methodPickedWhileLoading, false);
     if (!reply.success()) {
         reply.showErrorToast(5000);
         Q_EMIT changed();
@@ -124,7 +131,13 @@ QCoro::Task<void> FiatTradeModel::loadPaymentMethods()
     }
     m_methods = BanxaPaymentMethod::listFromJson(reply.value(QLatin1String("fiatPaymentMethods")));
     m_method.reset();
-    m_methodName = m_methods.isEmpty() ? QString() : m_methods.first().name;
+    // A method the user picked while this list was on its way stays chosen
+    // when the list offers it; the list landing late does not undo the pick.
+    const auto offered = [this](const QString &name) {
+        return std::any_of(m_methods.cbegin(), m_methods.cend(), [&](const BanxaPaymentMethod &m) { return m.name == name; });
+    };
+    if (!keepPick || !offered(m_methodName))
+        m_methodName = m_methods.isEmpty() ? QString() : m_methods.first().name;
     Q_EMIT changed();
     applyPaymentMethod();
 }

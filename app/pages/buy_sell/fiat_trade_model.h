@@ -3,8 +3,10 @@
 // with Banxa the payment methods of the chosen currency and the two one-unit
 // quotes of the chosen method (fiat to token, token to fiat) that give the
 // rates and the limits in the token. A newer method load or quote run makes
-// the replies of an older one stale; they are dropped. The amount's
-// equivalent is computed 500 ms after the last change.
+// the replies of an older one stale; they are dropped. A landed method list
+// chooses its first method, unless the user picked one while it loaded and
+// the list holds that one. The amount's equivalent is computed 500 ms after
+// the last change.
 
 #include "common/models/trade_values.h"
 #include "common/utils/restartable_timer.h"
@@ -112,6 +114,8 @@ protected:
     int m_loadingMethods = 0;
     bool m_loadingQuote = false;
     quint64 m_methodsGeneration = 0;
+    // The user picked a method while a method list was loading.
+    bool m_methodPickedWhileLoading = false;
     quint64 m_quoteGeneration = 0;
     std::unique_ptr<RestartableTimer> m_debounce;
 };

@@ -5,8 +5,9 @@
 // route reply carries no quote), a stale route reply dropped, its checks in
 // order, the minimum from the To estimate sent at once, no retry after a
 // time-out, the buy screen's conversions
-// and checks (only an empty amount is refused; limits are shown) and its checkout link opened over https only,
-// and the sell screen's balance check.
+// and checks (only an empty amount is refused; limits are shown), a payment
+// method picked while a currency's methods load kept when they land, its
+// checkout link opened over https only, and the sell screen's balance check.
 #include "common/models/trade_values.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
@@ -600,6 +601,76 @@ private Q_SLOTS:
         QCOMPARE(sent.field("fiat_currency"), "USD");
         QVERIFY(!sent.hasField("plim_amount"));
         QVERIFY(!sent.hasField("source_amount"));
+    }
+
+    // A new currency's methods land after the user picked a method from the
+    // list still shown: the pick stays when the new list holds it, else (or
+    // when picked before the currency changed) the first method is chosen.
+    void aMethodPickedWhileTheMethodsLoadStays_data()
+    {
+        QTest::addColumn<bool>("pickWhileLoading");
+        QTest::addColumn<QStringList>("eurMethods");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("chosenId");
+        QTest::newRow("picked while loading, offered") << true << QStringList{"Card", "Apple Pay"} << "Apple Pay" << "apple pay";
+        QTest::newRow("picked while loading, not offered") << true << QStringList{"Card", "SEPA"} << "Card" << "card";
+        QTest::newRow("picked before the currency changed") << false << QStringList{"Card", "Apple Pay"} << "Card" << "card";
+    }
+    void aMethodPickedWhileTheMethodsLoadStays()
+    {
+        QFETCH(bool, pickWhileLoading);
+        QFETCH(QStringList, eurMethods);
+        QFETCH(QString, chosen);
+        QFETCH(QString, chosenId);
+        const auto methodsOf = [](const QStringList &names) {
+            QJsonArray list;
+            for (const QString &name : names)
+                list.append(QJsonObject{{"id", name.toLower()}, {"name", name}, {"supported_coin", QJsonArray{"PLIM"}},
+                                        {"transaction_limits", QJsonArray{QJsonObject{{"min", "20"}, {"max", "15000"}}}}});
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"fiatPaymentMethods", list}});
+        };
+        const QString methods = path(TradePlimEndpoints::getBanxaPaymentMethods());
+        m_platform.on("POST", methods, [methodsOf, eurMethods, pickWhileLoading](const RecordedRequest &r) {
+            if (r.field("source") != QLatin1String("EUR"))
+                return methodsOf({"Card", "Apple Pay"});
+            ScriptedReply reply = methodsOf(eurMethods);
+            if (pickWhileLoading)
+                reply.held();
+            return reply;
+        });
+        m_platform.on("POST", path(TradePlimEndpoints::getBanxaSpotPrice()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"prices", QJsonArray{}}}));
+        BuyTokenScreenModel screen;
+        screen.setSelectedPlatform("banxa");
+        screen.setBuyPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+            {"fiat_currencies", QJsonObject{{"banxa", QJsonArray{QJsonObject{{"fiat_code", "USD"}}, QJsonObject{{"fiat_code", "EUR"}}}}}},
+            {"billing_address", QJsonObject{{"billing_country", "Portugal"}}}})));
+        screen.setDebounceTimer(nullptr);
+        screen.init(nullptr);
+        QTRY_COMPARE(screen.paymentMethodName(), "Card");
+        QTRY_VERIFY(!screen.loadingPaymentMethods());
+        const int asked = m_platform.requestCount(methods);
+        if (!pickWhileLoading)
+            screen.selectPaymentMethod("Apple Pay");
+        screen.selectCurrency("EUR");
+        if (pickWhileLoading) {
+            QVERIFY(m_platform.waitForHeld(1));
+            QVERIFY(screen.loadingPaymentMethods());
+            screen.selectPaymentMethod("Apple Pay");
+            QCOMPARE(screen.paymentMethodName(), "Apple Pay");
+            m_platform.releaseHeld();
+        }
+        QTRY_COMPARE(m_platform.requestCount(methods), asked + 1);
+        QTRY_VERIFY(!screen.loadingPaymentMethods());
+        QCOMPARE(screen.paymentMethodNames(), eurMethods);
+        QCOMPARE(screen.paymentMethodName(), chosen);
+        QVERIFY(screen.paymentMethod().has_value());
+        QCOMPARE(screen.paymentMethod()->id, chosenId);
+        // The next currency's list, with no pick while it loads, chooses its first again.
+        screen.selectCurrency("USD");
+        QTRY_COMPARE(m_platform.requestCount(methods), asked + 2);
+        QTRY_VERIFY(!screen.loadingPaymentMethods());
+        QCOMPARE(screen.paymentMethodName(), "Card");
     }
 
     void buyWithAnUnknownProviderGoesToTheStripeEndpoint()
