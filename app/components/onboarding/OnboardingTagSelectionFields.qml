@@ -33,11 +33,15 @@ Column {
     }
 
     Flow {
+        id: chips
         objectName: "chips"
         width: root.width
         spacing: 8
         Repeater {
             model: root.screenModel ? root.screenModel.selectedNames : []
+            // Made again on every change, the chips would all lie at the row's
+            // start until the next frame: a click on its way would take another.
+            onItemAdded: chips.forceLayout()
             delegate: TagItemWidget {
                 required property string modelData
                 name: modelData

@@ -508,6 +508,30 @@ private Q_SLOTS:
         CHECK_NO_MESSAGES(*m_h);
     }
 
+    // A click on a chip's remove icon right after a pick, before the screen is
+    // drawn again, takes that chip and not one made after it.
+    void aChipsRemoveIconRightAfterAPick()
+    {
+        QQuickItem *root = make("GenreSelectionScreenWidget {}");
+        auto *model = root->property("model").value<GenreSelectionScreenModel *>();
+        QTRY_COMPARE(model->suggestions().size(), 4);
+        QQuickItem *flow = child(root, "chips");
+        const auto chips = [&] {
+            QList<QQuickItem *> out;
+            for (QQuickItem *item : flow->childItems())
+                if (findItem(item, "removeIcon"))
+                    out << item;
+            return out;
+        };
+        model->pickSuggestion("Soul");
+        model->pickSuggestion("Jazz");
+        QTRY_VERIFY(chips().size() == 2 && chips().at(1)->x() > 0);
+        model->pickSuggestion("Jazz Fusion");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(findItem(chips().at(0), "removeIcon")));
+        QCOMPARE(model->selectedNames(), (QStringList{"Jazz", "Jazz Fusion"}));
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
     // In a suggestion field Enter picks the highlighted suggestion and goes no
     // further; with no suggestion shown it submits the step like any field.
     void enterInASuggestionField()
