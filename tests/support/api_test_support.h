@@ -4,14 +4,19 @@
 // the test process's own (see test_registry.h).
 
 #include "common/notifiers/app_state.h"
+#include "common/services/api_requests_under_way.h"
+#include "common/services/api_service.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/session_state.h"
 #include "support/fake_platform.h"
+#include "support/test_registry.h"
 
 #include <QBuffer>
 #include <QCoroTask>
 #include <QDateTime>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -63,6 +68,34 @@ inline bool startPlatform(FakePlatform &platform)
     // The connectivity probe asks the platform's root in place of a public site.
     qputenv("ONDRIX_CONNECTIVITY_PROBE_URL", (platform.origin() + QStringLiteral("/")).toUtf8());
     return true;
+}
+
+// Whether the client has no request under way: none reading the session's
+// tokens or building its headers, no network reply unfinished.
+inline bool clientIdle()
+{
+    if (ApiRequestsUnderWay::count() > 0)
+        return false;
+    for (QNetworkReply *reply : APIService::httpClient()->findChildren<QNetworkReply *>()) {
+        if (!reply->isFinished())
+            return false;
+    }
+    return true;
+}
+
+// Until the client is seen idle on three polls in a row. Work chained on a
+// reply sends its next request from inside the reply's end, so chains are
+// waited through. A case that leaves work running hands it to the next case,
+// whose session it may end: a request that reads the tokens between that
+// case's reset and its sign-in finds none.
+inline bool waitForClientIdle(int timeoutMs = testsupport::kWaitTimeoutMs)
+{
+    int idlePolls = 0;
+    return QTest::qWaitFor([&idlePolls] {
+        QCoreApplication::processEvents();
+        idlePolls = clientIdle() ? idlePolls + 1 : 0;
+        return idlePolls >= 3;
+    }, timeoutMs);
 }
 
 // A fresh session between tests: empty stores, online. With no router made

@@ -173,13 +173,8 @@ public:
     }
     static bool clientIdle()
     {
-        if (ApiRequestsUnderWay::count() > 0 || PlayerStateSyncWebSocketService::instance().progressReportsUnderWay() > 0)
-            return false;
-        for (QNetworkReply *reply : APIService::httpClient()->findChildren<QNetworkReply *>()) {
-            if (!reply->isFinished())
-                return false;
-        }
-        return true;
+        return PlayerStateSyncWebSocketService::instance().progressReportsUnderWay() == 0
+            && ApiTestSupport::clientIdle();
     }
 
     int requests(const QString &endpoint) const { return platform.requestCount(PlayerTestPlatform::path(endpoint)); }

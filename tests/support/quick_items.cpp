@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
 
 namespace testsupport {
 
@@ -47,6 +51,28 @@ void drainEvents()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+bool waitForFrame(QQuickWindow *window, int timeoutMs)
+{
+    if (!window)
+        return false;
+    // A threaded loop's render thread swaps, and may be drawing a frame
+    // polished before this call: the second swap from now is of a frame
+    // begun after it.
+    const auto swaps = std::make_shared<std::atomic<int>>(0);
+    QObject context;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [swaps] { ++*swaps; }, Qt::DirectConnection);
+    window->update();
+    bool askedAgain = false;
+    return QTest::qWaitFor([&] {
+        const int seen = swaps->load();
+        if (seen >= 1 && !askedAgain) {
+            askedAgain = true;
+            window->update();
+        }
+        return seen >= 2;
+    }, timeoutMs);
 }
 
 QQuickWindow *topLevelWindowTitled(const QString &title)

@@ -29,6 +29,11 @@ T *child(QObject *root, const char *name)
 // The middle of `item` in window coordinates, where a click lands on it.
 QPoint centreOf(QQuickItem *item);
 
+// Until `window` has drawn a frame begun after this call. Positioners and
+// layouts place their items in the polish that starts a frame: geometry read
+// after it is what the next click meets.
+bool waitForFrame(QQuickWindow *window, int timeoutMs);
+
 // Runs every event already queued and every one those post in turn (queued
 // calls, promise continuations, deferred deletes), without a timer, so a test
 // can check that nothing further happens.

@@ -14,25 +14,48 @@ bool ScrollUtils::isReadyForInfiniteScroll(double offset, double maxScrollExtent
         || offset + 1 >= maxScrollExtent;
 }
 
-bool ScrollUtils::isReadyForInfiniteScroll(QObject *flickable) const
+namespace {
+
+// The scroll offset of a Flickable along the axis it scrolls, from the start
+// of its content (margins included), and the most it can take.
+struct ScrollExtent {
+    double offset = 0;
+    double max = 0;
+};
+
+ScrollExtent scrollExtentOf(const QObject *flickable)
 {
-    if (!flickable)
-        return false;
     const auto num = [flickable](const char *name) { return flickable->property(name).toDouble(); };
     // Flickable.HorizontalFlick; lists and grids set it from their orientation or flow.
     constexpr int kHorizontalFlick = 1;
     bool horizontal = flickable->property("flickableDirection").toInt() == kHorizontalFlick;
     if (flickable->property("flickableDirection").toInt() == 0) // AutoFlickDirection
         horizontal = num("contentHeight") <= num("height") && num("contentWidth") > num("width");
-    // The offset counts from the start of the content, margins included.
-    if (horizontal) {
-        const double offset = num("contentX") - num("originX") + num("leftMargin");
-        const double max = std::max(0.0, num("contentWidth") + num("leftMargin") + num("rightMargin") - num("width"));
-        return isReadyForInfiniteScroll(offset, max);
-    }
-    const double offset = num("contentY") - num("originY") + num("topMargin");
-    const double max = std::max(0.0, num("contentHeight") + num("topMargin") + num("bottomMargin") - num("height"));
-    return isReadyForInfiniteScroll(offset, max);
+    if (horizontal)
+        return {num("contentX") - num("originX") + num("leftMargin"),
+                std::max(0.0, num("contentWidth") + num("leftMargin") + num("rightMargin") - num("width"))};
+    return {num("contentY") - num("originY") + num("topMargin"),
+            std::max(0.0, num("contentHeight") + num("topMargin") + num("bottomMargin") - num("height"))};
+}
+
+} // namespace
+
+bool ScrollUtils::isReadyForInfiniteScroll(QObject *flickable) const
+{
+    if (!flickable)
+        return false;
+    const ScrollExtent extent = scrollExtentOf(flickable);
+    return isReadyForInfiniteScroll(extent.offset, extent.max);
+}
+
+bool ScrollUtils::isAtStartForInfiniteScroll(double offset)
+{
+    return offset <= 1;
+}
+
+bool ScrollUtils::isAtStartForInfiniteScroll(QObject *flickable) const
+{
+    return flickable && isAtStartForInfiniteScroll(scrollExtentOf(flickable).offset);
 }
 
 double ScrollUtils::offsetShowing(double offset, double viewSize, double contentSize, double top, double bottom,

@@ -113,9 +113,23 @@ Item {
                 // Rows scrolled out are kept for the rows scrolled in: a long
                 // conversation makes few bubbles.
                 reuseItems: true
-                // The top of the screen holds the oldest messages.
-                onAtYBeginningChanged: if (atYBeginning && contentHeight > height) chatModel.loadMoreData()
-                onContentHeightChanged: if (count > 0 && contentHeight <= height) chatModel.loadMoreData()
+                // The top of the screen holds the oldest messages: the list
+                // asks for older ones on coming there (a pixel short counts,
+                // where a scroll can stop), or whenever it fits whole.
+                property bool atOldestEnd: false
+                function noteOldestEnd() {
+                    const there = count > 0 && contentHeight > height && ScrollUtils.isAtStartForInfiniteScroll(list)
+                    if (there && !atOldestEnd)
+                        chatModel.loadMoreData()
+                    atOldestEnd = there
+                }
+                onContentYChanged: noteOldestEnd()
+                onOriginYChanged: noteOldestEnd()
+                onContentHeightChanged: {
+                    noteOldestEnd()
+                    if (count > 0 && contentHeight <= height)
+                        chatModel.loadMoreData()
+                }
                 delegate: MessageItemWidget {
                     id: row
                     width: ListView.view ? ListView.view.width : 0

@@ -255,6 +255,15 @@ void TestInputFormatters::readyForNextPageOfAFlickable()
     QVERIFY(utils.isReadyForInfiniteScroll(vertical.get()));
     vertical->setProperty("contentY", 998.9);
     QVERIFY(!utils.isReadyForInfiniteScroll(vertical.get()));
+    // The start, where a list laid out bottom to top keeps its older items:
+    // within a pixel of it, as the end.
+    QVERIFY(!utils.isAtStartForInfiniteScroll(vertical.get()));
+    vertical->setProperty("contentY", 1.0);
+    QVERIFY(utils.isAtStartForInfiniteScroll(vertical.get()));
+    vertical->setProperty("contentY", 1.5);
+    QVERIFY(!utils.isAtStartForInfiniteScroll(vertical.get()));
+    vertical->setProperty("contentY", 0.0);
+    QVERIFY(utils.isAtStartForInfiniteScroll(vertical.get()));
 
     // Margins are part of the scrolled extent: the end lies 50 further on.
     std::unique_ptr<QObject> margins = create(engine,
@@ -263,6 +272,10 @@ void TestInputFormatters::readyForNextPageOfAFlickable()
     QVERIFY(!utils.isReadyForInfiniteScroll(margins.get()));
     margins->setProperty("contentY", 1049.2);
     QVERIFY(utils.isReadyForInfiniteScroll(margins.get()));
+    margins->setProperty("contentY", -49.5);
+    QVERIFY(utils.isAtStartForInfiniteScroll(margins.get()));
+    margins->setProperty("contentY", 0.0);
+    QVERIFY(!utils.isAtStartForInfiniteScroll(margins.get()));
 
     std::unique_ptr<QObject> horizontal = create(engine,
         "import QtQuick\nFlickable { width: 100; height: 100; contentWidth: 1100; contentHeight: 100;"
@@ -273,6 +286,7 @@ void TestInputFormatters::readyForNextPageOfAFlickable()
     QVERIFY(!utils.isReadyForInfiniteScroll(horizontal.get()));
 
     QVERIFY(!utils.isReadyForInfiniteScroll(static_cast<QObject *>(nullptr)));
+    QVERIFY(!utils.isAtStartForInfiniteScroll(static_cast<QObject *>(nullptr)));
 }
 
 void TestInputFormatters::offsetShowingASpan_data()

@@ -219,6 +219,51 @@ private Q_SLOTS:
         QVERIFY2(between >= 2, qPrintable(QStringLiteral("%1 of %2 positions on the way").arg(between).arg(seen.values.size())));
     }
 
+    // Scrolled to the top, or a pixel short of it where a scroll can stop
+    // (the list then counts itself off its top), the older page comes; a
+    // few rows down, nothing is asked for.
+    void olderMessagesAtTheTop_data()
+    {
+        QTest::addColumn<double>("belowTop");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("at the top") << 0.0 << true;
+        QTest::newRow("a pixel short") << 1.0 << true;
+        QTest::newRow("a few rows down") << 120.0 << false;
+    }
+    void olderMessagesAtTheTop()
+    {
+        QFETCH(double, belowTop);
+        QFETCH(bool, asked);
+        for (int i = 0; i < 30; ++i)
+            m_fanMail->addMessage(i % 2 ? "nova" : "aria", i % 2 ? "aria" : "nova",
+                                  QStringLiteral("Older message %1").arg(i), true);
+        m_sheets->resize(800);
+        QVERIFY(showPage(QStringLiteral("FanmailChatScreen"), {{"counterpartyProfileJSON", kAria.toVariantMap()},
+                                                               {"ownProfileJSON", kNova.toVariantMap()}}));
+        QQuickItem *list = item("chatMessageList");
+        QVERIFY(list);
+        auto *chat = m_page->findChild<FanmailChatPageContentModel *>();
+        QVERIFY(chat);
+        QTRY_VERIFY(chat->hasLoadedMessages() && chat->showLoadMore());
+        QTRY_VERIFY(list->property("contentHeight").toDouble() > list->height() + 300);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        const QString history = QStringLiteral("/api/v1/fanmail/chat-messages-with-profile");
+        QCOMPARE(m_platform.requestCount(history), 1);
+        const int firstPage = list->property("count").toInt();
+        // Up from the newest by a few rows first, then to where the case says.
+        list->setProperty("contentY", list->property("contentY").toDouble() - 200);
+        testsupport::drainEvents();
+        list->setProperty("contentY", list->property("originY").toDouble() + belowTop);
+        if (asked) {
+            QTRY_COMPARE(m_platform.requestCount(history), 2);
+            QCOMPARE(m_platform.lastRequest(history).queryValue("offset"), QString::number(firstPage));
+            QTRY_VERIFY(list->property("count").toInt() > firstPage);
+        } else {
+            testsupport::drainEvents();
+            QCOMPARE(m_platform.requestCount(history), 1);
+        }
+    }
+
     void twoPaneDeletion_data()
     {
         QTest::addColumn<bool>("fromRow");

@@ -64,7 +64,9 @@ class TestIdentityViews : public QObject {
         const double most = qMax(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
         scroll->setProperty("contentY", qBound(0.0, y - 100, most));
     }
-    // Clicks an item once it has come to rest inside the window.
+    // Clicks an item once it has come to rest inside the window: at the
+    // same place after two frames in a row (a column places the rows its
+    // repeater makes only in the next frame's polish, until then all at its top).
     bool click(QQuickItem *target)
     {
         QPoint last(-1, -1);
@@ -74,6 +76,8 @@ class TestIdentityViews : public QObject {
                 return false;
             // Again on every turn: the form grows as its parts show.
             reveal(target);
+            if (!testsupport::waitForFrame(m_sheets->window(), testsupport::kWaitTimeoutMs))
+                return false;
             const QPoint now = testsupport::centreOf(target);
             const bool same = now == last && window.contains(now);
             last = now;

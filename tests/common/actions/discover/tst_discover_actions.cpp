@@ -136,6 +136,8 @@ private slots:
     {
         m_platform.releaseHeld();
         QTRY_VERIFY(OfflineListingsCachingActions::instance().isIdle());
+        // A stale load still running would ask for its page in the next case.
+        QVERIFY(waitForClientIdle());
         resetDiscoverState();
         m_model.reset();
     }
@@ -347,9 +349,12 @@ private slots:
         QTRY_COMPARE(state().listingsCount(), 1);
         m_platform.releaseHeld();
         QTRY_COMPARE(m_platform.heldCount(), 0);
-        QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities());
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
+        // The late loads go on to ask for their pages; their replies land
+        // after the search's.
+        QTRY_COMPARE(m_platform.requestCount(kDiscoverListings), 2);
+        QTRY_COMPARE(m_platform.requestCount(kDiscoverPlayable), 2);
+        QVERIFY(waitForClientIdle());
+        QVERIFY(!state().isLoading() && !state().isLoadingPlayableEntities());
         QCOMPARE(state().listingsCount(), 1);
         QCOMPARE(state().listingsJSON().first().toObject().value("title").toString(), QStringLiteral("Song 07"));
         QCOMPARE(state().playableEntitiesCount(), 1);
