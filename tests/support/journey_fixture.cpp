@@ -392,6 +392,8 @@ ulong wheelClock()
 
 bool JourneyFixture::wheel(QQuickItem *item, int steps, Qt::KeyboardModifiers modifiers)
 {
+    if (item)
+        layOutAround(item);
     if (!item || !userSees(item, window()->size()))
         return fail(QStringLiteral("scrolling over %1, which is not shown").arg(item ? item->objectName() : QStringLiteral("nothing")));
     const QPointF at = testsupport::centreOf(item);
