@@ -104,6 +104,12 @@ inline void resetSession(FakePlatform &platform)
 {
     // A logout that a previous case started runs to its end first.
     QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+    // So does the previous case's work, its held replies answered: a request
+    // it sent after the stores were cleared would find no token in the new
+    // session and end it. A chain that never ends only costs the wait's bound.
+    platform.releaseHeld();
+    waitForClientIdle();
+    QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
     // The previous case's session ends here, as a logout ends one: a request
     // it left reading the token finds it gone, and is not the next case's to
     // end (else its logout cancels that case's requests and clears its tokens).
