@@ -84,6 +84,8 @@ class TestJourneyMinting : public QObject {
         QPointer<QQuickItem> target(item);
         const auto view = [&] { return scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height())); };
         const auto inside = [&] {
+            if (target)
+                testsupport::layOutAround(target);
             return target && view().contains(target->mapRectToScene(QRectF(0, 0, target->width(), target->height())));
         };
         for (int i = 0; i < 120 && target && !inside(); ++i) {

@@ -325,27 +325,11 @@ QStringList JourneyFixture::shownTexts(QQuickItem *under) const
     return texts;
 }
 
-namespace {
-// A user aims at what was drawn, and a frame is drawn only once its layouts
-// have placed their items: an item just made in a row or column stands at the
-// row's start until then. The layouts around the item are placed now, inner
-// ones first (their sizes feed the outer), then outer ones (which move the inner).
-void layOutAround(QQuickItem *item)
-{
-    QList<QQuickItem *> chain;
-    for (QQuickItem *up = item; up; up = up->parentItem())
-        chain << up;
-    for (QQuickItem *up : std::as_const(chain))
-        up->ensurePolished();
-    for (auto it = chain.crbegin(); it != chain.crend(); ++it)
-        (*it)->ensurePolished();
-}
-} // namespace
 
 bool JourneyFixture::click(QQuickItem *item, Qt::MouseButton button)
 {
     if (item)
-        layOutAround(item);
+        testsupport::layOutAround(item);
     if (!item || !userSees(item, window()->size()))
         return fail(QStringLiteral("clicking %1, which is not shown").arg(item ? item->objectName() : QStringLiteral("nothing")));
     QTest::mouseClick(window(), button, {}, testsupport::centreOf(item));
@@ -367,7 +351,7 @@ bool JourneyFixture::clickText(const QString &text, QQuickItem *under, int timeo
 bool JourneyFixture::longPress(QQuickItem *item, const std::function<bool()> &held, const QString &what)
 {
     if (item)
-        layOutAround(item);
+        testsupport::layOutAround(item);
     if (!item || !userSees(item, window()->size()))
         return fail(QStringLiteral("pressing %1, which is not shown").arg(item ? item->objectName() : QStringLiteral("nothing")));
     const QPoint at = testsupport::centreOf(item);
@@ -393,7 +377,7 @@ ulong wheelClock()
 bool JourneyFixture::wheel(QQuickItem *item, int steps, Qt::KeyboardModifiers modifiers)
 {
     if (item)
-        layOutAround(item);
+        testsupport::layOutAround(item);
     if (!item || !userSees(item, window()->size()))
         return fail(QStringLiteral("scrolling over %1, which is not shown").arg(item ? item->objectName() : QStringLiteral("nothing")));
     const QPointF at = testsupport::centreOf(item);

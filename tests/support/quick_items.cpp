@@ -37,6 +37,18 @@ QQuickItem *findLastItem(QQuickItem *root, const QString &name)
     return found;
 }
 
+void layOutAround(QQuickItem *item)
+{
+    // Inner ones first (their sizes feed the outer), then outer ones (which move the inner).
+    QList<QQuickItem *> chain;
+    for (QQuickItem *up = item; up; up = up->parentItem())
+        chain << up;
+    for (QQuickItem *up : std::as_const(chain))
+        up->ensurePolished();
+    for (auto it = chain.crbegin(); it != chain.crend(); ++it)
+        (*it)->ensurePolished();
+}
+
 QPoint centreOf(QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

@@ -29,6 +29,11 @@ T *child(QObject *root, const char *name)
 // The middle of `item` in window coordinates, where a click lands on it.
 QPoint centreOf(QQuickItem *item);
 
+// Places the rows, columns and layouts around `item` now, as the polish that
+// starts the next frame would: a user aims at a drawn frame, where an item just
+// made or resized is in its place, not at the row's start.
+void layOutAround(QQuickItem *item);
+
 // Until `window` has drawn a frame begun after this call. Positioners and
 // layouts place their items in the polish that starts a frame: geometry read
 // after it is what the next click meets.
