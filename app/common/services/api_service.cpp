@@ -5,6 +5,7 @@
 #include "common/services/api_error_messages.h"
 #include "common/services/endpoints.h"
 #include "common/services/platform_config.h"
+#include "common/services/reply_end.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/session_state.h"
 #include "common/utils/async_event.h"
@@ -19,8 +20,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
-
-#include <QCoroNetworkReply>
 
 #include <functional>
 #include <utility>
@@ -590,7 +589,7 @@ QJsonValue APIService::decodeBody(const QByteArray &contentType, const QByteArra
 QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply, std::optional<quint64> session)
 {
     const quint64 sentIn = session.value_or(SessionState::generation());
-    co_await reply;
+    co_await ReplyEnd(reply);
     ApiRawReply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
