@@ -12,6 +12,7 @@
 #include "common/utils/jwt_utils.h"
 #include "common/utils/mime_utils.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -20,6 +21,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
+#include <QPointer>
 
 #include <functional>
 #include <utility>
@@ -181,12 +183,15 @@ int ApiRequestsUnderWay::count() { return apiRequestsUnderWay(); }
 
 QNetworkAccessManager *APIService::httpClient()
 {
-    static QNetworkAccessManager *client = [] {
-        auto *manager = new QNetworkAccessManager();
-        manager->setCookieJar(new QNetworkCookieJar(manager));
-        manager->setAutoDeleteReplies(false);
-        return manager;
-    }();
+    static QPointer<QNetworkAccessManager> client;
+    if (!client) {
+        client = new QNetworkAccessManager();
+        client->setCookieJar(new QNetworkCookieJar(client));
+        client->setAutoDeleteReplies(false);
+        // Gone while the application still stands: its network thread stops
+        // first, where left running it met the application's teardown.
+        qAddPostRoutine([] { delete client.data(); });
+    }
     return client;
 }
 

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -94,6 +95,7 @@ private Q_SLOTS:
 
     void cancelAllEndsEveryRunningRequest();
     void aReplyEndingTwiceEndsItsWaitOnce();
+    void theClientsNetworkThreadEndsWithTheApplication();
     void requestBuildingHeadersDuringCancelStillGoesOut();
 
     void cookiesOnlyAfterSetup();
@@ -575,6 +577,21 @@ void TestApiService::aReplyEndingTwiceEndsItsWaitOnce()
     // The wait hands the reply back for deletion.
     QTRY_VERIFY(reply.isNull());
     QCOMPARE(ends, 1);
+}
+
+void TestApiService::theClientsNetworkThreadEndsWithTheApplication()
+{
+    // Left running, the thread met the application's teardown at exit.
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(qEnvironmentVariable("ONDRIX_BIN_DIR") + QStringLiteral("/client_teardown"), {url()});
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    // The platform answers from this process's event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 60000);
+    const QByteArray said = child.readAllStandardOutput().trimmed();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, said.constData());
 }
 
 void TestApiService::requestBuildingHeadersDuringCancelStillGoesOut()
