@@ -40,6 +40,7 @@
 #include "components/discover/map/region_map_view.h"
 #include "components/placeholders/visual_item_placeholder_widget.h"
 #include "ff/nav/app_router.h"
+#include "ff/window_metrics.h"
 #include "host/host_main.h"
 #include "host/main_window.h"
 #include "main/app_timings.h"
@@ -77,7 +78,6 @@
 
 using testsupport::centreOf;
 using testsupport::findItem;
-using testsupport::findLastItem;
 
 namespace {
 
@@ -146,13 +146,14 @@ public:
         return false;
     }
 
+    // Whether an item of that name is on show at all, wherever it lies.
     bool visible(const QString &name) const
     {
-        QQuickItem *item = findItem(root(), name);
-        return shown(item);
+        const QList<QQuickItem *> all = allNamed(name);
+        return std::any_of(all.begin(), all.end(), [](QQuickItem *item) { return onShow(item); });
     }
 
-    static bool shown(QQuickItem *item)
+    static bool onShow(QQuickItem *item)
     {
         if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
             return false;
@@ -163,10 +164,78 @@ public:
         return true;
     }
 
+    // Whether a user sees `item`: on show, its centre inside the window and
+    // inside every clipping parent, not faded out.
+    bool shown(QQuickItem *item) const
+    {
+        if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0 || item->window() != window())
+            return false;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (!QRectF(QPointF(0, 0), QSizeF(window()->size())).contains(centre))
+            return false;
+        double opacity = 1;
+        for (QQuickItem *up = item; up; up = up->parentItem()) {
+            opacity *= up->opacity();
+            if (up != item && up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).contains(centre))
+                return false;
+        }
+        return opacity > 0.01;
+    }
+
+    // Every item named `name`, depth first: with sheets stacked, the top one last.
+    QList<QQuickItem *> allNamed(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->objectName() == name)
+                found.append(item);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(root());
+        return found;
+    }
+
+    // The last item of that name a user sees; the pages left beneath the top
+    // one keep theirs, hidden.
+    QQuickItem *shownNamed(const QString &name) const
+    {
+        const QList<QQuickItem *> all = allNamed(name);
+        for (auto it = all.crbegin(); it != all.crend(); ++it) {
+            if (shown(*it))
+                return *it;
+        }
+        return nullptr;
+    }
+
+    // What the items of that name looked like when a wait for one ended in vain.
+    void describe(const QString &name) const
+    {
+        const QList<QQuickItem *> all = allNamed(name);
+        if (all.isEmpty())
+            std::fprintf(stderr, "    no item is named %s\n", qPrintable(name));
+        for (QQuickItem *item : all) {
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            double opacity = 1;
+            bool visible = true;
+            for (QQuickItem *up = item; up; up = up->parentItem()) {
+                opacity *= up->opacity();
+                visible = visible && up->isVisible();
+            }
+            std::fprintf(stderr, "    %s: visible %d, %gx%g, centre (%g, %g), opacity %g\n", qPrintable(name), visible,
+                         item->width(), item->height(), centre.x(), centre.y(), opacity);
+        }
+    }
+
+    // The count of the list of that name on show; -1 when none is.
     int countOf(const QString &name) const
     {
-        QQuickItem *item = findItem(root(), name);
-        return item && shown(item) ? item->property("count").toInt() : -1;
+        const QList<QQuickItem *> all = allNamed(name);
+        for (auto it = all.crbegin(); it != all.crend(); ++it) {
+            if (onShow(*it))
+                return (*it)->property("count").toInt();
+        }
+        return -1;
     }
 
     // The page on top of the root navigator or of the shell's current branch.
@@ -185,37 +254,53 @@ public:
     {
         if (!shown(item))
             return false;
-        const QPoint at = centreOf(item);
-        if (!QRect(QPoint(0, 0), window()->size()).contains(at))
-            return false;
-        QTest::mouseClick(window(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item));
         return true;
     }
 
     bool clickNamed(const QString &name)
     {
         QQuickItem *item = nullptr;
-        if (!waitFor([&] { return shown(item = findLastItem(root(), name)); }, qPrintable(name)))
+        if (!waitFor([&] { return (item = shownNamed(name)) != nullptr; }, qPrintable(name))) {
+            describe(name);
             return false;
+        }
         return click(item);
     }
 
     // A page's first visit runs its tour; it is skipped as a user would.
-    void skipTourIfShown()
+    // False when a tour shown did not close on its skip.
+    bool skipTourIfShown()
     {
-        QQuickItem *skip = findLastItem(root(), QStringLiteral("tourSkip"));
-        if (!shown(skip))
-            return;
-        // The page slides in first; the control is pressed once it is in the window.
-        waitFor([&] { return QRect(QPoint(0, 0), window()->size()).contains(centreOf(skip)); }, "the tour's skip control");
-        click(skip);
-        waitFor([&] { return !shown(findLastItem(root(), QStringLiteral("tourSkip"))); }, "the tour to close");
+        const QString skipName = QStringLiteral("tourSkip");
+        const QList<QQuickItem *> skips = allNamed(skipName);
+        // A tour that runs shows its skip control, maybe still sliding in with its page.
+        if (std::none_of(skips.begin(), skips.end(), [](QQuickItem *i) { return i->isVisible() && i->width() > 0; }))
+            return true;
+        // The control is pressed once it is in the window.
+        if (!clickNamed(skipName))
+            return false;
+        if (waitFor([&] { return !visible(skipName); }, "the tour to close"))
+            return true;
+        describe(skipName);
+        return false;
     }
 
-    // Taps the dimmed barrier beside a side sheet; it is gone once `sheet` is.
+    bool resize(const QSize &size)
+    {
+        window()->resize(size);
+        return waitFor([&] { return WindowMetrics::instance().windowSize() == QSizeF(size); }, "the window's size");
+    }
+
+    // Taps the dimmed barrier beside a side sheet, on the side away from it
+    // (the queue's comes from the left, the wallet's from the right); it is
+    // gone once `sheet` is.
     bool closeSheet(const QString &sheet)
     {
-        QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(40, window()->height() / 2));
+        QQuickItem *panel = findItem(root(), sheet);
+        const qreal middle = panel ? panel->mapToScene(QPointF(panel->width() / 2, 0)).x() : window()->width();
+        const int x = middle < window()->width() / 2.0 ? window()->width() - 40 : 40;
+        QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(x, window()->height() / 2));
         return waitFor([&] { return !findItem(root(), sheet); }, "the sheet to close");
     }
 
@@ -252,7 +337,7 @@ bool homeReady(Soak &s)
 {
     QObject *model = homeModel(s);
     return s.router()->location() == QStringLiteral("/HomeScreen")
-        && Soak::shown(findItem(s.root(), QStringLiteral("homeContent"))) && model
+        && s.visible(QStringLiteral("homeContent")) && model
         && model->property("shownSections").toList().size() >= 2 && !model->property("isLoading").toBool();
 }
 
@@ -316,8 +401,7 @@ bool home(Soak &s)
     s.router()->goNamed(QStringLiteral("HomeScreen"));
     if (!s.waitFor([&] { return homeReady(s); }, "the home sections"))
         return false;
-    s.skipTourIfShown();
-    return true;
+    return s.skipTourIfShown();
 }
 
 // The demo's albums and songs in turn, a different one each round.
@@ -353,13 +437,13 @@ bool discover(Soak &s)
                    "the discover listings"))
         return false;
     // A search typed into the header's field, then cleared.
-    if (s.clickNamed(QStringLiteral("headerSearchField"))) {
-        for (const char key : QByteArrayLiteral("nova"))
-            QTest::keyClick(s.window(), key);
-        s.waitFor([&] { return discoverReady(s); }, "the search results");
-        s.clickNamed(QStringLiteral("searchClearButton"));
-        s.waitFor([&] { return discoverReady(s); }, "the listings after the search");
-    }
+    if (!s.clickNamed(QStringLiteral("headerSearchField")))
+        return false;
+    for (const char key : QByteArrayLiteral("nova"))
+        QTest::keyClick(s.window(), key);
+    if (!s.waitFor([&] { return discoverReady(s); }, "the search results") || !s.clickNamed(QStringLiteral("searchClearButton"))
+        || !s.waitFor([&] { return discoverReady(s); }, "the listings after the search"))
+        return false;
     // Every tab once. A tap may make the strip's items anew: they are looked
     // up again before each tap.
     const auto currentTabs = [&s] {
@@ -382,9 +466,12 @@ bool discover(Soak &s)
         const QList<QQuickItem *> tabs = currentTabs();
         // The last tap goes back to the first tab.
         const qsizetype at = i < tabCount ? i : 0;
-        if (at >= tabs.size() || !s.click(tabs.at(at)))
-            continue;
-        s.waitFor([&] { return discoverReady(s); }, "a tab's listings");
+        if (at >= tabs.size() || !s.click(tabs.at(at))) {
+            std::fprintf(stderr, "  the tab at %lld was not there to tap\n", qlonglong(at));
+            return false;
+        }
+        if (!s.waitFor([&] { return discoverReady(s); }, "a tab's listings"))
+            return false;
     }
     return s.waitFor([&] { return discoverReady(s); }, "the first tab's listings");
 }
@@ -412,9 +499,9 @@ bool dropPage(Soak &s)
         return s.topRouteName() == QStringLiteral("ViewDropScreen") && s.visible(QStringLiteral("tierContainer"))
             && !s.visible(QStringLiteral("dropSpinner"));
     }, "the drop's tiers");
-    s.skipTourIfShown();
+    const bool toured = s.skipTourIfShown();
     s.router()->pop();
-    return ready && s.waitFor([&] { return s.topRouteName() != QStringLiteral("ViewDropScreen"); }, "the drop page to close");
+    return ready && toured && s.waitFor([&] { return s.topRouteName() != QStringLiteral("ViewDropScreen"); }, "the drop page to close");
 }
 
 bool libraryAndPlaylist(Soak &s)
@@ -652,10 +739,11 @@ int main(int argc, char **argv)
             return 1;
         Soak soak(*host);
         soak.countFrames();
-        host->window()->resize(size);
+        // The window's set-up sizes it for the display once the splash has
+        // gone home; the run's size is set after that, as a user would drag it.
         if (!soak.waitFor([&] { return soak.router() && soak.router()->location() == QStringLiteral("/HomeScreen"); },
                           "the splash screen to go home", 60000)
-            || !home(soak)) {
+            || !soak.resize(size) || !home(soak)) {
             code = 1;
         }
         if (code == 0 && parser.isSet(visualizerOption)) {
@@ -676,9 +764,9 @@ int main(int argc, char **argv)
             // A new user is shown the page's tour once the sections are in; it
             // is skipped, as a user would, so its blurred copy of the page goes.
             if (QTest::qWaitFor([&] { QObject *m = homeModel(soak); return m && m->property("tourKeysOn").toBool(); }, 5000)) {
-                soak.waitFor([&] { return Soak::shown(findLastItem(soak.root(), QStringLiteral("tourSkip"))); },
-                             "the home tour");
-                soak.skipTourIfShown();
+                if (!soak.waitFor([&] { return soak.visible(QStringLiteral("tourSkip")); }, "the home tour")
+                    || !soak.skipTourIfShown())
+                    code = 1;
             }
             // Two frames for the render thread to drop what the closed views drew.
             for (int i = 0; i < 2; ++i) {
@@ -718,6 +806,9 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         int round = 0;
+        // A step not reached fails the run once its rounds are done: its
+        // figures would not be the paths' they say they are.
+        int stepsFailed = 0;
         while (code == 0 && clock.elapsed() < durationMs && (maxRounds < 0 || round < maxRounds)) {
             ++round;
             QStringList failed;
@@ -742,6 +833,11 @@ int main(int argc, char **argv)
                         mb(m.rss), mb(m.anon), mb(m.file), mb(m.heapUsed), mb(m.heapFree), soak.takeFrames(),
                         qlonglong(failed.size()), qPrintable(failed.join(QLatin1Char(' '))));
             std::fflush(stdout);
+            stepsFailed += int(failed.size());
+        }
+        if (stepsFailed > 0) {
+            std::fprintf(stderr, "%d steps were not reached\n", stepsFailed);
+            code = 1;
         }
 
         if (samples.size() >= 3) {

@@ -4,27 +4,55 @@
 # throw-away folder so every run starts clean.
 set -euo pipefail
 keyring_home="$(mktemp -d)"
-trap 'rm -rf "$keyring_home"' EXIT
+daemon=""
+cleanup() {
+  if [ -n "$daemon" ]; then
+    kill "$daemon" 2>/dev/null || true
+    wait "$daemon" 2>/dev/null || true
+  fi
+  # The daemon's control folder lies outside the throw-away one.
+  if [ -n "${GNOME_KEYRING_CONTROL:-}" ]; then rm -rf "$GNOME_KEYRING_CONTROL"; fi
+  rm -rf "$keyring_home"
+}
+trap cleanup EXIT
 export XDG_DATA_HOME="$keyring_home"
-eval "$(printf 'ondrix-test' | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
-export GNOME_KEYRING_CONTROL
 
-# The daemon answers before it owns its name on the bus. A command that asked
-# for the keyring in between would have the bus start a second, locked daemon
-# of its own: wait until the name is owned (asking whether it is owned starts
-# nothing), then until the unlocked collection answers.
-owned() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'
+# In the foreground, as a child of this script: the process that takes the
+# keyring's name on the bus is the one that stays. A daemon that forks hands
+# its name on, and a request in between has the bus start a second, locked
+# keyring of its own.
+printf 'ondrix-test' | gnome-keyring-daemon --foreground --unlock --components=secrets \
+  >"$keyring_home/env" 2>"$keyring_home/log" &
+daemon=$!
+
+# The checks never start a service: asking the bus who owns the name starts
+# nothing, and the collection is read without auto-start, so a check made
+# while the name is not yet owned fails instead of starting a second keyring.
+owner_pid() {
+  busctl --user --auto-start=no call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus \
+    GetConnectionUnixProcessID s org.freedesktop.secrets 2>/dev/null | sed -n 's/^u //p'
 }
 unlocked() {
-  dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets/collection/login \
-    org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Collection string:Locked 2>/dev/null |
-    grep -q 'boolean false'
+  busctl --user --auto-start=no get-property org.freedesktop.secrets /org/freedesktop/secrets/collection/login \
+    org.freedesktop.Secret.Collection Locked 2>/dev/null | grep -qx 'b false'
+}
+fail() {
+  echo "with-keyring: $1" >&2
+  cat "$keyring_home/log" >&2
+  exit 1
 }
 # A bound, not a pace: on a quiet machine the first try or the second holds.
-for _ in $(seq 1200); do owned && break; sleep 0.05; done
-owned || { echo "with-keyring: the keyring never took its name on the bus" >&2; exit 1; }
+# The name must be this daemon's own, not one the bus started.
+for _ in $(seq 1200); do
+  [ "$(owner_pid)" = "$daemon" ] && break
+  kill -0 "$daemon" 2>/dev/null || fail "the keyring ended before it took its name on the bus"
+  sleep 0.05
+done
+[ "$(owner_pid)" = "$daemon" ] || fail "the keyring never took its name on the bus (owner: $(owner_pid))"
 for _ in $(seq 1200); do unlocked && break; sleep 0.05; done
-unlocked || { echo "with-keyring: the keyring's collection never answered unlocked" >&2; exit 1; }
+unlocked || fail "the keyring's collection never answered unlocked"
+# Printed once the daemon is set up, which the unlocked collection shows.
+for _ in $(seq 200); do grep -q '^GNOME_KEYRING_CONTROL=' "$keyring_home/env" && break; sleep 0.05; done
+GNOME_KEYRING_CONTROL="$(sed -n 's/^GNOME_KEYRING_CONTROL=//p' "$keyring_home/env")"
+export GNOME_KEYRING_CONTROL
 "$@"

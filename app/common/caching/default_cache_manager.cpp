@@ -1,9 +1,9 @@
 #include "common/caching/default_cache_manager.h"
 
 #include "common/services/api_service.h"
+#include "common/services/reply_end.h"
 #include "common/utils/async_event.h"
 
-#include <QCoroNetworkReply>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -72,7 +72,7 @@ QCoro::Task<std::optional<QString>> DefaultCacheManager::download(QString url)
     const QString address = url;
     // No headers of our own: the bearer token never goes to media hosts.
     QNetworkReply *reply = APIService::httpClient()->get(QNetworkRequest(QUrl(address)));
-    co_await reply;
+    co_await ReplyEnd(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     const bool ok = reply->error() == QNetworkReply::NoError && status == 200;

@@ -5,12 +5,14 @@
 #include "common/services/api_error_messages.h"
 #include "common/services/endpoints.h"
 #include "common/services/platform_config.h"
+#include "common/services/reply_end.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/session_state.h"
 #include "common/utils/async_event.h"
 #include "common/utils/jwt_utils.h"
 #include "common/utils/mime_utils.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -19,8 +21,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
-
-#include <QCoroNetworkReply>
+#include <QPointer>
 
 #include <functional>
 #include <utility>
@@ -182,12 +183,15 @@ int ApiRequestsUnderWay::count() { return apiRequestsUnderWay(); }
 
 QNetworkAccessManager *APIService::httpClient()
 {
-    static QNetworkAccessManager *client = [] {
-        auto *manager = new QNetworkAccessManager();
-        manager->setCookieJar(new QNetworkCookieJar(manager));
-        manager->setAutoDeleteReplies(false);
-        return manager;
-    }();
+    static QPointer<QNetworkAccessManager> client;
+    if (!client) {
+        client = new QNetworkAccessManager();
+        client->setCookieJar(new QNetworkCookieJar(client));
+        client->setAutoDeleteReplies(false);
+        // Gone while the application still stands: its network thread stops
+        // first, where left running it met the application's teardown.
+        qAddPostRoutine([] { delete client.data(); });
+    }
     return client;
 }
 
@@ -590,7 +594,7 @@ QJsonValue APIService::decodeBody(const QByteArray &contentType, const QByteArra
 QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply, std::optional<quint64> session)
 {
     const quint64 sentIn = session.value_or(SessionState::generation());
-    co_await reply;
+    co_await ReplyEnd(reply);
     ApiRawReply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();

@@ -4,6 +4,7 @@
 #include "common/constants/constants.h"
 #include "common/services/api_service.h"
 #include "common/services/platform_config.h"
+#include "common/services/reply_end.h"
 #include "common/utils/formatters.h"
 
 #include <QCoroNetworkReply>
@@ -62,7 +63,7 @@ QCoro::Task<HeadAnswer> head(QUrl url, bool useSharedCancelToken)
     QNetworkReply *reply = APIService::httpClient()->head(QNetworkRequest(address));
     if (useSharedCancelToken)
         APIService::getSharedDioCancelToken()->attach(reply);
-    co_await reply;
+    co_await ReplyEnd(reply);
     HeadAnswer answer;
     if (reply->error() == QNetworkReply::NoError) {
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -13,6 +13,7 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "common/services/reply_end.h"
 #include "common/utils/qr_code.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/ui_timing.h"
@@ -34,8 +35,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
-
-#include <QCoroNetworkReply>
 
 namespace {
 
@@ -189,7 +188,7 @@ QCoro::Task<void> DownloadWalletKeysDropupModel::download(QString code)
     const QNetworkRequest request = APIService::buildNetworkRequest(QUrl::fromEncoded(address), headers, false);
     QNetworkReply *reply = APIService::httpClient()->get(request);
     APIService::getSharedDioCancelToken()->attach(reply);
-    co_await reply;
+    co_await ReplyEnd(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
     const QByteArray bytes = reply->readAll();

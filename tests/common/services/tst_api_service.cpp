@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +28,34 @@ const QString kClientDefaultText = QStringLiteral("An error occurred, please try
 QJsonObject unknownError(const QString &message = kClientDefaultText)
 {
     return {{"success", false}, {"message", message}, {"isUnknownError", true}};
+}
+
+// A reply that ends as an aborted one can: finished() from its abort, then
+// again when an error already on its way from the network thread lands.
+class EndsTwiceReply : public QNetworkReply
+{
+public:
+    EndsTwiceReply() { open(QIODevice::ReadOnly); }
+    void abort() override {}
+    void endTwice()
+    {
+        setError(OperationCanceledError, QStringLiteral("Operation canceled"));
+        setFinished(true);
+        Q_EMIT finished();
+        Q_EMIT finished();
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
+// Waits for `reply` as a request does, its task let go, and counts its ends.
+QCoro::Task<void> countEnds(QNetworkReply *reply, int *ends, std::optional<ApiTransportError::Kind> *kind)
+{
+    const ApiRawReply result = co_await APIService::awaitReply(reply);
+    ++*ends;
+    if (result.error)
+        *kind = result.error->kind;
 }
 
 QList<QPair<QString, QString>> pairs(std::initializer_list<std::pair<const char *, const char *>> list)
@@ -65,6 +94,8 @@ private Q_SLOTS:
     void sessionEndGoesThroughTheInstalledHandler();
 
     void cancelAllEndsEveryRunningRequest();
+    void aReplyEndingTwiceEndsItsWaitOnce();
+    void theClientsNetworkThreadEndsWithTheApplication();
     void requestBuildingHeadersDuringCancelStillGoesOut();
 
     void cookiesOnlyAfterSetup();
@@ -529,6 +560,38 @@ void TestApiService::cancelAllEndsEveryRunningRequest()
 
     m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
     QCOMPARE(await(APIService::getRequest(url())), QJsonValue(QJsonObject{{"success", true}}));
+}
+
+void TestApiService::aReplyEndingTwiceEndsItsWaitOnce()
+{
+    // The second end must not resume the wait that has already ended (with
+    // the frame of a request's wait gone, that was a crash).
+    QPointer<EndsTwiceReply> reply = new EndsTwiceReply;
+    int ends = 0;
+    std::optional<ApiTransportError::Kind> kind;
+    countEnds(reply, &ends, &kind);
+    QCOMPARE(ends, 0);
+    reply->endTwice();
+    QCOMPARE(ends, 1);
+    QCOMPARE(kind, std::optional(ApiTransportError::Kind::Cancelled));
+    // The wait hands the reply back for deletion.
+    QTRY_VERIFY(reply.isNull());
+    QCOMPARE(ends, 1);
+}
+
+void TestApiService::theClientsNetworkThreadEndsWithTheApplication()
+{
+    // Left running, the thread met the application's teardown at exit.
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(qEnvironmentVariable("ONDRIX_BIN_DIR") + QStringLiteral("/client_teardown"), {url()});
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    // The platform answers from this process's event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 60000);
+    const QByteArray said = child.readAllStandardOutput().trimmed();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, said.constData());
 }
 
 void TestApiService::requestBuildingHeadersDuringCancelStillGoesOut()

@@ -183,6 +183,9 @@ void TestSessionTokens::missingAccessTokenLogsOutAndSendsNone()
     QCOMPARE(m_platform.requestCount(refreshPath()), 0);
     QVERIFY(m_platform.waitForRequest(kLogoutPath));
     QTRY_VERIFY(!stored("jwtRefreshToken").has_value());
+    // The store empties before that logout has ended; a refusal meanwhile
+    // would join it rather than start its own.
+    QTRY_VERIFY(!SessionState::isLoggingOut());
 
     // Expired with a refused refresh: the same.
     m_platform.clearRequests();

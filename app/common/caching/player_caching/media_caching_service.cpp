@@ -1,12 +1,12 @@
 #include "common/caching/player_caching/media_caching_service.h"
 
 #include "common/services/api_service.h"
+#include "common/services/reply_end.h"
 #include "common/utils/async_event.h"
 #include "common/utils/async_semaphore.h"
 #include "common/utils/formatters.h"
 #include "common/utils/utils_media.h"
 
-#include <QCoroNetworkReply>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QNetworkAccessManager>
@@ -89,7 +89,7 @@ QCoro::Task<MediaFetchReply> mediaGet(QString address, std::optional<HlsByteRang
         request.setRawHeader("Range", "bytes=" + QByteArray::number(range->offset) + '-' + QByteArray::number(*end - 1));
     }
     QNetworkReply *reply = APIService::httpClient()->get(request);
-    co_await reply;
+    co_await ReplyEnd(reply);
     MediaFetchReply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Error statuses (400 and above) come with an error, like a broken connection.

@@ -1,10 +1,10 @@
 #include "components/shared/music/listing_visual_checks.h"
 
 #include "common/services/api_service.h"
+#include "common/services/reply_end.h"
 #include "common/utils/formatters.h"
 #include "common/utils/utils_media.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -42,7 +42,7 @@ QCoro::Task<ListingVisualChecks::Answer> ListingVisualChecks::head(QString absol
     // A plain request: no bearer token, no platform headers.
     QNetworkReply *reply = APIService::httpClient()->head(QNetworkRequest(url));
     APIService::getSharedDioCancelToken()->attach(reply);
-    co_await reply;
+    co_await ReplyEnd(reply);
     Answer answer;
     if (reply->error() == QNetworkReply::NoError) {
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
