@@ -378,7 +378,11 @@ QQuickItem *dragDropPaneTo(JourneyFixture &f, const std::function<QQuickItem *()
     if (!pane)
         return nullptr;
     const char *end = down ? "atYEnd" : "atYBeginning";
-    for (int i = 0; i < 60; ++i) {
+    // Where a drag begins, down the pane: a visual under it keeps the drag,
+    // and the pane stays; the next drag begins elsewhere.
+    static constexpr qreal kStarts[] = {0.35, 0.55, 0.2, 0.45};
+    int stuck = 0;
+    for (int i = 0; i < 60 && stuck < int(std::size(kStarts)); ++i) {
         if (QQuickItem *item = found())
             return item;
         if (pane->property(end).toBool()) {
@@ -394,9 +398,9 @@ QQuickItem *dragDropPaneTo(JourneyFixture &f, const std::function<QQuickItem *()
         // let go (a fling would carry the item past the window); begun
         // over the tier's title where it shows, since the visuals keep
         // drags to themselves.
-        const QPoint low = pane->mapToScene(QPointF(pane->width() / 2, pane->height() * 0.75)).toPoint();
-        const QPoint high = pane->mapToScene(QPointF(pane->width() / 2, pane->height() * 0.35)).toPoint();
-        QQuickItem *title = f.lastShown(QStringLiteral("nftTitle"), pane);
+        const QPoint low = pane->mapToScene(QPointF(pane->width() / 2, pane->height() * (kStarts[stuck] + 0.4))).toPoint();
+        const QPoint high = pane->mapToScene(QPointF(pane->width() / 2, pane->height() * kStarts[stuck])).toPoint();
+        QQuickItem *title = stuck == 0 ? f.lastShown(QStringLiteral("nftTitle"), pane) : nullptr;
         QPoint from = down ? low : high;
         if (title && down) {
             const QPoint at = testsupport::centreOf(title);
@@ -408,9 +412,10 @@ QQuickItem *dragDropPaneTo(JourneyFixture &f, const std::function<QQuickItem *()
         for (int step = 1; step <= 8; ++step)
             QTest::mouseMove(f.window(), from + (to - from) * step / 8, 20);
         QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to, 400);
-        if (!f.waitFor([&] { return !pane->property("moving").toBool() && pane->property("contentY").toReal() != before; },
-                       QStringLiteral("the pane scrolling"), 5000))
-            break;
+        if (QTest::qWaitFor([&] { return !pane->property("moving").toBool() && pane->property("contentY").toReal() != before; }, 5000))
+            stuck = 0;
+        else
+            ++stuck;
     }
     if (QQuickItem *item = found())
         return item;
