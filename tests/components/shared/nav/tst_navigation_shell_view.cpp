@@ -228,12 +228,19 @@ private slots:
         click(item(QStringLiteral("sidebarEntry0")));
         QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen"));
         shoot(QStringLiteral("shell-desktop-extended"));
-        // A second tap while the change animates is ignored.
+        // A second tap while the change animates is ignored. The change lasts
+        // three seconds here, so both taps come within it on a loaded machine too.
+        QObject *controller = nullptr;
+        for (QQuickItem *up = item(QStringLiteral("sidebarColumn")); up && !controller; up = up->parentItem())
+            controller = up->property("controller").value<QObject *>();
+        QVERIFY(controller);
         const double scale = UiTiming::scale();
-        UiTiming::setScale(1.0);
+        UiTiming::setScale(10.0);
         click(item(QStringLiteral("sidebarToggle")));
         click(item(QStringLiteral("sidebarToggle")));
         UiTiming::setScale(scale);
+        QVERIFY(!controller->property("extended").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->property("animating").toBool(), 20000);
         QTRY_COMPARE(item(QStringLiteral("sidebarColumn"))->width(), 100.0);
         QVERIFY(shownOnScreen(item(QStringLiteral("sidebarIcon"))));
         QCOMPARE(m_harness->messages(), QStringList());
