@@ -23,6 +23,8 @@ Item {
     readonly property color fillColor: selected ? FFTheme.primaryText
         : alternateStyle ? FFTheme.background1B : FFTheme.inputFieldBackground
     readonly property Text labelItem: label
+    // The remove control, which its owner gives the keyboard focus again.
+    readonly property Item removeControl: removeTap
 
     Component { id: ownModel; TagItemModel {} }
     Component.onCompleted: if (!model) model = FFModels.providedModel(root, "TagItemModel") ?? ownModel.createObject(root)
@@ -80,6 +82,8 @@ Item {
             verticalAlignment: Text.AlignVCenter
 
             FFTapArea {
+                id: removeTap
+                objectName: "removeTap"
                 anchors.fill: parent
                 onActivated: {
                     HapticFeedback.lightImpact()

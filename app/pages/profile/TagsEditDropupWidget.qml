@@ -18,6 +18,17 @@ Item {
     readonly property alias searchField: search
     readonly property alias saveButton: save
 
+    // The remove control of the chip at `index`, else of the last; the search
+    // field once no chip is left.
+    function focusChipAt(index) {
+        const count = chipRepeater.count
+        const chip = count > 0 ? chipRepeater.itemAt(Math.min(index, count - 1)) : null
+        if (chip)
+            chip.removeControl.forceActiveFocus(Qt.TabFocusReason)
+        else
+            search.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Component { id: ownModel; TagsEditDropupModel {} }
     Component.onCompleted: {
         if (!model)
@@ -69,6 +80,7 @@ Item {
             width: parent.width
             spacing: 8
             Repeater {
+                id: chipRepeater
                 model: root.model ? root.model.selection : []
                 // The chips are made again on every change; a Flow places them
                 // only before the next frame, and until then they all lie at its
@@ -83,7 +95,17 @@ Item {
                     selected: false
                     alternateStyle: false
                     showRemoveIcon: true
-                    onRemove: root.model.removeAt(chip.index)
+                    onRemove: {
+                        // The chips are made again: a removal by the keyboard
+                        // leaves the focus on the chip now in its place.
+                        // (what it needs is read first: the change ends this chip)
+                        const at = chip.index
+                        const byKeyboard = chip.removeControl.activeFocus
+                        const owner = root
+                        owner.model.removeAt(at)
+                        if (byKeyboard)
+                            owner.focusChipAt(at)
+                    }
                 }
             }
         }

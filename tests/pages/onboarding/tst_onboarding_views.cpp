@@ -532,6 +532,34 @@ private Q_SLOTS:
         CHECK_NO_MESSAGES(*m_h);
     }
 
+    // A chip removed by the keyboard leaves the focus on the chip now in its
+    // place, and on the search once none is left.
+    void aChipRemovedByKeysHandsOnTheFocus()
+    {
+        QQuickItem *root = make("GenreSelectionScreenWidget {}");
+        auto *model = root->property("model").value<GenreSelectionScreenModel *>();
+        QTRY_COMPARE(model->suggestions().size(), 4);
+        QQuickItem *flow = child(root, "chips");
+        const auto removeTapOf = [&](int i) -> QQuickItem * {
+            QList<QQuickItem *> taps;
+            for (QQuickItem *item : flow->childItems())
+                if (QQuickItem *tap = findItem(item, "removeTap"))
+                    taps << tap;
+            return i < taps.size() ? taps.at(i) : nullptr;
+        };
+        model->pickSuggestion("Soul");
+        model->pickSuggestion("Jazz");
+        QTRY_VERIFY(removeTapOf(1));
+        removeTapOf(0)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(model->selectedNames(), QStringList{"Jazz"});
+        QTRY_VERIFY(removeTapOf(0) && removeTapOf(0)->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(model->selectedNames(), QStringList{});
+        QTRY_VERIFY(child(root, "searchField")->property("field").value<QQuickItem *>()->property("fieldFocused").toBool());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
     // In a suggestion field Enter picks the highlighted suggestion and goes no
     // further; with no suggestion shown it submits the step like any field.
     void enterInASuggestionField()

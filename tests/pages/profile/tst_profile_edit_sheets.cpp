@@ -375,6 +375,39 @@ private Q_SLOTS:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
+    // A chip removed by the keyboard leaves the focus on the chip now in its
+    // place, then on the last, and on the search once none is left.
+    void aChipRemovedByKeysHandsOnTheFocus()
+    {
+        m_platform.on("GET", pathOf(SuggestionEndpoints::getAutocomplete()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"genres", QJsonArray{"Pop", "Jazz", "Rock"}}}));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        const QByteArray json = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
+        std::unique_ptr<QQuickItem> root(m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Pages.Profile\nTagsEditDropupWidget {\n anchors.fill: parent\n kind: \"genres\"\n"
+            " value: \"Pop, Jazz, Rock\"\n profileJSON: (" + json + ")\n}\n",
+            QSize(1280, 800)));
+        QVERIFY(root);
+        auto *model = qobject_cast<TagsEditDropupModel *>(root->property("model").value<QObject *>());
+        QVERIFY(model);
+        const auto removeTapOf = [&](int i) {
+            QQuickItem *chip = testsupport::findItem(root.get(), QStringLiteral("tagsEditChip_%1").arg(i));
+            return chip ? testsupport::findItem(chip, QStringLiteral("removeTap")) : nullptr;
+        };
+        QTRY_VERIFY(removeTapOf(1));
+        removeTapOf(1)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_harness->window(), Qt::Key_Return);
+        QCOMPARE(model->selection(), (QStringList{"Pop", "Rock"}));
+        QTRY_VERIFY(removeTapOf(1) && removeTapOf(1)->hasActiveFocus());
+        QTest::keyClick(m_harness->window(), Qt::Key_Return);
+        QCOMPARE(model->selection(), QStringList{"Pop"});
+        QTRY_VERIFY(removeTapOf(0) && removeTapOf(0)->hasActiveFocus());
+        QTest::keyClick(m_harness->window(), Qt::Key_Return);
+        QCOMPARE(model->selection(), QStringList{});
+        QTRY_VERIFY(testsupport::findItem(root.get(), QStringLiteral("tagsEditSearch"))->hasActiveFocus());
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
     // A release year is four decimal digits in a sane range.
     void theAlbumYearIsChecked_data()
     {
