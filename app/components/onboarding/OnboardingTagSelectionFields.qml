@@ -19,7 +19,7 @@ Column {
     // field once no chip is left.
     function focusChipAt(index) {
         const count = chipRepeater.count
-        const chip = count > 0 ? chipRepeater.itemAt(Math.min(index, count - 1)) : null
+        const chip = count > 0 ? chipRepeater.itemAt(Math.min(index, count - 1)) as TagItemWidget : null
         if (chip)
             chip.removeControl.forceActiveFocus(Qt.TabFocusReason)
         else
