@@ -70,7 +70,11 @@ class TestJourneyWebWindows : public QObject {
             window->requestActivate();
             if (!f.waitFor([&] { return window && window->isActive(); }, QStringLiteral("\"%1\" active").arg(title)))
                 return false;
-            QTest::keyClick(window.data(), Qt::Key(key), modifiers);
+            // The window may be gone once the press is handled: its release
+            // then has no window to go to (the window system drops it too).
+            QTest::keyPress(window.data(), Qt::Key(key), modifiers);
+            if (window)
+                QTest::keyRelease(window.data(), Qt::Key(key), modifiers);
         } else {
             window->close();
         }
