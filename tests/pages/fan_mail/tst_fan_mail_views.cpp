@@ -88,6 +88,19 @@ class TestFanMailViews : public QObject {
         QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, testsupport::centreOf(target));
     }
 
+    // Thirty messages between Nova and Aria, their conversation shown: its list.
+    QQuickItem *openLongConversation()
+    {
+        for (int i = 0; i < 30; ++i)
+            m_fanMail->addMessage(i % 2 ? "nova" : "aria", i % 2 ? "aria" : "nova",
+                                  QStringLiteral("Older message %1").arg(i), true);
+        m_sheets->resize(800);
+        if (!showPage(QStringLiteral("FanmailChatScreen"), {{"counterpartyProfileJSON", kAria.toVariantMap()},
+                                                            {"ownProfileJSON", kNova.toVariantMap()}}))
+            return nullptr;
+        return item("chatMessageList");
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -191,13 +204,7 @@ private Q_SLOTS:
     // back to the newest end by a visible scroll, not a jump.
     void aNewMessageScrollsToTheNewest()
     {
-        for (int i = 0; i < 30; ++i)
-            m_fanMail->addMessage(i % 2 ? "nova" : "aria", i % 2 ? "aria" : "nova",
-                                  QStringLiteral("Older message %1").arg(i), true);
-        m_sheets->resize(800);
-        QVERIFY(showPage(QStringLiteral("FanmailChatScreen"), {{"counterpartyProfileJSON", kAria.toVariantMap()},
-                                                               {"ownProfileJSON", kNova.toVariantMap()}}));
-        QQuickItem *list = item("chatMessageList");
+        QQuickItem *list = openLongConversation();
         QVERIFY(list);
         QTRY_VERIFY(list->property("contentHeight").toDouble() > list->height() + 300);
         QTRY_VERIFY(list->property("atYEnd").toBool());
@@ -234,13 +241,7 @@ private Q_SLOTS:
     {
         QFETCH(double, belowTop);
         QFETCH(bool, asked);
-        for (int i = 0; i < 30; ++i)
-            m_fanMail->addMessage(i % 2 ? "nova" : "aria", i % 2 ? "aria" : "nova",
-                                  QStringLiteral("Older message %1").arg(i), true);
-        m_sheets->resize(800);
-        QVERIFY(showPage(QStringLiteral("FanmailChatScreen"), {{"counterpartyProfileJSON", kAria.toVariantMap()},
-                                                               {"ownProfileJSON", kNova.toVariantMap()}}));
-        QQuickItem *list = item("chatMessageList");
+        QQuickItem *list = openLongConversation();
         QVERIFY(list);
         auto *chat = m_page->findChild<FanmailChatPageContentModel *>();
         QVERIFY(chat);
