@@ -70,11 +70,10 @@ class TestJourneyWebWindows : public QObject {
             window->requestActivate();
             if (!f.waitFor([&] { return window && window->isActive(); }, QStringLiteral("\"%1\" active").arg(title)))
                 return false;
-            // The window may be gone once the press is handled: its release
-            // then has no window to go to (the window system drops it too).
+            // The press alone: it closes the window, which may be gone by the
+            // time a release would be sent (the window system drops that one,
+            // a direct release would reach the freed window).
             QTest::keyPress(window.data(), Qt::Key(key), modifiers);
-            if (window)
-                QTest::keyRelease(window.data(), Qt::Key(key), modifiers);
         } else {
             window->close();
         }
