@@ -170,10 +170,16 @@ void TestDemoPlayerAudio::cachedFilePlaysInsteadOfTheStream()
     await(MediaCachingService::putFile(path, DemoAudio::makeWav(tone)));
     const auto forget = qScopeGuard([path] { MediaCachingService::cacheManagerInstance().remove(path); });
     m_platform.clearRequests();
+    // The length the new source gives: until it loads, the player still holds
+    // the previous case's position and length.
+    qint64 length = 0;
+    const QMetaObject::Connection lengths = connect(&WindowsAudioPlayer::instance(), &WindowsAudioPlayer::durationChanged, this,
+                                                    [&length](qint64 ms) { length = std::max(length, ms); });
+    const auto stopWatching = qScopeGuard([lengths] { disconnect(lengths); });
     await(PlayerActions::playItem(702, song(702), "song"));
-    if (!positionAdvancesPast(300))
+    if (!QTest::qWaitFor([&length] { return length > 0; }, 20000) || !positionAdvancesPast(300))
         QSKIP(qPrintable(missingDevice() + ": " + m_errors.join("; ")));
-    QCOMPARE(WindowsAudioPlayer::instance().durationMs() / 1000, qint64(4));
+    QCOMPARE(length / 1000, qint64(4));
     QCOMPARE(m_platform.requestCount("/media/demo/night-drive.wav"), 0);
 }
 

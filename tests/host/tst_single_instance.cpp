@@ -124,6 +124,8 @@ private slots:
         // It now holds the name itself: a hand-off to it succeeds.
         QTRY_VERIFY_WITH_TIMEOUT(SingleInstance::handOffToRunningInstance(instanceName(), {QStringLiteral("b")}, 200),
                                  15000);
+        // Its start is seen here only once its notice is read: it knocked, so it runs.
+        QVERIFY(next.waitForStarted(30000));
         QCOMPARE(next.state(), QProcess::Running);
 
         // A crashed instance leaves its socket behind; the next start still runs.
@@ -329,6 +331,8 @@ private slots:
         held.reset();
         QTRY_VERIFY_WITH_TIMEOUT(SingleInstance::handOffToRunningInstance(instanceName(), {QStringLiteral("b")}, 200),
                                  15000);
+        // Its start is seen here only once its notice is read: it knocked, so it runs.
+        QVERIFY(next.waitForStarted(30000));
         QCOMPARE(next.state(), QProcess::Running);
         next.kill();
         QVERIFY(next.waitForFinished());
