@@ -4,6 +4,7 @@
 #include "common/platform/native_plugins.h"
 #include "common/services/api_service.h"
 #include "common/services/platform_config.h"
+#include "common/services/reply_end.h"
 #include "common/utils/utils_app.h"
 #include "main/app_timings.h"
 
@@ -11,7 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include <QCoroNetworkReply>
 
 InternetConnectionChecker::InternetConnectionChecker(QObject *parent)
     : ConnectivityProbe(parent), m_probeUrl(defaultProbeUrl())
@@ -40,7 +40,7 @@ QCoro::Task<bool> InternetConnectionChecker::hasInternetAccess()
     // A cached answer says nothing about the network now.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = APIService::httpClient()->head(request);
-    co_await qCoro(reply).waitForFinished();
+    co_await ReplyEnd(reply);
     // Only the site's own 200 proves the way out: a portal or a proxy answers
     // with pages of its own.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

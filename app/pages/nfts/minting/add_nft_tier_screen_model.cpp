@@ -11,6 +11,7 @@
 #include "common/services/endpoints.h"
 #include "common/services/object_db/errors.h"
 #include "common/services/platform_config.h"
+#include "common/services/reply_end.h"
 #include "common/upload/upload_data.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/snack_bar_helper.h"
@@ -26,7 +27,6 @@
 #include "pages/nfts/minting/tag_color_picker_model.h"
 
 #include <QColor>
-#include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QLoggingCategory>
 #include <QNetworkReply>
@@ -686,7 +686,7 @@ QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
     form->setParent(reply);
     // Cancelling all platform requests ends this one too.
     APIService::getSharedDioCancelToken()->attach(reply);
-    co_await qCoro(reply).waitForFinished();
+    co_await ReplyEnd(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
     reply->deleteLater();
