@@ -15,17 +15,6 @@ Column {
 
     spacing: OnboardingUtils.percentHeight(1.5)
 
-    // The remove control of the chip at `index`, else of the last; the search
-    // field once no chip is left.
-    function focusChipAt(index) {
-        const count = chipRepeater.count
-        const chip = count > 0 ? chipRepeater.itemAt(Math.min(index, count - 1)) as TagItemWidget : null
-        if (chip)
-            chip.removeControl.forceActiveFocus(Qt.TabFocusReason)
-        else
-            search.field.input.forceActiveFocus(Qt.TabFocusReason)
-    }
-
     OnboardingSuggestionField {
         id: search
         objectName: "searchField"
@@ -43,37 +32,12 @@ Column {
         onPicked: (option) => root.screenModel.pickSuggestion(option)
     }
 
-    Flow {
-        id: chips
+    TagChipFlow {
         objectName: "chips"
         width: root.width
-        spacing: 8
-        Repeater {
-            id: chipRepeater
-            model: root.screenModel ? root.screenModel.selectedNames : []
-            // Made again on every change, the chips would all lie at the row's
-            // start until the next frame: a click on its way would take another.
-            onItemAdded: chips.forceLayout()
-            delegate: TagItemWidget {
-                required property string modelData
-                name: modelData
-                selected: false
-                alternateStyle: false
-                showRemoveIcon: true
-                required property int index
-                onRemove: (removed) => {
-                    // The chips are made again: a removal by the keyboard
-                    // leaves the focus on the chip now in its place.
-                    // (what it needs is read first: the change ends this chip)
-                    const at = index
-                    const byKeyboard = removeControl.activeFocus
-                    const owner = root
-                    owner.screenModel.removeSelection(removed)
-                    if (byKeyboard)
-                        owner.focusChipAt(at)
-                }
-            }
-        }
+        names: root.screenModel ? root.screenModel.selectedNames : []
+        focusWhenEmpty: search.field.input
+        onRemoveRequested: (index, name) => root.screenModel.removeSelection(name)
     }
 
     OnboardingPrimaryButton {

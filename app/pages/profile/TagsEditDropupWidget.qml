@@ -18,17 +18,6 @@ Item {
     readonly property alias searchField: search
     readonly property alias saveButton: save
 
-    // The remove control of the chip at `index`, else of the last; the search
-    // field once no chip is left.
-    function focusChipAt(index) {
-        const count = chipRepeater.count
-        const chip = count > 0 ? chipRepeater.itemAt(Math.min(index, count - 1)) as TagItemWidget : null
-        if (chip)
-            chip.removeControl.forceActiveFocus(Qt.TabFocusReason)
-        else
-            search.forceActiveFocus(Qt.TabFocusReason)
-    }
-
     Component { id: ownModel; TagsEditDropupModel {} }
     Component.onCompleted: {
         if (!model)
@@ -74,40 +63,13 @@ Item {
             }
         }
         Item { width: 1; height: 16 }
-        Flow {
-            id: chips
+        TagChipFlow {
             objectName: "tagsEditChips"
             width: parent.width
-            spacing: 8
-            Repeater {
-                id: chipRepeater
-                model: root.model ? root.model.selection : []
-                // The chips are made again on every change; a Flow places them
-                // only before the next frame, and until then they all lie at its
-                // start, where a click already on its way would take another chip.
-                onItemAdded: chips.forceLayout()
-                delegate: TagItemWidget {
-                    id: chip
-                    required property string modelData
-                    required property int index
-                    objectName: "tagsEditChip_" + index
-                    name: modelData
-                    selected: false
-                    alternateStyle: false
-                    showRemoveIcon: true
-                    onRemove: {
-                        // The chips are made again: a removal by the keyboard
-                        // leaves the focus on the chip now in its place.
-                        // (what it needs is read first: the change ends this chip)
-                        const at = chip.index
-                        const byKeyboard = chip.removeControl.activeFocus
-                        const owner = root
-                        owner.model.removeAt(at)
-                        if (byKeyboard)
-                            owner.focusChipAt(at)
-                    }
-                }
-            }
+            names: root.model ? root.model.selection : []
+            chipNamePrefix: "tagsEditChip_"
+            focusWhenEmpty: search
+            onRemoveRequested: (index, name) => root.model.removeAt(index)
         }
         Item { width: 1; height: 30 }
         DropupActionButton {
