@@ -26,15 +26,18 @@ printf 'ondrix-test' | gnome-keyring-daemon --foreground --unlock --components=s
 daemon=$!
 
 # The checks never start a service: asking the bus who owns the name starts
-# nothing, and the collection is read without auto-start, so a check made
-# while the name is not yet owned fails instead of starting a second keyring.
+# nothing, and the collection is asked only once the name is this daemon's
+# (a message to an owned name starts nothing either). dbus-send comes with
+# dbus itself.
 owner_pid() {
-  busctl --user --auto-start=no call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus \
-    GetConnectionUnixProcessID s org.freedesktop.secrets 2>/dev/null | sed -n 's/^u //p'
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null | sed -n 's/^ *uint32 //p'
 }
 unlocked() {
-  busctl --user --auto-start=no get-property org.freedesktop.secrets /org/freedesktop/secrets/collection/login \
-    org.freedesktop.Secret.Collection Locked 2>/dev/null | grep -qx 'b false'
+  [ "$(owner_pid)" = "$daemon" ] &&
+    dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets/collection/login \
+      org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Collection string:Locked 2>/dev/null |
+    grep -q 'boolean false'
 }
 fail() {
   echo "with-keyring: $1" >&2
