@@ -90,25 +90,13 @@ class TestJourneyWebWindows : public QObject {
     // the link no longer is.
     bool clickSettledText(const QString &text, QQuickItem *under)
     {
-        QPointer<QQuickItem> target(f.waitForText(text, under));
+        QQuickItem *target = f.waitForText(text, under);
         if (!target)
             return false;
-        QPoint last(-1, -1);
-        const bool settled = f.waitFor(
-            [&] {
-                QSignalSpy drawn(f.window(), &QQuickWindow::frameSwapped);
-                f.window()->update();
-                if (!drawn.wait(5000) || !target)
-                    return false;
-                const QPoint now = testsupport::centreOf(target);
-                const bool same = now == last;
-                last = now;
-                return same;
-            },
-            QStringLiteral("\"%1\" coming to rest").arg(text), 30000);
-        if (!settled)
-            return false;
-        QTest::mouseClick(f.window(), Qt::LeftButton, {}, last);
+        const std::optional<QPoint> at = testsupport::settledCentreOf(target, 30000);
+        if (!at)
+            return f.fail(QStringLiteral("\"%1\" coming to rest did not happen").arg(text));
+        QTest::mouseClick(f.window(), Qt::LeftButton, {}, *at);
         return true;
     }
 

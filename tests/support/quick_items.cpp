@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -85,6 +86,25 @@ bool waitForFrame(QQuickWindow *window, int timeoutMs)
         }
         return seen >= 2;
     }, timeoutMs);
+}
+
+std::optional<QPoint> settledCentreOf(QQuickItem *item, int timeoutMs, const std::function<void()> &eachLook)
+{
+    const QPointer<QQuickItem> target(item);
+    QPoint last(-1, -1);
+    const bool settled = target && QTest::qWaitFor([&] {
+        if (!target || !target->isVisible() || !target->window())
+            return false;
+        if (eachLook)
+            eachLook();
+        if (!target || !waitForFrame(target->window(), timeoutMs) || !target)
+            return false;
+        const QPoint now = centreOf(target);
+        const bool same = now == last && QRect(QPoint(0, 0), target->window()->size()).contains(now);
+        last = now;
+        return same;
+    }, timeoutMs);
+    return settled ? std::optional<QPoint>(last) : std::nullopt;
 }
 
 QQuickWindow *topLevelWindowTitled(const QString &title)

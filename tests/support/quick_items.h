@@ -7,6 +7,9 @@
 
 #include <QObject>
 #include <QPoint>
+
+#include <functional>
+#include <optional>
 #include <QQuickItem>
 #include <QString>
 
@@ -38,6 +41,12 @@ void layOutAround(QQuickItem *item);
 // layouts place their items in the polish that starts a frame: geometry read
 // after it is what the next click meets.
 bool waitForFrame(QQuickWindow *window, int timeoutMs);
+
+// The centre of `item` once it stands still over a drawn frame, shown and
+// inside its window: where a click meant for it lands, also while its page
+// still slides in or grows. Nothing when it does not hold within the time.
+// `eachLook` runs before each look (to bring the item into view, say).
+std::optional<QPoint> settledCentreOf(QQuickItem *item, int timeoutMs, const std::function<void()> &eachLook = {});
 
 // Runs every event already queued and every one those post in turn (queued
 // calls, promise continuations, deferred deletes), without a timer, so a test

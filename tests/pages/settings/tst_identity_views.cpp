@@ -69,23 +69,11 @@ class TestIdentityViews : public QObject {
     // repeater makes only in the next frame's polish, until then all at its top).
     bool click(QQuickItem *target)
     {
-        QPoint last(-1, -1);
-        const QRect window(QPoint(0, 0), m_sheets->window()->size());
-        const bool settled = target && QTest::qWaitFor([&] {
-            if (!target->isVisible())
-                return false;
-            // Again on every turn: the form grows as its parts show.
-            reveal(target);
-            if (!testsupport::waitForFrame(m_sheets->window(), testsupport::kWaitTimeoutMs))
-                return false;
-            const QPoint now = testsupport::centreOf(target);
-            const bool same = now == last && window.contains(now);
-            last = now;
-            return same;
-        }, testsupport::kWaitTimeoutMs);
-        if (settled)
-            QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, last);
-        return settled;
+        // Looked at again on every turn: the form grows as its parts show.
+        const std::optional<QPoint> at = testsupport::settledCentreOf(target, testsupport::kWaitTimeoutMs, [&] { reveal(target); });
+        if (at)
+            QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, *at);
+        return at.has_value();
     }
     QQuickItem *level(const QString &key) const { return item(QStringLiteral("kycLevel_") + key); }
     QString statusOf(const QString &key) const

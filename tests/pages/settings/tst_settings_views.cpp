@@ -91,24 +91,12 @@ class TestSettingsViews : public QObject {
     // Clicks a control of a sheet once the sheet has come to rest.
     bool clickSettled(QQuickItem *target)
     {
-        QPoint last(-1, -1);
-        const QRect window(QPoint(0, 0), m_sheets->window()->size());
         // Unchanged over a drawn frame: a layout still settling on a busy
         // machine can hold still between two looks without a frame between.
-        QQuickWindow *shown = m_sheets->window();
-        const bool settled = target && QTest::qWaitFor([&] {
-            QSignalSpy drawn(shown, &QQuickWindow::frameSwapped);
-            shown->update();
-            if (!drawn.wait(2000))
-                return false;
-            const QPoint now = testsupport::centreOf(target);
-            const bool same = now == last && window.contains(now);
-            last = now;
-            return same;
-        }, 15000);
-        if (settled)
-            QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, last);
-        return settled;
+        const std::optional<QPoint> at = testsupport::settledCentreOf(target, testsupport::kWaitTimeoutMs);
+        if (at)
+            QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, *at);
+        return at.has_value();
     }
     QStringList rowTitles() const
     {
