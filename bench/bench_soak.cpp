@@ -164,23 +164,8 @@ public:
         return true;
     }
 
-    // Whether a user sees `item`: on show, its centre inside the window and
-    // inside every clipping parent, not faded out.
-    bool shown(QQuickItem *item) const
-    {
-        if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0 || item->window() != window())
-            return false;
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        if (!QRectF(QPointF(0, 0), QSizeF(window()->size())).contains(centre))
-            return false;
-        double opacity = 1;
-        for (QQuickItem *up = item; up; up = up->parentItem()) {
-            opacity *= up->opacity();
-            if (up != item && up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).contains(centre))
-                return false;
-        }
-        return opacity > 0.01;
-    }
+    // Whether a user sees `item` in this window.
+    bool shown(QQuickItem *item) const { return item && item->window() == window() && testsupport::userSees(item, window()->size()); }
 
     // Every item named `name`, depth first: with sheets stacked, the top one last.
     QList<QQuickItem *> allNamed(const QString &name) const

@@ -46,27 +46,6 @@ bool notOfTheViews(const QString &message)
     return !message.contains(QLatin1String("qrc:/")) && !message.contains(QLatin1String(".qml"));
 }
 
-// Visible up to the window, not faded out, its centre inside every clipping
-// ancestor and the window.
-bool userSees(QQuickItem *item, const QSize &window)
-{
-    if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0 || !item->window())
-        return false;
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    if (!QRectF(QPointF(0, 0), QSizeF(window)).contains(centre))
-        return false;
-    double opacity = 1;
-    for (QQuickItem *up = item; up; up = up->parentItem()) {
-        opacity *= up->opacity();
-        if (up != item && up->clip()) {
-            const QRectF box = up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
-            if (!box.contains(centre))
-                return false;
-        }
-    }
-    return opacity > 0.01;
-}
-
 void collect(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
 {
     if (!item)
@@ -256,7 +235,7 @@ QList<QQuickItem *> JourneyFixture::allShown(const QString &name, QQuickItem *un
         return found;
     const QSize size = window()->size();
     collect(under ? under : root(), [&](QQuickItem *item) {
-        if (item->objectName() == name && userSees(item, size))
+        if (item->objectName() == name && testsupport::userSees(item, size))
             found << item;
     });
     return found;
@@ -296,7 +275,7 @@ QQuickItem *JourneyFixture::shownWithText(const QString &text, QQuickItem *under
         return nullptr;
     const QSize size = window()->size();
     collect(under ? under : root(), [&](QQuickItem *item) {
-        if (!found && ownText(item) == text && userSees(item, size))
+        if (!found && ownText(item) == text && testsupport::userSees(item, size))
             found = item;
     });
     return found;
@@ -319,7 +298,7 @@ QStringList JourneyFixture::shownTexts(QQuickItem *under) const
     const QSize size = window()->size();
     collect(under ? under : root(), [&](QQuickItem *item) {
         const QString text = ownText(item);
-        if (!text.isEmpty() && userSees(item, size))
+        if (!text.isEmpty() && testsupport::userSees(item, size))
             texts << text;
     });
     return texts;
@@ -330,7 +309,7 @@ bool JourneyFixture::click(QQuickItem *item, Qt::MouseButton button)
 {
     if (item)
         testsupport::layOutAround(item);
-    if (!item || !userSees(item, window()->size()))
+    if (!item || !testsupport::userSees(item, window()->size()))
         return fail(QStringLiteral("clicking %1, which is not shown").arg(item ? item->objectName() : QStringLiteral("nothing")));
     QTest::mouseClick(window(), button, {}, testsupport::centreOf(item));
     return true;
@@ -352,7 +331,7 @@ bool JourneyFixture::longPress(QQuickItem *item, const std::function<bool()> &he
 {
     if (item)
         testsupport::layOutAround(item);
-    if (!item || !userSees(item, window()->size()))
+    if (!item || !testsupport::userSees(item, window()->size()))
         return fail(QStringLiteral("pressing %1, which is not shown").arg(item ? item->objectName() : QStringLiteral("nothing")));
     const QPoint at = testsupport::centreOf(item);
     QTest::mousePress(window(), Qt::LeftButton, {}, at);
@@ -378,7 +357,7 @@ bool JourneyFixture::wheel(QQuickItem *item, int steps, Qt::KeyboardModifiers mo
 {
     if (item)
         testsupport::layOutAround(item);
-    if (!item || !userSees(item, window()->size()))
+    if (!item || !testsupport::userSees(item, window()->size()))
         return fail(QStringLiteral("scrolling over %1, which is not shown").arg(item ? item->objectName() : QStringLiteral("nothing")));
     const QPointF at = testsupport::centreOf(item);
     const QPointF global = window()->mapToGlobal(at);
@@ -457,7 +436,7 @@ QString JourneyFixture::describeScreen() const
         return {};
     const QSize size = window()->size();
     collect(root(), [&](QQuickItem *item) {
-        if (!item->objectName().isEmpty() && userSees(item, size)) {
+        if (!item->objectName().isEmpty() && testsupport::userSees(item, size)) {
             const QString text = ownText(item);
             named << (text.isEmpty() ? item->objectName() : QStringLiteral("%1 \"%2\"").arg(item->objectName(), text.left(40)));
         }

@@ -353,7 +353,10 @@ bool scrollIntoView(JourneyFixture &f, QQuickItem *scroller, QQuickItem *item)
 {
     const QString scrollerName = scroller->objectName();
     QPointer<QQuickItem> target(item);
+    // Read where the item's layouts put it, as the click that follows does.
     const auto inside = [&] {
+        if (target)
+            testsupport::layOutAround(target);
         const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
         return target && view.contains(target->mapRectToScene(QRectF(0, 0, target->width(), target->height())));
     };

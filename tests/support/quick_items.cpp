@@ -38,6 +38,22 @@ QQuickItem *findLastItem(QQuickItem *root, const QString &name)
     return found;
 }
 
+bool userSees(QQuickItem *item, const QSize &window)
+{
+    if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0 || !item->window())
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    if (!QRectF(QPointF(0, 0), QSizeF(window)).contains(centre))
+        return false;
+    double opacity = 1;
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        opacity *= up->opacity();
+        if (up != item && up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).contains(centre))
+            return false;
+    }
+    return opacity > 0.01;
+}
+
 void layOutAround(QQuickItem *item)
 {
     // Inner ones first (their sizes feed the outer), then outer ones (which move the inner).

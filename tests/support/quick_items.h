@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <QQuickItem>
+#include <QSize>
 #include <QString>
 
 class QQuickWindow;
@@ -31,6 +32,10 @@ T *child(QObject *root, const char *name)
 
 // The middle of `item` in window coordinates, where a click lands on it.
 QPoint centreOf(QQuickItem *item);
+
+// Whether a user sees `item`: visible up to its window, not faded out, its
+// centre inside every clipping ancestor and inside a window of `window`'s size.
+bool userSees(QQuickItem *item, const QSize &window);
 
 // Places the rows, columns and layouts around `item` now, as the polish that
 // starts the next frame would: a user aims at a drawn frame, where an item just
