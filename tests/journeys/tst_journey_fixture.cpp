@@ -8,6 +8,10 @@
 #include "support/journey_fixture.h"
 
 #include <QNetworkAccessManager>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QtTest>
@@ -76,6 +80,36 @@ private Q_SLOTS:
             // Reported once: the next check starts clean.
             QVERIFY2(f.checkNoFaults(), qPrintable(f.error()));
         }
+    }
+
+    // An item a row pushed out of the window, before the column is laid out
+    // again, is not shown: the fixture judges it where the next frame puts it.
+    void shownIsWhereTheNextFrameDrawsIt()
+    {
+        QQuickItem *root = f.root();
+        QVERIFY(root);
+        QQmlEngine *engine = nullptr;
+        for (QQuickItem *child : root->childItems())
+            engine = engine ? engine : qmlEngine(child);
+        QVERIFY(engine);
+        QQmlComponent component(engine);
+        component.setData(R"(
+            import QtQuick
+            Column {
+                property alias padShown: pad.visible
+                Rectangle { id: pad; visible: false; width: 20; height: 400 }
+                Rectangle { objectName: "pushedTarget"; width: 20; height: 20 }
+            })", QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("PushedColumn.qml"))));
+        std::unique_ptr<QQuickItem> column(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(column, qPrintable(component.errorString()));
+        column->setParentItem(root);
+        column->setZ(1000);
+        column->setY(root->height() - 100);
+        QVERIFY2(f.waitForShown(QStringLiteral("pushedTarget")), qPrintable(f.error()));
+        column->setProperty("padShown", true);
+        QVERIFY(!f.shown(QStringLiteral("pushedTarget")));
+        column.reset();
+        QVERIFY2(f.checkNoFaults(), qPrintable(f.error()));
     }
 };
 

@@ -56,6 +56,14 @@ void collect(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
         collect(child, visit);
 }
 
+// Where a click missed, for the failure's message.
+QString whereItIs(QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    return QStringLiteral(" (centre %1,%2, size %3x%4, visible %5)")
+        .arg(centre.x()).arg(centre.y()).arg(item->width()).arg(item->height()).arg(item->isVisible());
+}
+
 QString ownText(QQuickItem *item)
 {
     const QVariant text = item->property("text");
@@ -233,11 +241,21 @@ QList<QQuickItem *> JourneyFixture::allShown(const QString &name, QQuickItem *un
     QList<QQuickItem *> found;
     if (!window())
         return found;
-    const QSize size = window()->size();
+    QList<QPointer<QQuickItem>> named;
     collect(under ? under : root(), [&](QQuickItem *item) {
-        if (item->objectName() == name && testsupport::userSees(item, size))
-            found << item;
+        if (item->objectName() == name)
+            named << item;
     });
+    // Judged where a drawn frame would put them, as a click aims; laid out
+    // after the walk, since a view's layout may make or drop its rows.
+    const QSize size = window()->size();
+    for (const QPointer<QQuickItem> &item : std::as_const(named)) {
+        if (!item)
+            continue;
+        testsupport::layOutAround(item);
+        if (item && testsupport::userSees(item, size))
+            found << item.data();
+    }
     return found;
 }
 
@@ -270,15 +288,22 @@ bool JourneyFixture::waitForGone(const QString &name, int timeoutMs)
 
 QQuickItem *JourneyFixture::shownWithText(const QString &text, QQuickItem *under) const
 {
-    QQuickItem *found = nullptr;
     if (!window())
         return nullptr;
-    const QSize size = window()->size();
+    QList<QPointer<QQuickItem>> withText;
     collect(under ? under : root(), [&](QQuickItem *item) {
-        if (!found && ownText(item) == text && testsupport::userSees(item, size))
-            found = item;
+        if (ownText(item) == text)
+            withText << item;
     });
-    return found;
+    const QSize size = window()->size();
+    for (const QPointer<QQuickItem> &item : std::as_const(withText)) {
+        if (!item)
+            continue;
+        testsupport::layOutAround(item);
+        if (item && testsupport::userSees(item, size))
+            return item.data();
+    }
+    return nullptr;
 }
 
 QQuickItem *JourneyFixture::waitForText(const QString &text, QQuickItem *under, int timeoutMs)
@@ -310,7 +335,8 @@ bool JourneyFixture::click(QQuickItem *item, Qt::MouseButton button)
     if (item)
         testsupport::layOutAround(item);
     if (!item || !testsupport::userSees(item, window()->size()))
-        return fail(QStringLiteral("clicking %1, which is not shown").arg(item ? item->objectName() : QStringLiteral("nothing")));
+        return fail(QStringLiteral("clicking %1, which is not shown%2").arg(item ? item->objectName() : QStringLiteral("nothing"),
+                                                                             item ? whereItIs(item) : QString()));
     QTest::mouseClick(window(), button, {}, testsupport::centreOf(item));
     return true;
 }
