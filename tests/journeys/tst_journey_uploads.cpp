@@ -18,6 +18,8 @@
 #include "support/journey_steps.h"
 #include "support/quick_items.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QImage>
 #include <QQuickItem>
@@ -486,6 +488,15 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor(inProgress, QStringLiteral("the take's row in progress (shown: %1)").arg(rowStatuses(sheet).join(", "))),
                  qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("uploadRowCancel"), sheet), qPrintable(f.error()));
+        // Cancelled at the held part, as the demo means: a part still on its
+        // way when the upload is aborted is refused by storage, as it should be.
+        const auto atTheHeldPart = [&] {
+            const QList<RecordedRequest> sent = f.platform().requests();
+            return std::any_of(sent.cbegin(), sent.cend(), [](const RecordedRequest &r) {
+                return r.method == "PUT" && r.path.startsWith(QLatin1String("/storage-parts/")) && r.path.endsWith(QLatin1String("/2"));
+            });
+        };
+        QVERIFY2(f.waitFor(atTheHeldPart, QStringLiteral("the take's second part sent")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("upload-song-progress")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("uploadRowCancelTap"), sheet), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return rowStatuses(sheet).isEmpty(); }, QStringLiteral("the cancelled row going")),

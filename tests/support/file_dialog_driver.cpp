@@ -117,6 +117,7 @@ bool cancelFileDialog(QQuickWindow *window, QString *error, int timeoutMs)
     QQuickItem *cancel = fileDialogButton(window, QStringLiteral("Cancel"));
     if (!cancel || !cancel->isEnabled())
         return failWith(error, QStringLiteral("the file dialog shows no Cancel button to press"));
+    layOutAround(cancel);
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(cancel));
     return waitForFileDialogGone(error, timeoutMs);
 }

@@ -118,6 +118,7 @@ public:
     {
         QVERIFY(target);
         QVERIFY(target->isVisible());
+        testsupport::layOutAround(target);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, testsupport::centreOf(target));
     }
 
