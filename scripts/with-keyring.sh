@@ -26,18 +26,18 @@ printf 'ondrix-test' | gnome-keyring-daemon --foreground --unlock --components=s
 daemon=$!
 
 # The checks never start a service: asking the bus who owns the name starts
-# nothing, and the collection is asked only once the name is this daemon's
-# (a message to an owned name starts nothing either). dbus-send comes with
-# dbus itself.
+# nothing. Nothing asks the keyring itself: the daemon answers a property
+# asked by a caller it has not met yet by aborting. It unlocks the login
+# keyring (writing its file) and prints its settings before it takes its name,
+# so its own name with both of those means an unlocked keyring. dbus-send
+# comes with dbus itself.
 owner_pid() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null | sed -n 's/^ *uint32 //p'
 }
-unlocked() {
-  [ "$(owner_pid)" = "$daemon" ] &&
-    dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets/collection/login \
-      org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Collection string:Locked 2>/dev/null |
-    grep -q 'boolean false'
+ready() {
+  [ "$(owner_pid)" = "$daemon" ] && [ -s "$keyring_home/keyrings/login.keyring" ] &&
+    grep -q '^GNOME_KEYRING_CONTROL=' "$keyring_home/env"
 }
 fail() {
   echo "with-keyring: $1" >&2
@@ -47,15 +47,11 @@ fail() {
 # A bound, not a pace: on a quiet machine the first try or the second holds.
 # The name must be this daemon's own, not one the bus started.
 for _ in $(seq 1200); do
-  [ "$(owner_pid)" = "$daemon" ] && break
+  ready && break
   kill -0 "$daemon" 2>/dev/null || fail "the keyring ended before it took its name on the bus"
   sleep 0.05
 done
-[ "$(owner_pid)" = "$daemon" ] || fail "the keyring never took its name on the bus (owner: $(owner_pid))"
-for _ in $(seq 1200); do unlocked && break; sleep 0.05; done
-unlocked || fail "the keyring's collection never answered unlocked"
-# Printed once the daemon is set up, which the unlocked collection shows.
-for _ in $(seq 200); do grep -q '^GNOME_KEYRING_CONTROL=' "$keyring_home/env" && break; sleep 0.05; done
+ready || fail "the keyring never took its name on the bus unlocked (owner: $(owner_pid))"
 GNOME_KEYRING_CONTROL="$(sed -n 's/^GNOME_KEYRING_CONTROL=//p' "$keyring_home/env")"
 export GNOME_KEYRING_CONTROL
 "$@"
