@@ -234,6 +234,9 @@ private slots:
         for (QQuickItem *up = item(QStringLiteral("sidebarColumn")); up && !controller; up = up->parentItem())
             controller = up->property("controller").value<QObject *>();
         QVERIFY(controller);
+        // The first tap must find the bar at rest: the widening above may
+        // still be ending after its width arrived.
+        QTRY_VERIFY(!controller->property("animating").toBool());
         const double scale = UiTiming::scale();
         UiTiming::setScale(10.0);
         click(item(QStringLiteral("sidebarToggle")));
