@@ -56,6 +56,27 @@ void collect(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
         collect(child, visit);
 }
 
+// The items under `root` that `matches` takes and a user sees, judged where
+// a drawn frame would put them, as a click aims; laid out after the walk,
+// since a view's layout may make or drop its rows.
+QList<QQuickItem *> shownAmong(QQuickItem *root, const QSize &window, const std::function<bool(QQuickItem *)> &matches)
+{
+    QList<QPointer<QQuickItem>> taken;
+    collect(root, [&](QQuickItem *item) {
+        if (matches(item))
+            taken << item;
+    });
+    QList<QQuickItem *> shown;
+    for (const QPointer<QQuickItem> &item : std::as_const(taken)) {
+        if (!item)
+            continue;
+        testsupport::layOutAround(item);
+        if (item && testsupport::userSees(item, window))
+            shown << item.data();
+    }
+    return shown;
+}
+
 // Where a click missed, for the failure's message.
 QString whereItIs(QQuickItem *item)
 {
@@ -238,25 +259,9 @@ bool JourneyFixture::waitFor(const std::function<bool()> &condition, const QStri
 
 QList<QQuickItem *> JourneyFixture::allShown(const QString &name, QQuickItem *under) const
 {
-    QList<QQuickItem *> found;
     if (!window())
-        return found;
-    QList<QPointer<QQuickItem>> named;
-    collect(under ? under : root(), [&](QQuickItem *item) {
-        if (item->objectName() == name)
-            named << item;
-    });
-    // Judged where a drawn frame would put them, as a click aims; laid out
-    // after the walk, since a view's layout may make or drop its rows.
-    const QSize size = window()->size();
-    for (const QPointer<QQuickItem> &item : std::as_const(named)) {
-        if (!item)
-            continue;
-        testsupport::layOutAround(item);
-        if (item && testsupport::userSees(item, size))
-            found << item.data();
-    }
-    return found;
+        return {};
+    return shownAmong(under ? under : root(), window()->size(), [&](QQuickItem *item) { return item->objectName() == name; });
 }
 
 QQuickItem *JourneyFixture::shown(const QString &name, QQuickItem *under) const
@@ -290,20 +295,9 @@ QQuickItem *JourneyFixture::shownWithText(const QString &text, QQuickItem *under
 {
     if (!window())
         return nullptr;
-    QList<QPointer<QQuickItem>> withText;
-    collect(under ? under : root(), [&](QQuickItem *item) {
-        if (ownText(item) == text)
-            withText << item;
-    });
-    const QSize size = window()->size();
-    for (const QPointer<QQuickItem> &item : std::as_const(withText)) {
-        if (!item)
-            continue;
-        testsupport::layOutAround(item);
-        if (item && testsupport::userSees(item, size))
-            return item.data();
-    }
-    return nullptr;
+    const QList<QQuickItem *> shown =
+        shownAmong(under ? under : root(), window()->size(), [&](QQuickItem *item) { return ownText(item) == text; });
+    return shown.isEmpty() ? nullptr : shown.first();
 }
 
 QQuickItem *JourneyFixture::waitForText(const QString &text, QQuickItem *under, int timeoutMs)
