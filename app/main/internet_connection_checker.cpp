@@ -12,7 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-
 InternetConnectionChecker::InternetConnectionChecker(QObject *parent)
     : ConnectivityProbe(parent), m_probeUrl(defaultProbeUrl())
 {

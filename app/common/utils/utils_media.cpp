@@ -7,7 +7,6 @@
 #include "common/services/reply_end.h"
 #include "common/utils/formatters.h"
 
-#include <QCoroNetworkReply>
 #include <QCoroSignal>
 #include <QFile>
 #include <QFutureWatcher>

@@ -91,6 +91,19 @@ class TestProfileEditSheets : public QObject {
                                          QSize(1280, 800));
     }
 
+    // The genres sheet of an artist's profile holding `value`, with `genres` suggested.
+    std::unique_ptr<QQuickItem> genresSheet(const QString &value, const QJsonArray &genres)
+    {
+        m_platform.on("GET", pathOf(SuggestionEndpoints::getAutocomplete()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"genres", genres}}));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        const QByteArray json = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
+        return std::unique_ptr<QQuickItem>(m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Pages.Profile\nTagsEditDropupWidget {\n anchors.fill: parent\n kind: \"genres\"\n value: \""
+                + value.toUtf8() + "\"\n profileJSON: (" + json + ")\n}\n",
+            QSize(1280, 800)));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -347,14 +360,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, picked);
         QFETCH(QList<int>, clicks);
-        m_platform.on("GET", pathOf(SuggestionEndpoints::getAutocomplete()),
-                      ScriptedReply::json(QJsonObject{{"success", true}, {"genres", QJsonArray{"Pop", "Jazz", "Progressive Rock"}}}));
-        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
-        const QByteArray json = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
-        std::unique_ptr<QQuickItem> root(m_harness->createInWindow(
-            "import QtQuick\nimport Ondrix.Pages.Profile\nTagsEditDropupWidget {\n anchors.fill: parent\n kind: \"genres\"\n value: \""
-                + value.toUtf8() + "\"\n profileJSON: (" + json + ")\n}\n",
-            QSize(1280, 800)));
+        std::unique_ptr<QQuickItem> root = genresSheet(value, {"Pop", "Jazz", "Progressive Rock"});
         QVERIFY(root);
         auto *model = qobject_cast<TagsEditDropupModel *>(root->property("model").value<QObject *>());
         QVERIFY(model);
@@ -379,14 +385,7 @@ private Q_SLOTS:
     // place, then on the last, and on the search once none is left.
     void aChipRemovedByKeysHandsOnTheFocus()
     {
-        m_platform.on("GET", pathOf(SuggestionEndpoints::getAutocomplete()),
-                      ScriptedReply::json(QJsonObject{{"success", true}, {"genres", QJsonArray{"Pop", "Jazz", "Rock"}}}));
-        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
-        const QByteArray json = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
-        std::unique_ptr<QQuickItem> root(m_harness->createInWindow(
-            "import QtQuick\nimport Ondrix.Pages.Profile\nTagsEditDropupWidget {\n anchors.fill: parent\n kind: \"genres\"\n"
-            " value: \"Pop, Jazz, Rock\"\n profileJSON: (" + json + ")\n}\n",
-            QSize(1280, 800)));
+        std::unique_ptr<QQuickItem> root = genresSheet(QStringLiteral("Pop, Jazz, Rock"), {"Pop", "Jazz", "Rock"});
         QVERIFY(root);
         auto *model = qobject_cast<TagsEditDropupModel *>(root->property("model").value<QObject *>());
         QVERIFY(model);
