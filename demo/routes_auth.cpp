@@ -4,8 +4,11 @@
 #include "demo/demo_routes.h"
 
 #include "support/fake_platform.h"
+#include "support/totp.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QRandomGenerator>
 
 #include <memory>
@@ -89,8 +92,16 @@ ScriptedReply verifyTwoFactor(DemoData &data, PendingLogins &pending, const Reco
     const std::optional<QJsonObject> user = data.userByProfileId(pending.value(id));
     if (!user)
         return DemoReply::fail(QStringLiteral("No sign-in is waiting for a code. Please sign in again."));
-    const QString expected = data.object(QStringLiteral("onboarding")).value("two_factor_code").toString();
-    if (request.field("token").trimmed() != expected)
+    // The code of an authenticator the user set up in the settings, or the
+    // seeded account's fixed code while it has none.
+    const QString token = request.field("token").trimmed();
+    const QJsonArray secrets = user->value("authenticator_secrets").toArray();
+    bool accepted = false;
+    for (const QJsonValue &secret : secrets)
+        accepted = accepted || Totp::accepts(secret.toString(), token, QDateTime::currentSecsSinceEpoch());
+    if (secrets.isEmpty())
+        accepted = token == data.object(QStringLiteral("onboarding")).value("two_factor_code").toString();
+    if (!accepted)
         return DemoReply::fail(QStringLiteral("Invalid authentication code."));
     pending.remove(id);
     return grantSession(data, *user, QStringLiteral("Login successful."), false)

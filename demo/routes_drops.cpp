@@ -7,6 +7,7 @@
 #include "support/drop_routes.h"
 #include "support/fake_platform.h"
 
+#include <QColor>
 #include <QHash>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -15,7 +16,8 @@ namespace {
 
 const QString dropMediaPrefix = QStringLiteral("/media/drops/");
 
-// A square picture in the colours of its name; a name without extension is
+// A square picture in the colours of its name (as #rrggbb: Qt's SVG reader
+// knows no hsl()); a name without extension is
 // an image too, known only by its content type.
 ScriptedReply dropPicture(const QString &name)
 {
@@ -24,12 +26,11 @@ ScriptedReply dropPicture(const QString &name)
     const QString svg = QStringLiteral(
         "<svg xmlns='http://www.w3.org/2000/svg' width='600' height='600' viewBox='0 0 600 600'>"
         "<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'>"
-        "<stop offset='0' stop-color='hsl(%1,70%,45%)'/><stop offset='1' stop-color='hsl(%2,60%,15%)'/>"
+        "<stop offset='0' stop-color='%1'/><stop offset='1' stop-color='%2'/>"
         "</linearGradient></defs><rect width='600' height='600' fill='url(#g)'/>"
         "<circle cx='300' cy='260' r='120' fill='none' stroke='white' stroke-opacity='0.6' stroke-width='6'/>"
         "<text x='300' y='500' fill='white' font-family='sans-serif' font-size='40' text-anchor='middle'>%3</text></svg>")
-                              .arg(hue)
-                              .arg((hue + 60) % 360)
+                              .arg(QColor::fromHsl(int(hue), 178, 115).name(), QColor::fromHsl(int((hue + 60) % 360), 153, 38).name())
                               .arg(label.toHtmlEscaped());
     return ScriptedReply::text(svg.toUtf8(), 200, "image/svg+xml");
 }

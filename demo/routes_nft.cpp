@@ -1,6 +1,7 @@
 // Collectible constants and the collectibles an account holds.
 #include "demo/demo_bearer.h"
 #include "demo/demo_data.h"
+#include "demo/demo_holdings.h"
 #include "demo/demo_reply.h"
 #include "demo/demo_routes.h"
 
@@ -23,9 +24,9 @@ ScriptedReply accountNfts(const DemoData &data, const RecordedRequest &request)
         return DemoReply::fail(QStringLiteral("Invalid account or page."));
     QJsonArray held;
     const QJsonObject wallets = data.object("wallets");
-    for (const QJsonValue &wallet : wallets) {
-        if (wallet.toObject().value("hedera_account_id").toString() == accountId)
-            held = wallet.toObject().value("nfts").toArray();
+    for (auto it = wallets.begin(); it != wallets.end(); ++it) {
+        if (it.value().toObject().value("hedera_account_id").toString() == accountId)
+            held = DemoHoldings::collectibles(data, it.key());
     }
     qsizetype from = 0;
     if (lastId != QLatin1String("0")) {

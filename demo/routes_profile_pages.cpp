@@ -455,6 +455,10 @@ QJsonValue pictureOf(DemoData &data, const QJsonObject &page, const QString &key
         return page.value("image");
     if (!galleryOf(data, keyword).value("photos").toArray().isEmpty())
         return kGalleryMedia + keyword + QStringLiteral("/2.png");
+    // The account's own picture, the one the header shows.
+    if (const std::optional<QJsonObject> user = data.userByKeyword(keyword);
+        user && !user->value("img_path").toString().isEmpty())
+        return user->value("img_path");
     return QJsonValue::Null;
 }
 

@@ -48,6 +48,21 @@ Account seeded(DemoData &data, const QJsonObject &user)
         codes.insert("transfer_two_factor", users);
         data.setValue("wallet_codes", codes);
     };
+    // A confirmed authenticator turns on the sign-in's code step for the
+    // account (routes_auth.cpp checks the codes of these secrets).
+    const bool seededTwoFactor = user.value("two_factor_enabled").toBool();
+    account.authenticatorsChanged = [&data, keyword, seededTwoFactor](const QStringList &secrets) {
+        QJsonArray users = data.users();
+        for (qsizetype i = 0; i < users.size(); ++i) {
+            QJsonObject u = users.at(i).toObject();
+            if (u.value("keyword").toString() != keyword)
+                continue;
+            u.insert("authenticator_secrets", QJsonArray::fromStringList(secrets));
+            u.insert("two_factor_enabled", seededTwoFactor || !secrets.isEmpty());
+            users.replace(i, u);
+        }
+        data.setValue("users", users);
+    };
     account.checkPassword = [&data, keyword](const QString &password) {
         const std::optional<QJsonObject> current = data.userByKeyword(keyword);
         return current && data.checkPassword(*current, password);

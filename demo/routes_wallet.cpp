@@ -1,6 +1,7 @@
 // Wallet, PLIM rate and balance, and the exchange's token list.
 #include "demo/demo_bearer.h"
 #include "demo/demo_data.h"
+#include "demo/demo_holdings.h"
 #include "demo/demo_reply.h"
 #include "demo/demo_routes.h"
 
@@ -37,7 +38,7 @@ ScriptedReply wallet(const DemoData &data, const QJsonObject &user)
     return DemoReply::ok({
         {"hedera_account_id", wallet.value("hedera_account_id")},
         {"plim_explorer_url", wallet.value("plim_explorer_url")},
-        {"assets", wallet.value("assets")},
+        {"assets", DemoHoldings::assets(data, keywordOf(user))},
     });
 }
 
@@ -163,7 +164,7 @@ ScriptedReply sendToken(DemoData &data, const QJsonObject &user, const RecordedR
     const bool nft = request.hasField("serial_number");
     QString symbol;
     int decimals = Money::kPlimDecimals;
-    for (const QJsonValue &asset : from.value("assets").toArray()) {
+    for (const QJsonValue &asset : DemoHoldings::assets(data, keywordOf(user))) {
         if (asset.toObject().value("tokenId").toString() == tokenId) {
             symbol = asset.toObject().value("isPlim").toBool() ? QStringLiteral("PLIM") : asset.toObject().value("symbol").toString();
             decimals = asset.toObject().value("decimals").toInt(Money::kPlimDecimals);
@@ -174,7 +175,7 @@ ScriptedReply sendToken(DemoData &data, const QJsonObject &user, const RecordedR
     const QString memo = request.field("memo");
     if (nft) {
         const QString serial = request.field("serial_number");
-        QJsonArray held = from.value("nfts").toArray();
+        QJsonArray held = DemoHoldings::collectibles(data, keywordOf(user));
         qsizetype at = -1;
         for (qsizetype i = 0; i < held.size(); ++i)
             if (held.at(i).toObject().value("token_id").toString() == tokenId
@@ -182,12 +183,19 @@ ScriptedReply sendToken(DemoData &data, const QJsonObject &user, const RecordedR
                 at = i;
         if (at < 0)
             return DemoReply::fail(QStringLiteral("You do not hold this serial."));
-        QJsonArray theirs = to.value("nfts").toArray();
-        theirs.append(held.at(at));
-        held.removeAt(at);
-        from.insert("nfts", held);
-        to.insert("nfts", theirs);
-        moveBalance(from, tokenId, QStringLiteral("1"), false);
+        // A drop's serial changes owner in the drops' record; any other
+        // collectible moves between the wallets' own lists.
+        if (!DemoHoldings::moveDropSerial(data, keywordOf(user), toKeyword, tokenId, serial.toLongLong())) {
+            QJsonArray seeded = from.value("nfts").toArray();
+            for (qsizetype i = seeded.size() - 1; i >= 0; --i)
+                if (seeded.at(i).toObject().value("token_id").toString() == tokenId
+                    && QString::number(seeded.at(i).toObject().value("serial_number").toInteger()) == serial)
+                    seeded.removeAt(i);
+            from.insert("nfts", seeded);
+            QJsonArray theirs = to.value("nfts").toArray();
+            theirs.append(held.at(at));
+            to.insert("nfts", theirs);
+        }
         const QJsonObject row = transferRow(from, to, symbol, 1, true, memo, ++sequence);
         prepend(from, row);
         prepend(to, row);
@@ -217,11 +225,7 @@ ScriptedReply serials(const DemoData &data, const QJsonObject &user, const Recor
     const QJsonObject wallet = walletOf(data, user);
     if (request.queryValue("account_id") != wallet.value("hedera_account_id").toString())
         return DemoReply::fail(QStringLiteral("You can only see your own serials."), 403);
-    QJsonArray list;
-    for (const QJsonValue &nft : wallet.value("nfts").toArray())
-        if (nft.toObject().value("token_id").toString() == request.queryValue("token_id"))
-            list.append(nft.toObject().value("serial_number"));
-    return DemoReply::ok({{"serial_numbers", list}});
+    return DemoReply::ok({{"serial_numbers", DemoHoldings::unlistedSerials(data, keywordOf(user), request.queryValue("token_id"))}});
 }
 
 ScriptedReply profileByWallet(const DemoData &data, const RecordedRequest &request)
@@ -230,7 +234,7 @@ ScriptedReply profileByWallet(const DemoData &data, const RecordedRequest &reque
     const std::optional<QJsonObject> owner = keyword.isEmpty() ? std::nullopt : data.userByKeyword(keyword);
     if (!owner)
         return DemoReply::fail(QStringLiteral("No profile with that wallet."), 404);
-    return DemoReply::ok({{"profile", QJsonObject{{"name", owner->value("name")}, {"keyword", keyword}, {"img_path", ""}}}});
+    return DemoReply::ok({{"profile", QJsonObject{{"name", owner->value("name")}, {"keyword", keyword}, {"img_path", owner->value("img_path").toString()}}}});
 }
 
 // An empty zip archive stands in for the keys: the client saves it unopened.

@@ -183,7 +183,7 @@ void TestDemoSharedActions::walletIdsAndCollectibles()
     QVERIFY(await(GlobalAPIActions::getUserWalletIdByProfileKeyword("nobody-here")).isNull());
     QVERIFY(await(GlobalAPIActions::confirmProfileUserOwnsCollectibles("sam-rivers")));
     QVERIFY(await(GlobalAPIActions::confirmProfileUserOwnsCollectibles("nova-lumen")));
-    QVERIFY(!await(GlobalAPIActions::confirmProfileUserOwnsCollectibles("the-harbor-lights")));
+    QVERIFY(!await(GlobalAPIActions::confirmProfileUserOwnsCollectibles("ray-lowe")));
 }
 
 void TestDemoSharedActions::likesAndPlayQueue()

@@ -38,6 +38,17 @@ QString nowText()
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
 }
 
+void reportAuthenticators(const Account &a)
+{
+    if (!a.authenticatorsChanged)
+        return;
+    QStringList secrets;
+    for (const TotpDevice &device : a.devices)
+        if (device.confirmed)
+            secrets.append(device.secret);
+    a.authenticatorsChanged(secrets);
+}
+
 QJsonObject deviceJson(const TotpDevice &device)
 {
     return {{"id", device.id}, {"name", device.name}, {"created", device.created}, {"last_used", QJsonValue::Null}};
@@ -234,6 +245,7 @@ void install(FakePlatform &platform, AccountOf accountOf, std::function<void(Acc
                                            QDateTime::currentSecsSinceEpoch()))
                             return refused(QStringLiteral("Invalid code. Please try again"));
                         device.confirmed = true;
+                        reportAuthenticators(a);
                         return ok({}, QStringLiteral("Authenticator app set up"));
                     }
                     return refused(QStringLiteral("Device not found"), 404);
@@ -245,6 +257,7 @@ void install(FakePlatform &platform, AccountOf accountOf, std::function<void(Acc
                           for (qsizetype i = 0; i < a.devices.size(); ++i) {
                               if (a.devices.at(i).id == id && a.devices.at(i).confirmed) {
                                   a.devices.removeAt(i);
+                                  reportAuthenticators(a);
                                   return ok({}, QStringLiteral("Device deleted"));
                               }
                           }

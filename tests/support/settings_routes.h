@@ -40,6 +40,9 @@ struct Account {
     QString recoveryCode;       // a standing recovery code a password change also takes (the demo's)
     QList<TotpDevice> devices;
     int nextDeviceId = 1;
+    // Optional: told the secrets of the confirmed devices after each change,
+    // for a platform whose sign-in then asks for an authenticator code.
+    std::function<void(const QStringList &secrets)> authenticatorsChanged;
     QJsonObject kyc;            // the identity-verification data, without "success"
     QString phoneCodeSentTo;    // E.164 number the last phone code went to
     QString verifiedPhone;      // the number whose code was accepted
