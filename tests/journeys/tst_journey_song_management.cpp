@@ -225,6 +225,34 @@ private Q_SLOTS:
         QVERIFY2(back(QStringLiteral("metadataField_composer")), qPrintable(f.error()));
     }
 
+    // Escape leaves an owner's screen for the page under it, as Back does,
+    // whatever the screen's reads answered.
+    void escapeLeavesAnOwnerScreen()
+    {
+        QVERIFY2(openOwnerScreen(QStringLiteral("metadata"), QStringLiteral("/SongMetadataScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("metadataList")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitFor([] { return !location().startsWith(QLatin1String("/SongMetadataScreen")); },
+                           QStringLiteral("Escape leaving the metadata screen")),
+                 qPrintable(f.error()));
+
+        // A song whose metadata the platform cannot find: its toast, and Escape still leaves.
+        const FakePlatform::Handler metadata = f.platform().handler("GET", kMetadata);
+        f.platform().on("GET", kMetadata, [](const RecordedRequest &) {
+            return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Song not found"}}, 400);
+        });
+        const bool opened = openOwnerScreen(QStringLiteral("metadata"), QStringLiteral("/SongMetadataScreen"));
+        const bool toast = opened && f.waitFor([&] { return !f.faults().isEmpty(); }, QStringLiteral("the error toast"));
+        f.platform().on("GET", kMetadata, metadata);
+        QVERIFY2(opened && toast, qPrintable(f.error()));
+        QVERIFY2(f.faults().join(' ').contains(QLatin1String("Song not found")), qPrintable(f.faults().join(' ')));
+        f.clearFaults();
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitFor([] { return !location().startsWith(QLatin1String("/SongMetadataScreen")); },
+                           QStringLiteral("Escape leaving the screen of a song not found")),
+                 qPrintable(f.error()));
+    }
+
     void theMetadataFieldsAreWalkedByTab()
     {
         QVERIFY2(openOwnerScreen(QStringLiteral("metadata"), QStringLiteral("/SongMetadataScreen")), qPrintable(f.error()));
