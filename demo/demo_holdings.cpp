@@ -38,19 +38,6 @@ QHash<qint64, DropTier> dropTiers(const DemoData &data)
 
 QString serialKey(const QString &tokenId, qint64 serial) { return tokenId + QLatin1Char('/') + QString::number(serial); }
 
-// The serials `keyword` has put up for sale (a listing or an auction).
-QSet<QString> onSaleBy(const DemoData &data, const QString &keyword)
-{
-    QSet<QString> onSale;
-    for (const QJsonValue &v : data.object("collectible_market").value("listings").toArray())
-        if (v.toObject().value("seller").toString() == keyword)
-            onSale.insert(v.toObject().value("minted_nft").toString());
-    for (const QJsonValue &v : data.object("drops").value("resale_auctions").toArray())
-        if (v.toObject().value("seller_keyword").toString() == keyword)
-            onSale.insert(v.toObject().value("minted_nft").toString());
-    return onSale;
-}
-
 } // namespace
 
 namespace DemoHoldings {
@@ -149,17 +136,13 @@ QJsonArray assets(const DemoData &data, const QString &keyword)
     return out;
 }
 
-QJsonArray unlistedSerials(const DemoData &data, const QString &keyword, const QString &tokenId)
+QJsonArray serials(const DemoData &data, const QString &keyword, const QString &tokenId)
 {
-    const QSet<QString> onSale = onSaleBy(data, keyword);
-    QJsonArray serials;
-    for (const QJsonValue &v : collectibles(data, keyword)) {
-        const QJsonObject nft = v.toObject();
-        if (nft.value("token_id").toString() == tokenId
-            && !onSale.contains(serialKey(tokenId, nft.value("serial_number").toInteger())))
-            serials.append(nft.value("serial_number"));
-    }
-    return serials;
+    QJsonArray out;
+    for (const QJsonValue &v : collectibles(data, keyword))
+        if (v.toObject().value("token_id").toString() == tokenId)
+            out.append(v.toObject().value("serial_number"));
+    return out;
 }
 
 bool moveDropSerial(DemoData &data, const QString &fromKeyword, const QString &toKeyword, const QString &tokenId, qint64 serial)

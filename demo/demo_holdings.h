@@ -20,9 +20,8 @@ QJsonArray collectibles(const DemoData &data, const QString &keyword);
 // from the records above.
 QJsonArray assets(const DemoData &data, const QString &keyword);
 
-// The serials of `tokenId` that `keyword` holds and has not put up for sale
-// (listed or auctioned), which a relisting of all lists.
-QJsonArray unlistedSerials(const DemoData &data, const QString &keyword, const QString &tokenId);
+// The serials of `tokenId` that `keyword` holds.
+QJsonArray serials(const DemoData &data, const QString &keyword, const QString &tokenId);
 
 // Hands a drop serial over to `toKeyword`; false when the token is no drop's.
 bool moveDropSerial(DemoData &data, const QString &fromKeyword, const QString &toKeyword, const QString &tokenId,

@@ -225,7 +225,7 @@ ScriptedReply serials(const DemoData &data, const QJsonObject &user, const Recor
     const QJsonObject wallet = walletOf(data, user);
     if (request.queryValue("account_id") != wallet.value("hedera_account_id").toString())
         return DemoReply::fail(QStringLiteral("You can only see your own serials."), 403);
-    return DemoReply::ok({{"serial_numbers", DemoHoldings::unlistedSerials(data, keywordOf(user), request.queryValue("token_id"))}});
+    return DemoReply::ok({{"serial_numbers", DemoHoldings::serials(data, keywordOf(user), request.queryValue("token_id"))}});
 }
 
 ScriptedReply profileByWallet(const DemoData &data, const RecordedRequest &request)

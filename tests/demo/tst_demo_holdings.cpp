@@ -120,9 +120,10 @@ private Q_SLOTS:
         QCOMPARE(count, 1);
     }
 
-    // A claim delivers the creator's serials to their wallet; the relisting
-    // of all lists the serials the account holds and has not put up for sale.
-    void claimedSerialsArriveAndListedOnesAreNotRelisted()
+    // A claim delivers the creator's serials to their wallet; a relisting of
+    // all lists every serial the tier's record says the owner holds, the
+    // ones on sale already too, so its fee rows name the serials listed.
+    void claimedSerialsArriveAndRelistingListsEverySerialHeld()
     {
         QVERIFY(signIn("harbor@ondrix.test", "HarborDemo#1").contains("access_token"));
         QVERIFY(!collectiblesOf("0.0.4802").contains("0.0.7101/1"));
@@ -134,9 +135,20 @@ private Q_SLOTS:
         const ApiReply serials = get("/api/v1/nft/account-id-nft-serial-numbers",
                                      ApiMap{{"token_id", "0.0.7102"}, {"account_id", "0.0.4802"}});
         QVERIFY(serials.success());
-        QCOMPARE(serials.map().value("serial_numbers").toArray(), QJsonArray());
-        const QSet<QString> held = collectiblesOf("0.0.4802");
-        QVERIFY(held.contains("0.0.7102/1") && held.contains("0.0.7102/2"));
+        QCOMPARE(serials.map().value("serial_numbers").toArray(), QJsonArray({1, 2}));
+        const ApiReply relisted = post("/api/v1/nft/relist-all-nfts",
+                                       ApiMap{{"token_id", "0.0.7102"}, {"nft_type", "FIXED_PRICE"}, {"nft_price", "20"},
+                                              {"available_from", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                                              {"available_to", QDateTime::currentDateTimeUtc().addDays(7).toString(Qt::ISODate)}});
+        QVERIFY2(relisted.success(), qPrintable(relisted.message().toString()));
+        QVERIFY2(relisted.message().toString().startsWith(QLatin1String("2 ")), qPrintable(relisted.message().toString()));
+        int harborListings = 0;
+        for (const QJsonValue &v : m_data.object("collectible_market").value("listings").toArray())
+            if (v.toObject().value("seller").toString() == QLatin1String("the-harbor-lights")) {
+                ++harborListings;
+                QCOMPARE(v.toObject().value("price").toDouble(), 20.0);
+            }
+        QCOMPARE(harborListings, 2);
     }
 
     // Every song a demo user owns opens its management data.

@@ -89,6 +89,25 @@ bool listedAlready(const QJsonObject &state, const QJsonValue &mintedId)
     return false;
 }
 
+// Ends the open listings and auctions of one serial.
+void endSales(QJsonObject &state, const QJsonValue &mintedId)
+{
+    QJsonArray listings = state.value("drop_listings").toArray();
+    for (qsizetype i = 0; i < listings.size(); ++i) {
+        QJsonObject listing = listings.at(i).toObject();
+        if (listing.value("minted_id") == mintedId && listing.value("active").toBool()) {
+            listing.insert("active", false);
+            listings[i] = listing;
+        }
+    }
+    state.insert("drop_listings", listings);
+    QJsonArray auctions = state.value("resale_auctions").toArray();
+    for (qsizetype i = auctions.size() - 1; i >= 0; --i)
+        if (auctions.at(i).toObject().value("minted_id") == mintedId)
+            auctions.removeAt(i);
+    state.insert("resale_auctions", auctions);
+}
+
 QString serialText(const QJsonObject &tier, const QJsonObject &minted)
 {
     return tier.value("token_id").toString() + QLatin1Char('/') + QString::number(minted.value("serial").toInteger());
@@ -268,17 +287,20 @@ void installAll(FakePlatform &platform, const DropCatalogue &catalogue)
         const auto window = listingWindow(r);
         if (const QString *problem = std::get_if<QString>(&window))
             return resaleFail(*problem);
+        // Every serial held, one already on sale too: its listing gives way to
+        // the new terms, so the serials listed are the ones the sheet's fee
+        // rows name.
         int listed = 0;
         for (const QJsonValue &v : state.value("minted_nfts").toArray()) {
             const QJsonObject minted = v.toObject();
-            if (minted.value("tier_id") != tier->value("id") || minted.value("owner_keyword").toString() != viewer
-                || listedAlready(state, minted.value("id")))
+            if (minted.value("tier_id") != tier->value("id") || minted.value("owner_keyword").toString() != viewer)
                 continue;
+            endSales(state, minted.value("id"));
             addListing(state, *tier, minted, viewer, QStringLiteral("FIXED_PRICE"), r, std::get<Window>(window));
             ++listed;
         }
         if (listed == 0)
-            return resaleFail(QStringLiteral("You have no unlisted collectibles of this tier to relist."));
+            return resaleFail(QStringLiteral("You hold no collectibles of this tier to relist."));
         catalogue.write(state);
         return listedReply(state, *tier, listed == 1 ? QStringLiteral("1 collectible is listed for sale.")
                                                      : QStringLiteral("%1 collectibles are listed for sale.").arg(listed));
