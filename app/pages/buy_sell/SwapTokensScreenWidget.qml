@@ -35,6 +35,7 @@ CustomPageScaffold {
         objectName: "swapAppBar"
         title: "Swap Tokens"
         subTitle: page.selectedPlatform.toUpperCase()
+        icon: Component { FFIcon { name: "material-swap-horiz"; size: 22; color: FFTheme.primaryText } }
     }
 
     component Card: Rectangle {
