@@ -717,6 +717,55 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
+    // The split search is the kit's type-ahead: the typed text centred, the
+    // users found in the suggestion box under the field, each with its
+    // photo; "No users found" for none; Down and Enter add the user at 0 %
+    // and empty the field.
+    void splitSearchSuggestsUnderTheField()
+    {
+        m_platform.on("GET", QStringLiteral("/api/v1/dashboard/music/search-user-to-add-to-custom-splits"),
+                      [](const RecordedRequest &r) {
+                          QJsonArray users;
+                          if (r.queryValue("query").startsWith(QLatin1String("o")))
+                              users = {QJsonObject{{"id", 12}, {"name", "Iris Oak"}, {"keyword", "iris"}, {"image", "/media/iris.txt"}},
+                                       QJsonObject{{"id", 13}, {"name", "Oren"}, {"keyword", "oren"}, {"image", ""}}};
+                          return ScriptedReply::json(QJsonObject{{"success", true}, {"users", users}});
+                      });
+        const QString box = storedDraft(draftWithTiers());
+        AddNFTTierScreenModel *editor = nullptr;
+        QVERIFY(showTierEditor(box, 0, &editor));
+        QQuickItem *sheet = show("NFTCustomSplitsDropupWidget {}", 1280);
+        sheet->setProperty("editor", QVariant::fromValue(static_cast<QObject *>(editor)));
+        settle();
+        QQuickItem *field = findItem(sheet, "splitSearchField");
+        QVERIFY(field);
+        QCOMPARE(field->property("horizontalAlignment").toInt(), int(Qt::AlignHCenter));
+        sheet->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(sheet->window()));
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(sheet->window(), 'z');
+        QQuickItem *box2 = findItem(sheet, "splitSuggestions");
+        QTRY_VERIFY(box2->isVisible() && findItem(sheet, "splitNoUsers")->isVisible());
+        QTest::keyClick(sheet->window(), Qt::Key_Backspace);
+        QTest::keyClick(sheet->window(), 'o');
+        QQuickItem *options = findItem(sheet, "splitOptions");
+        QTRY_VERIFY(options->isVisible() && options->property("options").toStringList() == (QStringList{"Iris Oak", "Oren"}));
+        // Under the field, its rows with their pictures (the shipped one for
+        // a photo that is no image).
+        QVERIFY(options->mapToScene(QPointF(0, 0)).y() >= field->mapToScene(QPointF(0, field->height())).y());
+        QTRY_COMPARE(itemsNamed(options, "optionImage").size(), 2);
+        QTest::keyClick(sheet->window(), Qt::Key_Down);
+        QTest::keyClick(sheet->window(), Qt::Key_Return);
+        QTRY_COMPARE(itemsNamed(sheet, "splitRow").size(), 2);
+        QCOMPARE(editor->tier()->nftCustomSplits.at(1)->profileKeyword, QStringLiteral("oren"));
+        QCOMPARE(editor->tier()->nftCustomSplits.at(1)->revenueSplitPercentage, Money(0, 8));
+        QCOMPARE(field->property("text").toString(), QString());
+        QVERIFY(!field->hasActiveFocus());
+        QVERIFY(!box2->isVisible());
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
     // A split row's percentage field keeps its leading number; "Save split"
     // gives the row its share from the creator's; a tap on the row's user
     // opens that user's profile; the close control gives the share back.
