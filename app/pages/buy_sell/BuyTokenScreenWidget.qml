@@ -40,7 +40,7 @@ CustomPageScaffold {
         objectName: "buyAppBar"
         title: "Buy Tokens"
         subTitle: page.selectedPlatform.toUpperCase()
-        icon: Component { FFIcon { name: "material-call-received"; size: 22; color: FFTheme.primaryText } }
+        iconName: "material-call-received"
     }
 
     component Label: Text {

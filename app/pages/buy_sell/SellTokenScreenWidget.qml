@@ -35,7 +35,7 @@ CustomPageScaffold {
         objectName: "sellAppBar"
         title: "Sell Tokens"
         subTitle: page.selectedPlatform.toUpperCase()
-        icon: Component { FFIcon { name: "material-call-made"; size: 22; color: FFTheme.primaryText } }
+        iconName: "material-call-made"
     }
 
     component Label: Text {

@@ -35,7 +35,7 @@ CustomPageScaffold {
         objectName: "swapAppBar"
         title: "Swap Tokens"
         subTitle: page.selectedPlatform.toUpperCase()
-        icon: Component { FFIcon { name: "material-swap-horiz"; size: 22; color: FFTheme.primaryText } }
+        iconName: "material-swap-horiz"
     }
 
     component Card: Rectangle {

@@ -410,6 +410,7 @@ CustomPageScaffold {
                         }
                     }
                     FFText {
+                        objectName: "priceError"
                         visible: screenModel.priceError.length > 0
                         width: parent ? parent.width : 0
                         horizontalAlignment: Text.AlignRight
