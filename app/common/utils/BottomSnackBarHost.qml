@@ -16,7 +16,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: label.implicitHeight + 28
-        color: "#323232"
+        color: FFTheme.background30
 
         Text {
             id: label

@@ -83,10 +83,11 @@ AppBarFrame {
             anchors.verticalCenter: parent.verticalCenter
             active: root.icon !== null || root.iconName !== ""
             sourceComponent: root.icon !== null ? root.icon : namedIcon
+            onLoaded: if (root.icon === null) (item as FFIcon).name = Qt.binding(() => root.iconName)
         }
         Component {
             id: namedIcon
-            FFIcon { objectName: "appBarIcon"; name: root.iconName; size: 22; color: FFTheme.primaryText }
+            FFIcon { objectName: "appBarIcon"; size: 22; color: FFTheme.primaryText }
         }
     }
 }

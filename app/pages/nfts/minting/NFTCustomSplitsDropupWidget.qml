@@ -50,7 +50,7 @@ Item {
             TextField {
                 id: search
                 objectName: "splitSearchField"
-                readonly property var names: root.editor ? root.editor.splitSearchResults.map(c => c.name) : []
+                readonly property var names: root.editor ? root.editor.splitSearchNames : []
                 horizontalAlignment: TextInput.AlignHCenter
                 placeholderText: "Search user to add to split"
                 placeholderTextColor: FFTheme.tertiary
@@ -112,7 +112,7 @@ Item {
                 textField: searchBox
                 textController: search
                 options: search.names
-                optionImages: root.editor ? root.editor.splitSearchResults.map(c => Utils.isImageUrlExtensionCheck(c.photo) ? c.photo : "") : []
+                optionImages: root.editor ? root.editor.splitSearchPhotos : []
                 optionImageFallback: "qrc:/ondrix/images/default_music_listing.svg"
                 maxHeight: 200
                 optionBackgroundColor: FFTheme.inputFieldBackground

@@ -944,6 +944,24 @@ QCoro::Task<void> AddNFTTierScreenModel::openSplitsSheet()
     co_await DropupUtils::showDropup(widget, context, height);
 }
 
+QStringList AddNFTTierScreenModel::splitSearchNames() const
+{
+    QStringList names;
+    for (const SplitCandidate &c : m_splitResults)
+        names.append(c.name);
+    return names;
+}
+
+QStringList AddNFTTierScreenModel::splitSearchPhotos() const
+{
+    QStringList photos;
+    for (const SplitCandidate &c : m_splitResults) {
+        const QString photo = c.photo();
+        photos.append(Utils::isImageUrlExtensionCheck(photo) ? photo : QString());
+    }
+    return photos;
+}
+
 void AddNFTTierScreenModel::searchSplitUsers(const QString &text)
 {
     m_splitText = text;
