@@ -38,7 +38,7 @@ std::shared_ptr<Drop> bigDraft()
         t->tokenAmount = 100 + i;
         t->nftSymbol = QStringLiteral("SYM");
         t->description = QString(200, QLatin1Char('t'));
-        t->saleType->priceInPLIM = Money::parse(u"250.5", kAmountDecimals);
+        t->saleType->priceInPLIM = 250.5;
         t->saleType->minimumBidIncreaseAmount = 5;
         t->nftRoyalties->creatorRoyalties = 10;
         for (int v = 0; v < 3; ++v) {

@@ -4,7 +4,9 @@ import Ondrix.Kit
 // The suggestions under an autocomplete field: a card as wide as the field
 // (at most) and at most maxHeight high, scrolling beyond. In each suggestion
 // every occurrence of the field's text, whatever its case, shows in
-// textHighlightStyle. A tap selects the suggestion (`selected`).
+// textHighlightStyle. A tap selects the suggestion (`selected`). With
+// `optionImages` each suggestion leads with its round picture (the fallback
+// where it has none or it fails).
 Item {
     id: root
 
@@ -22,6 +24,10 @@ Item {
     property real elevation: 4
     // The suggestion the keyboard highlights; it is scrolled to the middle.
     property int highlightedIndex: -1
+    // A picture address per suggestion, in the order of `options`; none: text alone.
+    property var optionImages: []
+    property url optionImageFallback
+    property real optionImageSize: 30
 
     signal selected(string option)
 
@@ -60,16 +66,33 @@ Item {
             // The list this row belongs to (the view's parent).
             readonly property AutocompleteOptionsList host: row.ListView.view ? row.ListView.view.parent as AutocompleteOptionsList : null
             width: row.ListView.view ? row.ListView.view.width : 0
-            height: label.implicitHeight + 32
+            readonly property bool hasImage: row.host !== null && row.host.optionImages.length > row.index
+            readonly property string imageSource: row.hasImage ? String(row.host.optionImages[row.index]) : ""
+            height: Math.max(label.implicitHeight, row.hasImage ? row.host.optionImageSize : 0) + 32
             color: (row.index === row.host?.highlightedIndex ? row.host?.optionHighlightColor
                                                              : row.host?.optionBackgroundColor) ?? "transparent"
             clip: true
 
+            FFRoundedImage {
+                id: picture
+                objectName: "optionImage"
+                visible: row.hasImage
+                x: 16
+                anchors.verticalCenter: parent.verticalCenter
+                width: row.host ? row.host.optionImageSize : 0
+                height: width
+                radius: width / 2
+                // A picture that fails gives way to the fallback, once.
+                property bool failed: false
+                onStatusChanged: if (status === Image.Error && !failed) failed = true
+                source: row.imageSource.length > 0 && !failed ? row.imageSource : (row.host ? row.host.optionImageFallback : "")
+            }
+
             Text {
                 id: label
-                x: 16
-                y: 16
-                width: row.width - 32
+                x: row.hasImage ? picture.x + picture.width + 10 : 16
+                anchors.verticalCenter: parent.verticalCenter
+                width: row.width - x - 16
                 textFormat: Text.RichText
                 wrapMode: Text.WordWrap
                 horizontalAlignment: row.host?.textAlign ?? Text.AlignLeft

@@ -130,6 +130,10 @@ constexpr Entry kEntries[] = {
     {"ri-movie-2-line", Icons::kRemixFamily, 0xEF7F},
     {"material-cancel", Icons::kMaterialFamily, 0xE5C9},
     {"material-check-circle", Icons::kMaterialFamily, 0xE86C},
+    // The trading screens' bars.
+    {"material-call-received", Icons::kMaterialFamily, 0xE0B5},
+    {"material-call-made", Icons::kMaterialFamily, 0xE0B2},
+    {"material-swap-horiz", Icons::kMaterialFamily, 0xE8D4},
     {"ri-more-fill", Icons::kRemixFamily, 0xEF78},
     // Fan mail.
     {"ri-send-plane-fill", Icons::kRemixFamily, 0xF0D9},

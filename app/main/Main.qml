@@ -77,6 +77,11 @@ FocusScope {
         anchors.fill: parent
     }
 
+    BottomSnackBarHost {
+        objectName: "bottomSnackBarHost"
+        anchors.fill: parent
+    }
+
     ToastHost {
         id: toastHost
         objectName: "toastHost"

@@ -734,7 +734,7 @@ private Q_SLOTS:
             t->nftSymbol = name.left(3).toUpper();
             t->description = QStringLiteral("Front row, signed");
             t->saleType->type = QString::fromLatin1(sale);
-            t->saleType->priceInPLIM = Money::parse(QString::fromLatin1(price), kAmountDecimals);
+            t->saleType->priceInPLIM = QByteArray(price).toDouble();
             t->nftRoyalties->creatorRoyalties = 10;
             auto visual = std::make_shared<NFTVisual>();
             visual->visualTitle = QStringLiteral("cover.png");

@@ -6,11 +6,10 @@
 //   and no more places than the token has; what it takes is at the token's
 //   decimals, never negative, and its text at those places reads back as itself;
 // - the price field keeps the leading digits-and-point part of the text;
-//   unless it says why it refuses, the side typed holds exactly that part
-//   read at the draft's decimals (0 when it holds no number) and the draft
-//   can store both prices; a refused price is 0; the dollar price is at the
-//   draft's decimals, the PLIM price at those (or, pegged to dollars,
-//   unrounded at more), and neither is negative;
+//   the side typed holds that part as the nearest binary64 (0 when it holds
+//   no number, infinity past every binary64, never 0 for a typed non-zero
+//   whole part); neither price is negative or not a number; a price that can
+//   be sent is sent as an amount that reads back as the very price;
 // - the supply is a whole number or none, warned about exactly when it is
 //   typed and below 1;
 // - a revenue share that is taken keeps the creator's row absorbing the
@@ -24,6 +23,8 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -51,33 +52,27 @@ void checkPrice(const QString &text)
     FUZZ_CHECK(text.startsWith(kept));
     static const QRegularExpression shape(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
     FUZZ_CHECK(shape.match(kept).hasMatch());
-    const Money typed = Money::parse(kept, drop_draft::kAmountDecimals).value_or(Money(0, drop_draft::kAmountDecimals));
+    const QByteArray bytes = kept.toLatin1();
+    double typed = 0;
+    const auto parsed = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), typed);
+    static const QRegularExpression wholeDigit(QStringLiteral("^0*[1-9]"));
+    const bool whole = wholeDigit.match(kept).hasMatch();
     for (bool usdEntry : {false, true}) {
         for (const std::optional<Money> &rate :
              {std::optional<Money>(), std::optional<Money>(Money(2'500'000'000, Money::kRateDecimals)),
               std::optional<Money>(Money(1, Money::kRateDecimals))}) {
             const minting::Prices prices = minting::pricesFromEntry(text, usdEntry, rate);
-            const std::optional<Money> &entered = usdEntry ? prices.usd : prices.plim;
-            // What the field takes is what was typed, and the draft can hold
-            // it; what it refuses is said and kept as nothing.
-            if (prices.refusal.isEmpty()) {
-                FUZZ_CHECK(entered && *entered == typed);
-                FUZZ_CHECK(drop_draft::amountFitsDraft(*entered));
-                if (usdEntry && prices.plim)
-                    FUZZ_CHECK(drop_draft::amountFitsDraft(*prices.plim));
-            } else {
-                FUZZ_CHECK(entered && entered->isZero());
-            }
-            // A dollar-pegged PLIM price is kept unrounded, at more places.
-            if (prices.plim) {
-                FUZZ_CHECK(prices.plim->decimals() >= drop_draft::kAmountDecimals
-                           && prices.plim->decimals() <= Money::kMaxDecimals);
-                FUZZ_CHECK(usdEntry || prices.plim->decimals() == drop_draft::kAmountDecimals);
-                FUZZ_CHECK(!prices.plim->isNegative());
-            }
-            if (prices.usd) {
-                FUZZ_CHECK(prices.usd->decimals() == drop_draft::kAmountDecimals);
-                FUZZ_CHECK(!prices.usd->isNegative());
+            const double entered = usdEntry ? prices.usd : prices.plim;
+            if (parsed.ec == std::errc())
+                FUZZ_CHECK(entered == typed);
+            if (whole)
+                FUZZ_CHECK(entered >= 1);
+            for (const double price : {prices.plim, prices.usd}) {
+                FUZZ_CHECK(!std::isnan(price) && price >= 0);
+                if (const std::optional<Money> sent = minting::priceToSend(price))
+                    FUZZ_CHECK(sent->toDecimal().toDouble() == price);
+                else
+                    FUZZ_CHECK(!minting::priceSendProblem(price).isEmpty());
             }
         }
     }

@@ -7,9 +7,8 @@
 //   crash or another exception;
 // - a draft read and written again reads back as the same draft, and its
 //   bytes written a second time are the first bytes exactly;
-// - every amount of a draft read (prices, fees, revenue shares) is at the
-//   draft's amount decimals, the PLIM price at those or more (it is read
-//   unrounded);
+// - every amount of a draft read (fees, revenue shares) is at the draft's
+//   amount decimals; a price is read as the very number stored, whatever it is;
 // - a copy of a draft is the same draft; deleting a tier that is there
 //   leaves one tier fewer, and one that is not there changes nothing;
 // - the checks and the form of any draft read complete.
@@ -26,6 +25,8 @@
 #include <QLoggingCategory>
 
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -37,20 +38,6 @@ const objectdb::AdapterRegistry &registry()
         return r;
     }();
     return adapters;
-}
-
-void checkAmount(const std::optional<Money> &amount)
-{
-    if (amount)
-        FUZZ_CHECK(amount->decimals() == drop_draft::kAmountDecimals);
-}
-
-// The PLIM price is read unrounded (a dollar-pegged price is stored as the
-// double it was worked out as): at least the draft's places, at most Money's.
-void checkPlimPrice(const std::optional<Money> &amount)
-{
-    if (amount)
-        FUZZ_CHECK(amount->decimals() >= drop_draft::kAmountDecimals && amount->decimals() <= Money::kMaxDecimals);
 }
 
 void checkDraft(QByteArrayView bytes)
@@ -78,9 +65,12 @@ void checkDraft(QByteArrayView bytes)
         if (!tier)
             continue;
         FUZZ_CHECK(tier->mintingFeeUSD.decimals() == drop_draft::kAmountDecimals);
-        if (tier->saleType) {
-            checkPlimPrice(tier->saleType->priceInPLIM);
-            checkAmount(tier->saleType->priceInUSD);
+        // Any stored price is read, and written back as the same number.
+        if (tier->saleType && again->tiers.size() == drop->tiers.size()) {
+            const auto &read = again->tiers.at(drop->tiers.indexOf(tier))->saleType;
+            for (const auto &[a, b] : {std::pair(tier->saleType->priceInPLIM, read->priceInPLIM),
+                                       std::pair(tier->saleType->priceInUSD, read->priceInUSD)})
+                FUZZ_CHECK(a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(double)) == 0));
         }
         for (const std::shared_ptr<drop_draft::NFTCustomSplit> &split : tier->nftCustomSplits)
             if (split)

@@ -2,7 +2,8 @@
 // discover's Collectible Drops with its one-time tour, the drop details with their dates picked by keys in the kit's pickers, a
 // fixed-price tier with its name, colour, supply, price, a picture and a
 // video picked in the program's own file dialog, a song from the searchable
-// picker and an audio upload given up from its row, and a perk, an auction tier with a perk gated on the first,
+// picker and an audio upload given up from its row, and a perk, an auction tier of a hundred million PLIM
+// (read back from the draft as typed) with a perk gated on the first,
 // back to the mint page with each tier's minting fee, then the saved-drafts sheet, and the mint button, which lands on the
 // new drop's page.
 #include "support/test_registry.h"
@@ -347,7 +348,14 @@ private Q_SLOTS:
         QVERIFY2(typeInto(QStringLiteral("symbolFieldInput"), QStringLiteral("SLV"), scroll), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("descriptionFieldInput"), QStringLiteral("Bid for the balcony"), scroll), qPrintable(f.error()));
         QVERIFY2(clickIn(QStringLiteral("saleAuctionTap"), scroll), qPrintable(f.error()));
-        QVERIFY2(typeInto(QStringLiteral("priceFieldInput"), QStringLiteral("20"), scroll), qPrintable(f.error()));
+        // A hundred million PLIM: taken as typed, with no line against it.
+        QVERIFY2(typeInto(QStringLiteral("priceFieldInput"), QStringLiteral("100000000"), scroll), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([this] {
+                     QQuickItem *usd = visibleNamed(f.root(), QStringLiteral("auctionUsd"));
+                     return usd && usd->property("text").toString() == QLatin1String("$ 1,250,000.0000");
+                 }, QStringLiteral("the auction price in dollars")),
+                 qPrintable(f.error()));
+        QVERIFY(!visibleNamed(f.root(), QStringLiteral("priceError")));
         QVERIFY2(typeInto(QStringLiteral("minimumBidFieldInput"), QStringLiteral("2"), scroll), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("tier-auction-terms")), qPrintable(f.error()));
         // The picture the first tier has as well.
@@ -390,6 +398,20 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("backButtonBox")), qPrintable(f.error()));
         QVERIFY2(f.waitFor([this] { return f.allShown(QStringLiteral("tierRow")).size() == 2; }, QStringLiteral("two tiers")),
                  qPrintable(f.error()));
+
+        // The tier opened again reads the stored draft back: the price as typed.
+        QList<QQuickItem *> rows = f.allShown(QStringLiteral("tierRow"));
+        QVERIFY2(f.click(visibleNamed(rows.last(), QStringLiteral("openTierArea"))), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Add Collectible Tier")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([this] {
+                     QQuickItem *price = visibleNamed(f.root(), QStringLiteral("priceFieldInput"));
+                     return price && price->property("text").toString() == QLatin1String("100000000.0");
+                 }, QStringLiteral("the stored price read back")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("tier-price-read-back")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("backButtonBox")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([this] { return f.allShown(QStringLiteral("tierRow")).size() == 2; }, QStringLiteral("two tiers again")),
+                 qPrintable(f.error()));
     }
 
     void theFeeShowsAndTheDraftIsSaved()
@@ -427,7 +449,7 @@ private Q_SLOTS:
         QCOMPARE(sent.field(QStringLiteral("form-TOTAL_FORMS")), QStringLiteral("2"));
         QCOMPARE(sent.field(QStringLiteral("form-0-nft_type")), QStringLiteral("FIXED_PRICE"));
         QCOMPARE(sent.field(QStringLiteral("form-1-nft_type")), QStringLiteral("AUCTION"));
-        QCOMPARE(sent.field(QStringLiteral("form-1-auction_reserve_price")).toDouble(), 20.0);
+        QCOMPARE(sent.field(QStringLiteral("form-1-auction_reserve_price")), QStringLiteral("100000000.0"));
         QCOMPARE(sent.field(QStringLiteral("form-1-auction_minimum_bid_increase")).toDouble(), 2.0);
         QCOMPARE(sent.field(QStringLiteral("form-1-unlockable-0-name")), QStringLiteral("Soundcheck"));
         QCOMPARE(sent.field(QStringLiteral("form-1-unlockable-0-internal_conditionals")), QStringLiteral("0"));

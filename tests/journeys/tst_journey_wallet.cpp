@@ -4,12 +4,16 @@
 // wallet keys are saved where the user types in the save dialog, the
 // receive sheet shows the account's code, History pages on to its third
 // page, the trading sheet's exchange swaps PLIM for USDC at once by keys
-// alone, the wallet read again after it, and a Banxa order is filled in and
-// sent by keys alone, its checkout opening in a window of its own.
+// alone, the form cleared after it, the wallet read again, and a Banxa order
+// is filled in and sent by keys alone, its checkout opening in a window of
+// its own, Back returning to the options sheet; PLIM is sold from the demo
+// wallet through the sell screen.
 #include "support/test_registry.h"
 
 #include "common/platform/renderer_choice.h"
 #include "common/platform/web_view_module.h"
+
+#include "common/utils/sheet_presenter.h"
 
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
@@ -158,11 +162,35 @@ class TestJourneyWallet : public QObject {
     bool openBuyForm(const QString &provider)
     {
         if (!journeys::goToBranch(f, QStringLiteral("Wallet"), QStringLiteral("/WalletScreen"))
+            || !f.waitFor([] { return SheetPresenter::instance().count() == 0; }, QStringLiteral("no sheet left open"))
+            || !f.waitForGone(QStringLiteral("buySellOptionsDropup"))
             || !f.clickShown(QStringLiteral("buyButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))))
             return false;
         QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
+        // The screen opens above the sheet, which stays below it.
         return options && f.clickShown(QStringLiteral("buySellTile_buy_") + provider, options)
-               && f.waitForGone(QStringLiteral("buySellOptionsDropup"));
+               && f.waitForShown(QStringLiteral("buyScroll")) && f.waitForGone(QStringLiteral("buySellOptionsDropup"))
+               && barIconIs(QStringLiteral("material-call-received"));
+    }
+
+    // The glyph at the end of the trading screen's bar.
+    bool barIconIs(const QString &name)
+    {
+        return f.waitFor([&] {
+            QQuickItem *icon = f.shown(QStringLiteral("appBarIcon"));
+            return icon && icon->property("name").toString() == name;
+        }, QStringLiteral("the bar's %1 icon").arg(name));
+    }
+
+    // Back from a trading screen opened from the options sheet: the sheet
+    // again, with its tiles; Escape then closes it.
+    bool backToTheOptionsSheet(const QString &scroll)
+    {
+        if (!f.clickShown(QStringLiteral("backButtonBox")) || !f.waitForGone(scroll))
+            return false;
+        QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
+        return options && f.waitForShown(QStringLiteral("buySellTile_buy_banxa"), options)
+               && f.shoot(QStringLiteral("trading-options-again")) && journeys::closeTopSheet(f, QStringLiteral("buySellOptionsDropup"));
     }
 
     int walletReads() { return int(f.platform().requestCount(QStringLiteral("/api/v1/wallet/wallet"))); }
@@ -350,6 +378,7 @@ private Q_SLOTS:
         QVERIFY2(f.waitForGone(QStringLiteral("buySellOptionsDropup")), qPrintable(f.error()));
         QQuickItem *page = f.waitForShown(QStringLiteral("swapScroll"));
         QVERIFY2(page, qPrintable(f.error()));
+        QVERIFY2(barIconIs(QStringLiteral("material-swap-horiz")), qPrintable(f.error()));
 
         // The From menu by keys: the wallet's tokens the exchange lists, each as its token row.
         QVERIFY2(journeys::tabTo(f, QStringLiteral("swapFromPicker"), 60), qPrintable(f.error()));
@@ -419,9 +448,23 @@ private Q_SLOTS:
         const int reads = walletReads();
         f.key(Qt::Key_Return);
         QVERIFY2(f.waitForText(QStringLiteral("Swapped 100.0 PLIM for 1.24625 USDC.")), qPrintable(f.error()));
-        // The balances are read again; the form is cleared for the next swap.
+        // The success clears the form for the next swap, the pair kept; the
+        // wallet is read again, and the From balance shown stays the one read
+        // as the screen opened.
+        const auto fieldText = [&](const char *name) {
+            QQuickItem *field = f.shown(QString::fromLatin1(name), page);
+            QQuickItem *input = field ? field->property("input").value<QQuickItem *>() : nullptr;
+            return input ? input->property("text").toString() : QStringLiteral("(no field)");
+        };
+        QVERIFY2(f.waitFor([&] { return fieldText("swapFromField").isEmpty() && fieldText("swapToField").isEmpty(); },
+                           QStringLiteral("the swap form cleared")),
+                 qPrintable(f.error() + QLatin1Char(' ') + fieldText("swapFromField") + QLatin1Char('|') + fieldText("swapToField")));
+        QVERIFY2(f.waitForGone(QStringLiteral("swapMinReceive")), qPrintable(f.error()));
+        QCOMPARE(fromPicker->property("currentLabel").toString(), QString::fromUtf8("PLIM \u00b7 PLIM"));
+        QCOMPARE(toPicker->property("currentLabel").toString(), QString::fromUtf8("USDC \u00b7 0.0.456858"));
         QVERIFY2(f.waitFor([&] { return walletReads() > reads; }, QStringLiteral("the wallet read again")), qPrintable(f.error()));
-        QVERIFY2(f.waitForText(QStringLiteral("Balance: 1,148.25000000"), page), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Balance: 1,248.25000000"), page), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("trading-swap-done")), qPrintable(f.error()));
 
         QVERIFY2(journeys::goToBranch(f, QStringLiteral("Wallet"), QStringLiteral("/WalletScreen")), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return creditRowText(QStringLiteral("PLIM")).contains(QStringLiteral("1,148.25000000")); },
@@ -463,6 +506,7 @@ private Q_SLOTS:
         QVERIFY2(journeys::focusIsIn(f, QStringLiteral("buyButton")), qPrintable(reached.join(QLatin1String(", "))));
         QVERIFY2(scroll->property("contentY").toReal() > 0, "the form scrolled down to its button");
         QVERIFY2(f.shoot(QStringLiteral("trading-buy-c14-by-keys")), qPrintable(f.error()));
+        QVERIFY2(backToTheOptionsSheet(QStringLiteral("buyScroll")), qPrintable(f.error()));
     }
 
     // A Banxa order by keys alone: the currency, the payment method, the
@@ -534,6 +578,67 @@ private Q_SLOTS:
         f.window()->requestActivate();
         QVERIFY2(f.waitFor([&] { return f.window()->isActive(); }, QStringLiteral("the program's window active again")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("buyScroll")), qPrintable(f.error()));
+        // Back leaves the Banxa screen for the options sheet it was opened from.
+        QVERIFY2(backToTheOptionsSheet(QStringLiteral("buyScroll")), qPrintable(f.error()));
+    }
+
+    // A sale of PLIM from the demo wallet with Banxa: PLIM and the first
+    // currency and method chosen at once, the amount typed, its value shown,
+    // "Sell PLIM" sends the amount as typed and the provider's page opens in
+    // a window of its own; Back returns to the options sheet.
+    void plimIsSoldFromTheDemoWallet()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Wallet"), QStringLiteral("/WalletScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([] { return SheetPresenter::instance().count() == 0; }, QStringLiteral("no sheet left open")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("buySellOptionsDropup")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("buyButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))), qPrintable(f.error()));
+        QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
+        QVERIFY2(options, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("buySellTile_sell_banxa"), options), qPrintable(f.error()));
+        QQuickItem *scroll = f.waitForShown(QStringLiteral("sellScroll"));
+        QVERIFY2(scroll, qPrintable(f.error()));
+        QVERIFY2(barIconIs(QStringLiteral("material-call-made")), qPrintable(f.error()));
+        QQuickItem *tokens = f.waitForShown(QStringLiteral("sellTokenPicker"), scroll);
+        QVERIFY2(tokens, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return tokens->property("currentLabel").toString() == QLatin1String("PLIM"); },
+                           QStringLiteral("PLIM to sell")),
+                 qPrintable(f.error()));
+        QQuickItem *methods = f.waitForShown(QStringLiteral("sellPaymentMethodPicker"), scroll);
+        QVERIFY2(methods, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return methods->property("currentLabel").toString() == QLatin1String("Visa/Mastercard"); },
+                           QStringLiteral("the first payment method")),
+                 qPrintable(f.error()));
+        // No balance line: the form is the provider's.
+        QVERIFY(!f.shownWithText(QStringLiteral("Balance:"), scroll));
+        QVERIFY2(fill(scroll, QStringLiteral("sellAmountField"), QStringLiteral("1000")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *line = f.shown(QStringLiteral("sellEquivalent"), scroll);
+                     return line && line->property("text").toString().endsWith(QLatin1String(" USD"));
+                 }, QStringLiteral("the amount's value in USD")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("trading-sell-banxa")), qPrintable(f.error()));
+        const QString sales = QStringLiteral("/api/v1/trade-plim/sell-token-with-banxa");
+        const int sent = f.platform().requestCount(sales);
+        QVERIFY2(f.clickShown(QStringLiteral("sellButton"), scroll), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.platform().requestCount(sales) == sent + 1; }, QStringLiteral("the sale sent")),
+                 qPrintable(f.error()));
+        const RecordedRequest sale = f.platform().lastRequest(sales);
+        QCOMPARE(sale.field(QStringLiteral("source_amount")), QStringLiteral("1000"));
+        QCOMPARE(sale.field(QStringLiteral("source")), QStringLiteral("PLIM"));
+        QCOMPARE(sale.field(QStringLiteral("target")), QStringLiteral("USD"));
+        QCOMPARE(sale.field(QStringLiteral("tokenId")), QStringLiteral("0.0.731861"));
+        const QString page = f.platform().origin() + QStringLiteral("/demo-checkout/banxa?order=");
+        QPointer<QQuickWindow> window;
+        QVERIFY2(f.waitFor([&] { return (window = windowTitledFrom(page)) != nullptr; }, QStringLiteral("the sale page window")),
+                 qPrintable(f.error()));
+        window->close();
+        QVERIFY2(f.waitFor([&] { return !windowTitledFrom(page); }, QStringLiteral("the sale page window closing")), qPrintable(f.error()));
+        f.window()->requestActivate();
+        QVERIFY2(f.waitFor([&] { return f.window()->isActive(); }, QStringLiteral("the program's window active again")), qPrintable(f.error()));
+        // The screen stays with its entries.
+        QVERIFY2(f.waitForShown(QStringLiteral("sellScroll")), qPrintable(f.error()));
+        QVERIFY2(backToTheOptionsSheet(QStringLiteral("sellScroll")), qPrintable(f.error()));
     }
 };
 

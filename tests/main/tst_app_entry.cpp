@@ -228,15 +228,16 @@ private slots:
         // The frame tells which of its parts are up.
         QVERIFY(Navigation::instance().isShown(Navigation::kRootNavigator));
         QVERIFY(Navigation::instance().isShown(Navigation::kToastHost));
-        // Sheets above the pages, toasts above the sheets.
-        // (The focus reveal beside them draws nothing.)
+        // Sheets above the pages, the bottom snack bar above the sheets,
+        // toasts above them all. (The focus reveal beside them draws nothing.)
         QList<QQuickItem *> layers = root->childItems();
         layers.removeIf([](QQuickItem *item) { return item->objectName() == QLatin1String("frameFocusReveal"); });
-        QCOMPARE(layers.size(), 4);
+        QCOMPARE(layers.size(), 5);
         QCOMPARE(layers.at(0)->objectName(), QStringLiteral("frameBackground"));
         QCOMPARE(layers.at(1)->objectName(), QStringLiteral("rootNavigator"));
         QCOMPARE(layers.at(2)->objectName(), QStringLiteral("sheetHost"));
-        QCOMPARE(layers.at(3)->objectName(), QStringLiteral("toastHost"));
+        QCOMPARE(layers.at(3)->objectName(), QStringLiteral("bottomSnackBarHost"));
+        QCOMPARE(layers.at(4)->objectName(), QStringLiteral("toastHost"));
         // The splash screen paints the whole window: nothing is drawn under it.
         QQuickItem *frameBackground = layers.at(0);
         QVERIFY(!frameBackground->isVisible());

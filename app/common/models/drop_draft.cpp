@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
+
 using objectdb::BinaryReader;
 using objectdb::BinaryWriter;
 using objectdb::Error;
@@ -28,12 +30,6 @@ std::optional<Money> amountFromStored(double value, int decimals)
 double amountToStored(const Money &amount)
 {
     return amount.toDecimal().toDouble();
-}
-
-bool amountFitsDraft(const Money &amount)
-{
-    const std::optional<Money> below = Money(0, kAmountDecimals).minus(kStoredAmountLimit);
-    return amount.compare(kStoredAmountLimit) < 0 && amount.compare(*below) > 0;
 }
 
 namespace {
@@ -65,23 +61,14 @@ QJsonValue jsonOf(const std::optional<qint64> &v)
 {
     return v ? QJsonValue(*v) : QJsonValue();
 }
+// JSON holds no infinity or NaN: such a number shows as null.
 QJsonValue jsonOf(const std::optional<double> &v)
 {
-    return v ? QJsonValue(*v) : QJsonValue();
+    return v && std::isfinite(*v) ? QJsonValue(*v) : QJsonValue();
 }
-QJsonValue jsonOf(const std::optional<Money> &v)
-{
-    return v ? QJsonValue(amountToStored(*v)) : QJsonValue();
-}
-
 QString compactJson(const QJsonArray &array)
 {
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
-}
-
-std::optional<double> storedAmount(const std::optional<Money> &amount)
-{
-    return amount ? std::optional<double>(amountToStored(*amount)) : std::nullopt;
 }
 
 // A number field: a double as written, or an integer that a record written
@@ -109,22 +96,6 @@ Money amountField(const RecordFields &fields, int index, const QString &record, 
     if (!amount)
         throw Error::type(QStringLiteral("%1.%2 holds no amount").arg(record, QLatin1String(field)));
     return *amount;
-}
-
-std::optional<Money> optionalAmountField(const RecordFields &fields, int index, const QString &record,
-                                         const char *field, int decimals = kAmountDecimals)
-{
-    const std::optional<double> stored = numberOrInteger(fields, index, true, record, field);
-    if (!stored)
-        return std::nullopt;
-    std::optional<Money> amount = amountFromStored(*stored, decimals);
-    // At the amounts' 8 places when they hold it all.
-    if (const std::optional<Money> fewer = amount ? amount->rescaled(kAmountDecimals) : std::nullopt;
-        fewer && fewer->compare(*amount) == 0)
-        amount = fewer;
-    if (!amount)
-        throw Error::type(QStringLiteral("%1.%2 holds no amount").arg(record, QLatin1String(field)));
-    return amount;
 }
 
 class DropDetailsAdapter final : public objectdb::RecordAdapter<DropDetails> {
@@ -168,9 +139,9 @@ protected:
     {
         w.writeByte(5);
         w.writeField(0, r.type);
-        w.writeField(1, storedAmount(r.priceInPLIM));
+        w.writeField(1, r.priceInPLIM);
         w.writeField(2, r.isUSDPegged);
-        w.writeField(3, storedAmount(r.priceInUSD));
+        w.writeField(3, r.priceInUSD);
         w.writeField(4, r.minimumBidIncreaseAmount);
     }
     std::shared_ptr<SaleType> readRecord(BinaryReader &reader) const override
@@ -179,10 +150,10 @@ protected:
         const RecordFields f = RecordFields::read(reader, name);
         auto r = std::make_shared<SaleType>();
         r->type = f.text(0);
-        // A pegged price is a quotient kept unrounded (333.33333333333337).
-        r->priceInPLIM = optionalAmountField(f, 1, name, "priceInPLIM", Money::kMaxDecimals);
+        // Every number is a price: no stored value makes the draft unreadable.
+        r->priceInPLIM = numberOrInteger(f, 1, true, name, "priceInPLIM");
         r->isUSDPegged = f.boolean(2);
-        r->priceInUSD = optionalAmountField(f, 3, name, "priceInUSD");
+        r->priceInUSD = numberOrInteger(f, 3, true, name, "priceInUSD");
         r->minimumBidIncreaseAmount = f.optionalInteger(4);
         return r;
     }

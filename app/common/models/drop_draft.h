@@ -3,10 +3,11 @@
 // object database as one value per draft, edited in place by the minting
 // editors and turned into the create-drop form on submission.
 //
-// Amounts are Money (PLIM and dollars at 8 decimals) and split shares are
-// exact decimals at 8 places; on disk they are binary64 numbers, as the
-// stored layout requires, and they are read back through their shortest
-// decimal text, so what was typed comes back unchanged.
+// Sale prices are the binary64 numbers the layout stores, kept as typed and
+// turned into Money only where they are sent; the other amounts are Money
+// (dollars at 8 decimals) and split shares exact decimals at 8 places, read
+// back through their shortest decimal text, so what was typed comes back
+// unchanged.
 
 #include "common/services/object_db/binary_writer.h"
 #include "common/services/object_db/stored_object.h"
@@ -63,9 +64,10 @@ struct DropDetails : objectdb::StoredObject {
 
 struct SaleType : objectdb::StoredObject {
     QString type;
-    std::optional<Money> priceInPLIM;
+    // As typed or derived: any binary64, so every price reads back.
+    std::optional<double> priceInPLIM;
     bool isUSDPegged = false;
-    std::optional<Money> priceInUSD;
+    std::optional<double> priceInUSD;
     std::optional<qint64> minimumBidIncreaseAmount;
 
     std::shared_ptr<SaleType> clone() const;
@@ -192,12 +194,5 @@ double amountToStored(const Money &amount);
 // The largest integer (a supply, a bid increase) a draft stores exactly:
 // a box holds numbers as binary64.
 constexpr qint64 kMaxStoredInteger = objectdb::BinaryWriter::maxExactInteger;
-// The amounts a draft's fields take: below 2^26 whole tokens every amount
-// of 8 decimals reads back from its binary64 as the very amount written
-// (above it two such amounts can share one binary64). The reader takes
-// any number that fits an amount, so what a field takes always reads back.
-inline const Money kStoredAmountLimit = Money(Int128(qint64(1) << 26).times(100000000).value(), kAmountDecimals);
-// The amount lies strictly between minus and plus the limit.
-bool amountFitsDraft(const Money &amount);
 
 } // namespace drop_draft

@@ -224,7 +224,8 @@ WalletTransaction WalletTransaction::fromJson(const QJsonObject &map)
     row.senderAccountUrl = walletText(map, QLatin1String("sender_account_url"));
     row.receiverAccountUrl = walletText(map, QLatin1String("receiver_account_url"));
     row.amountJson = map.value(QLatin1String("amount"));
-    row.amount = Money::fromUnitsJson(row.amountJson, row.isNft ? 0 : Money::kPlimDecimals);
+    // Units of 10^-8 of the token, a collectible transfer's too.
+    row.amount = Money::fromUnitsJson(row.amountJson, Money::kPlimDecimals);
     const QJsonObject play = map.value(QLatin1String("listen_or_video_play")).toObject();
     if (!play.isEmpty())
         row.listenOrPlay = WalletListenOrPlay::fromJson(play);

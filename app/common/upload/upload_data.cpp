@@ -1,7 +1,7 @@
 #include "common/upload/upload_data.h"
+#include "common/utils/bottom_snack_bar.h"
 
 #include "common/utils/dropup_utils.h"
-#include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_screens.h"
 
 #include <QDateTime>
@@ -282,10 +282,11 @@ bool validateFileFormat(const SelectedFile &file)
 {
     if (file.pickedAsVideo || isAcceptedMediaType(file.mimeType))
         return true;
-    SnackBarHelper::clearSnackbars();
-    Utils::showBottomSnackbar(QStringLiteral("Invalid file format: ")
-                                  + (file.mimeType.isEmpty() ? QStringLiteral("null") : file.mimeType),
-                              4000);
+    // A plain snack bar at the window's foot, not a toast.
+    BottomSnackBar::instance().hideCurrent();
+    BottomSnackBar::instance().show(QStringLiteral("Invalid file format: ")
+                                        + (file.mimeType.isEmpty() ? QStringLiteral("null") : file.mimeType),
+                                    4000);
     return false;
 }
 

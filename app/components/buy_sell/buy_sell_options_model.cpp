@@ -162,24 +162,20 @@ QCoro::Task<void> BuySellOptionsDropupModel::tap(QString key, int index)
         }
         co_await Utils::launchUrlOnExternalApplication(this, address);
     };
-    // Sheets lie above every page here: one left open would cover the screen it
-    // opens, so a tile that opens a screen closes the sheet first.
-    const auto closeSheet = [this] { DropupActions::close(DropupActions::routeOf(FFModel::view())); };
+    // The sheet stays: the screen a tile opens stands above it, and Back
+    // returns to it.
     if (key == QLatin1String("buy") && index >= 0 && index < m_buy.services.size()) {
         std::optional<double> amount;
         bool ok = false;
         const double value = m_defaultAmount.toDouble(&ok);
         if (m_defaultAmount.isValid() && !m_defaultAmount.isNull() && ok && value > 0)
             amount = value;
-        closeSheet();
         NavRequest::buyToken(m_buy.services.at(index), m_buy.reply, amount).push();
     } else if (key == QLatin1String("sell") && index >= 0 && index < m_sell.services.size()) {
-        closeSheet();
         NavRequest::sellToken(m_sell.services.at(index), m_sell.reply).push();
     } else if (key == QLatin1String("swap") && index >= 0 && index < m_swap.services.size()) {
         const QString name = m_swap.services.at(index);
         if (name == TradeValues::kSaucerSwap) {
-            closeSheet();
             NavRequest::swapTokens(name, m_swap.reply).push();
         } else {
             const QString address = m_swap.websiteUrls.value(name);

@@ -22,7 +22,8 @@ namespace {
 // unreadable one is left empty: no row shows a zero it was not sent.
 QString transactionAmountText(const WalletTransaction &t)
 {
-    const int places = t.isNft ? 0 : Money::kPlimDecimals;
+    // Every row's amount, a collectible transfer's too, at PLIM's 8 places.
+    const int places = Money::kPlimDecimals;
     if (t.amount)
         return t.amount->toFixed(t.amount->decimals(), true);
     if (t.amountJson.isNull() || t.amountJson.isUndefined())

@@ -489,24 +489,16 @@ QString SendDropupModel::check(const QString &toAccount, const QString &amount, 
             *errorKind = true;
         return QStringLiteral("Invalid To Account format. Please use the format 0.0.1234");
     }
-    if (to == m_ownAccount)
-        return QStringLiteral("You cannot send to your own account");
     if (!asset->isCollectible()) {
         QString cleaned = amount.trimmed();
         cleaned.remove(QLatin1Char(','));
         if (cleaned.isEmpty())
             return QStringLiteral("Please enter amount to send");
+        // The platform judges the rest: the amount travels as typed.
         static const QRegularExpression decimal(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
         static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
         if (!decimal.match(cleaned).hasMatch() || !cleaned.contains(nonZero))
             return QStringLiteral("Amount cannot be 0");
-        const std::optional<Money> value = WalletValues::parseTypedAmount(cleaned, asset->decimals);
-        const qsizetype point = cleaned.indexOf(QLatin1Char('.'));
-        if (point >= 0 && cleaned.size() - point - 1 > asset->decimals)
-            return QStringLiteral("%1 takes at most %2 decimal places").arg(asset->displaySymbol()).arg(asset->decimals);
-        // Past 128 bits of units is past any balance too.
-        if (!value || (asset->balance && value->compare(*asset->balance) > 0))
-            return QStringLiteral("Amount is more than your balance");
     } else if (m_serial.isEmpty()) {
         return QStringLiteral("Please select collectible serial number");
     }
@@ -577,11 +569,17 @@ QCoro::Task<void> SendDropupModel::sendToken(QString toAccount, QString amount, 
     const ApiReply reply(co_await APIService::postRequest(WalletEndpoints::sendToken(), true, fields));
     if (reply.success() || reply.isUnknownError())
         GlobalAPIActions::getPLIMBalance();
-    if (!self || *settled)
+    if (!self)
         co_return;
+    // A reply landing after the notice still tells its own outcome; one
+    // without an answer leaves the notice as it is.
+    const bool late = *settled;
     *settled = true;
     m_sending = false;
+    if (late && reply.isUnknownError())
+        co_return;
     if (reply.success()) {
+        m_resultUnknown = false;
         Q_EMIT changed();
         WalletReads::readWallet();
         if (shown()) {

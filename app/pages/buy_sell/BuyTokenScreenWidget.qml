@@ -40,6 +40,7 @@ CustomPageScaffold {
         objectName: "buyAppBar"
         title: "Buy Tokens"
         subTitle: page.selectedPlatform.toUpperCase()
+        iconName: "material-call-received"
     }
 
     component Label: Text {

@@ -35,6 +35,7 @@ CustomPageScaffold {
         objectName: "sellAppBar"
         title: "Sell Tokens"
         subTitle: page.selectedPlatform.toUpperCase()
+        iconName: "material-call-made"
     }
 
     component Label: Text {
@@ -119,15 +120,6 @@ CustomPageScaffold {
                     disabled: screenModel.tokenSymbols.length < 2
                     controller: FormFieldController { value: screenModel.token !== "" ? screenModel.token : null }
                     onChanged: value => screenModel.selectToken(value)
-                }
-                Text {
-                    objectName: "sellBalance"
-                    visible: screenModel.balanceText !== ""
-                    width: parent.width
-                    horizontalAlignment: Text.AlignRight
-                    text: screenModel.balanceText
-                    color: FFTheme.amountGreen
-                    font.family: FFTheme.fontFamily; font.pixelSize: 12
                 }
                 Label { text: screenModel.amountLabel }
                 WalletTextField {

@@ -35,6 +35,7 @@ CustomPageScaffold {
         objectName: "swapAppBar"
         title: "Swap Tokens"
         subTitle: page.selectedPlatform.toUpperCase()
+        iconName: "material-swap-horiz"
     }
 
     component Card: Rectangle {

@@ -228,16 +228,6 @@ std::optional<Money> FiatTradeModel::typedAmount(int decimals) const
     return WalletValues::parseTypedAmount(m_amountText.trimmed(), decimals);
 }
 
-QString FiatTradeModel::limitFailure(const Money &amount, const std::optional<Money> &min,
-                                     const std::optional<Money> &max, const QString &unit)
-{
-    if ((min && amount.compare(*min) < 0) || (max && amount.compare(*max) > 0))
-        return QStringLiteral("Amount must be between %1 and %2 %3")
-            .arg(TradeValues::grouped(min, 2), TradeValues::grouped(max, 2), unit)
-            .simplified();
-    return {};
-}
-
 QCoro::Task<void> FiatTradeModel::openProviderPage(QString link)
 {
     // The provider's page opens only over https (plain http on loopback).

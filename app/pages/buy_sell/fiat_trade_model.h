@@ -93,9 +93,6 @@ protected:
     bool mounted() const { return !isDisposed(); }
     // The typed amount as whole units at `decimals`, or none.
     std::optional<Money> typedAmount(int decimals) const;
-    // "Amount must be between <min> and <max> <unit>" when outside, else empty.
-    static QString limitFailure(const Money &amount, const std::optional<Money> &min,
-                                const std::optional<Money> &max, const QString &unit);
     // Opens a checkout or sale page the platform gave, over https only.
     QCoro::Task<void> openProviderPage(QString link);
 

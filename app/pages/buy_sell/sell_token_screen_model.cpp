@@ -71,14 +71,6 @@ QString SellTokenScreenModel::amountLabel() const
     return chosen() ? QStringLiteral("Enter amount of %1 to sell").arg(m_token) : QStringLiteral("Enter amount to sell");
 }
 
-QString SellTokenScreenModel::balanceText() const
-{
-    const WalletAsset *asset = chosen();
-    if (!asset)
-        return {};
-    return QStringLiteral("Balance: ") + (asset->balance ? asset->balance->toFixed(asset->decimals, true) : QStringLiteral("0"));
-}
-
 QString SellTokenScreenModel::limitText() const
 {
     if (!m_rates.tokenMinLimit || !m_rates.tokenMaxLimit)
@@ -108,7 +100,9 @@ void SellTokenScreenModel::recompute()
     const WalletAsset *asset = chosen();
     if (!isBanxa() || !asset)
         return;
-    const std::optional<Money> amount = typedAmount(asset->decimals);
+    // The equivalent of whatever the field holds, at the most places a token
+    // has: the sale takes the text as typed.
+    const std::optional<Money> amount = typedAmount(Money::kMaxDecimals);
     if (!amount || !amount->isPositive())
         return;
     std::optional<Money> equivalent;
@@ -120,31 +114,18 @@ void SellTokenScreenModel::recompute()
         m_equivalent = TradeValues::grouped(equivalent, 2) + QLatin1Char(' ') + m_currency;
 }
 
+// The four checks, in order; the amount, the balance and the provider's
+// limits are the provider's to judge.
 QString SellTokenScreenModel::check() const
 {
     if (m_currency.isEmpty())
         return QStringLiteral("Please select currency");
-    const WalletAsset *asset = chosen();
-    if (!asset)
+    if (!chosen())
         return QStringLiteral("Please select token to sell");
-    const QString typed = m_amountText.trimmed();
-    if (typed.isEmpty())
-        return QStringLiteral("Please enter %1 amount").arg(m_token);
+    if (m_amountText.trimmed().isEmpty())
+        return QStringLiteral("Please enter PLIM amount");
     if (!TradeValues::isKnownSellProvider(m_platform))
         return QStringLiteral("Selling PLIM with %1 is not enabled at the moment").arg(platformTitle());
-    const std::optional<Money> amount = typedAmount(asset->decimals);
-    if (!amount) {
-        const qsizetype point = typed.indexOf(QLatin1Char('.'));
-        if (point >= 0 && typed.size() > 1 && typed.size() - point - 1 > asset->decimals)
-            return QStringLiteral("%1 takes at most %2 decimal places").arg(m_token).arg(asset->decimals);
-        return QStringLiteral("Please enter an amount above 0");
-    }
-    if (!amount->isPositive())
-        return QStringLiteral("Please enter an amount above 0");
-    if (!asset->balance || amount->compare(*asset->balance) > 0)
-        return QStringLiteral("Amount is more than your balance");
-    if (m_rates.tokenMinLimit && m_rates.tokenMaxLimit)
-        return limitFailure(*amount, m_rates.tokenMinLimit, m_rates.tokenMaxLimit, m_token);
     return {};
 }
 
@@ -160,7 +141,7 @@ QCoro::Task<void> SellTokenScreenModel::submitSale()
     }
     const WalletAsset asset = *chosen();
     ApiMap fields;
-    fields.set(QStringLiteral("source_amount"), ApiValue(typedAmount(asset.decimals)->toPlainText()));
+    fields.set(QStringLiteral("source_amount"), ApiValue(m_amountText.trimmed()));
     fields.set(QStringLiteral("source"), ApiValue(asset.displaySymbol()));
     fields.set(QStringLiteral("target"), ApiValue(m_currency));
     fields.set(QStringLiteral("tokenId"), ApiValue(asset.tokenId));

@@ -1,9 +1,8 @@
 #pragma once
 // The sell screen: the wallet's tokens the provider takes, the currency to
 // receive, with Banxa the payment method whose quotes give the equivalent and
-// the limits in the token; the amount is checked against the balance and the
-// limits, then one sale order goes to the provider, whose page opens in the
-// web view (over https only).
+// the limits in the token; the amount goes as typed in one sale order to the
+// provider, whose page opens in the web view (over https only).
 
 #include "common/models/wallet_values.h"
 #include "pages/buy_sell/fiat_trade_model.h"
@@ -21,7 +20,6 @@ class SellTokenScreenModel : public FiatTradeModel {
     Q_PROPERTY(bool loadingWallet READ loadingWallet NOTIFY changed)
     Q_PROPERTY(QStringList tokenSymbols READ tokenSymbols NOTIFY changed)
     Q_PROPERTY(QString amountLabel READ amountLabel NOTIFY changed)
-    Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
 
 public:
@@ -33,7 +31,6 @@ public:
     bool loadingWallet() const { return m_loadingWallet; }
     QStringList tokenSymbols() const;
     QString amountLabel() const;
-    QString balanceText() const;
     QString limitText() const override;
     QString buttonText() const;
     const QList<WalletAsset> &sellable() const { return m_sellable; }

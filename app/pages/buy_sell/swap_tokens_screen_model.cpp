@@ -28,15 +28,11 @@ QString typedPart(const QString &text)
     return leading.match(text).captured(0);
 }
 
-std::optional<Money> parsed(const QString &text, int decimals)
+// A typed amount as a number, whatever the token's decimals: the platform
+// is sent what was typed.
+std::optional<Money> parsed(const QString &text)
 {
-    return WalletValues::parseTypedAmount(text.trimmed(), decimals);
-}
-
-bool tooManyPlaces(const QString &text, int decimals)
-{
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    return point >= 0 && text.trimmed().size() - point - 1 > decimals;
+    return WalletValues::parseTypedAmount(text.trimmed(), Money::kMaxDecimals);
 }
 
 } // namespace
@@ -318,8 +314,7 @@ void SwapTokensScreenModel::estimateFrom()
 void SwapTokensScreenModel::fromEdited(const QString &text)
 {
     m_fromText = typedPart(text);
-    const SwapWalletToken *f = from();
-    m_fromAmount = parsed(m_fromText, f ? f->token.decimals : Money::kMaxDecimals);
+    m_fromAmount = parsed(m_fromText);
     estimateTo();
     Q_EMIT changed();
 }
@@ -327,8 +322,7 @@ void SwapTokensScreenModel::fromEdited(const QString &text)
 void SwapTokensScreenModel::toEdited(const QString &text)
 {
     m_toText = typedPart(text);
-    const ExchangeToken *t = to();
-    m_toAmount = parsed(m_toText, t ? t->decimals : Money::kMaxDecimals);
+    m_toAmount = parsed(m_toText);
     estimateFrom();
     Q_EMIT changed();
 }
@@ -361,8 +355,7 @@ void SwapTokensScreenModel::selectFrom(const QString &tokenId)
     m_fromId = tokenId;
     if (m_toId == tokenId)
         m_toId.clear();
-    const SwapWalletToken *f = from();
-    m_fromAmount = parsed(m_fromText, f ? f->token.decimals : Money::kMaxDecimals);
+    m_fromAmount = parsed(m_fromText);
     // The side just picked keeps a non-zero amount; an empty or zero one follows the other side.
     if (!m_fromText.trimmed().isEmpty() && !(m_fromAmount && m_fromAmount->isZero()))
         estimateTo();
@@ -377,8 +370,7 @@ void SwapTokensScreenModel::selectTo(const QString &tokenId)
     m_toId = tokenId;
     if (m_fromId == tokenId)
         m_fromId.clear();
-    const ExchangeToken *t = to();
-    m_toAmount = parsed(m_toText, t ? t->decimals : Money::kMaxDecimals);
+    m_toAmount = parsed(m_toText);
     if (!m_toText.trimmed().isEmpty() && !(m_toAmount && m_toAmount->isZero()))
         estimateFrom();
     else
@@ -452,11 +444,8 @@ QString SwapTokensScreenModel::check() const
     const SwapWalletToken *f = from();
     if (!f)
         return QStringLiteral("Please select token to swap from");
-    if (!m_fromAmount) {
-        if (tooManyPlaces(m_fromText, f->token.decimals))
-            return QStringLiteral("%1 takes at most %2 decimal places").arg(f->token.symbol).arg(f->token.decimals);
+    if (!m_fromAmount)
         return QStringLiteral("Please enter %1 amount").arg(f->token.symbol);
-    }
     if (exceedsBalance())
         return QStringLiteral("%1 amount exceeds available balance").arg(f->token.symbol);
     if (m_fromAmount->isZero())
@@ -506,7 +495,8 @@ QCoro::Task<void> SwapTokensScreenModel::performSwap()
     m_swapping = true;
     m_resultUnknown = false;
     Q_EMIT changed();
-    // A reply that takes too long leaves the outcome open: say so, never swap again by itself.
+    // A reply that takes too long leaves the outcome open: say so, never swap
+    // again by itself; the reply that lands later still tells its outcome.
     auto settled = std::make_shared<bool>(false);
     QTimer::singleShot(UiTiming::ms(g_swapReplyTimeoutMs), this, [this, settled] {
         if (*settled)
@@ -520,18 +510,20 @@ QCoro::Task<void> SwapTokensScreenModel::performSwap()
     });
     const ApiReply reply(co_await APIService::postRequest(TradePlimEndpoints::swapTokens(), true, fields));
     if (reply.success() || reply.isUnknownError()) {
+        // The wallet and the balance are read again for the program; the From
+        // balance shown stays the one read as the screen opened.
         GlobalAPIActions::getPLIMBalance();
-        // The balances shown follow the swap (the chosen tokens stay).
-        [](QPointer<SwapTokensScreenModel> screen) -> QCoro::Task<void> {
-            co_await WalletReads::readWallet();
-            if (screen && !screen->isDisposed())
-                screen->rebuildWalletTokens();
-        }(self);
+        WalletReads::readWallet();
     }
-    if (!self || *settled)
+    if (!self)
         co_return;
+    const bool late = *settled;
     *settled = true;
     m_swapping = false;
+    // A late reply without an answer leaves the notice that was shown.
+    if (late && reply.isUnknownError())
+        co_return;
+    m_resultUnknown = false;
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("description"), QStringLiteral("swap_token_action")},
          {QStringLiteral("platform"), m_platform},

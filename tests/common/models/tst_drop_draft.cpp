@@ -145,8 +145,8 @@ std::shared_ptr<Drop> sampleDrop()
     t->description = QStringLiteral("The gold edition");
     t->usRestricted = true;
     t->saleType->type = QString::fromLatin1(kFixedPrice);
-    t->saleType->priceInPLIM = Money::parse(u"250.5", 8);
-    t->saleType->priceInUSD = Money::parse(u"12.53", 8);
+    t->saleType->priceInPLIM = 250.5;
+    t->saleType->priceInUSD = 12.53;
     t->nftRoyalties->streamingRoyalties = 5;
     auto a = std::make_shared<NFTAudio>();
     a->songId = 77;
@@ -227,25 +227,30 @@ private Q_SLOTS:
         const Tier &t = *drop->tiers.first();
         // Fields the JSON form leaves out.
         QCOMPARE(t.saleType->isUSDPegged, false);
-        QCOMPARE(t.saleType->priceInUSD->toPlainText(), QStringLiteral("12.53"));
-        QCOMPARE(t.saleType->priceInPLIM->toPlainText(), QStringLiteral("250.5"));
+        QCOMPARE(*t.saleType->priceInUSD, 12.53);
+        QCOMPARE(*t.saleType->priceInPLIM, 250.5);
         QCOMPARE(t.mintingFeeUSD.toPlainText(), QStringLiteral("0.2"));
         QCOMPARE(t.unlockableContent.first()->selectedUnlockableGatingTierIndices, (QList<qint64>{0, 2}));
         // Writing what was read gives the same bytes.
         QCOMPARE(encode(*drop, registry()).toHex(), sampleBytes().toHex());
     }
 
-    // What the price field takes reads back from the draft as the very amount,
-    // and a pegged price is stored as its binary64 quotient: the bytes of
-    // 10 / 0.03. A stored 2^63 units, past the old 64-bit reader, reads too.
+    // A price reads back from the draft as the very number the field took,
+    // however large or fine, and a pegged price is stored as its binary64
+    // quotient: the bytes of 10 / 0.03. No stored number makes the draft
+    // unreadable.
     void pricesReadBackAsWritten_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("usdEntry");
         QTest::addColumn<QString>("plim");
         QTest::newRow("a typed price") << "250.5" << false << "250.5";
-        QTest::newRow("below what the draft holds") << "67108863.99999999" << false << "67108863.99999999";
+        QTest::newRow("2^26 whole PLIM") << "67108864" << false << "67108864.0";
+        QTest::newRow("a hundred million") << "100000000" << false << "100000000.0";
+        QTest::newRow("nine decimals") << "0.123456789" << false << "0.123456789";
         QTest::newRow("many digits") << "12345678.87654321" << false << "12345678.87654321";
+        QTest::newRow("beyond every amount") << QString(40, QLatin1Char('9')) << false
+                                             << "10000000000000000000000000000000000000000.0";
         QTest::newRow("a pegged quotient") << "10" << true << "333.33333333333337";
     }
     void pricesReadBackAsWritten()
@@ -254,7 +259,6 @@ private Q_SLOTS:
         QFETCH(bool, usdEntry);
         QFETCH(QString, plim);
         const minting::Prices prices = minting::pricesFromEntry(typed, usdEntry, Money::parse(u"0.03", Money::kRateDecimals));
-        QVERIFY(prices.refusal.isEmpty());
         auto d = sampleDrop();
         d->tiers.first()->saleType->priceInPLIM = prices.plim;
         d->tiers.first()->saleType->priceInUSD = prices.usd;
@@ -265,14 +269,17 @@ private Q_SLOTS:
             QVERIFY(bytes.contains(QByteArray(stored, 8)));
         }
         const auto back = decode(bytes, registry());
-        QCOMPARE(back->tiers.first()->saleType->priceInPLIM->toPlainText(), plim);
-        QCOMPARE(back->tiers.first()->saleType->priceInPLIM->compare(*prices.plim), 0);
-        QCOMPARE(back->tiers.first()->saleType->priceInUSD->compare(*prices.usd), 0);
+        QCOMPARE(minting::priceText(*back->tiers.first()->saleType->priceInPLIM), plim);
+        QCOMPARE(*back->tiers.first()->saleType->priceInPLIM, prices.plim);
+        QCOMPARE(*back->tiers.first()->saleType->priceInUSD, prices.usd);
         QCOMPARE(encode(*back, registry()), bytes);
 
-        d->tiers.first()->saleType->priceInPLIM = Money::plim(Int128(std::numeric_limits<qint64>::max()));
-        const auto past64 = decode(encode(*d, registry()), registry());
-        QCOMPARE(past64->tiers.first()->saleType->priceInPLIM->toPlainText(), QStringLiteral("92233720368.54776"));
+        for (const double odd : {std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+                                 -1.5, std::numeric_limits<double>::infinity()}) {
+            d->tiers.first()->saleType->priceInPLIM = odd;
+            const auto read = decode(encode(*d, registry()), registry());
+            QCOMPARE(*read->tiers.first()->saleType->priceInPLIM, odd);
+        }
     }
 
     void roundTripsAbsentFieldsAndEmptyLists()
@@ -381,7 +388,7 @@ private Q_SLOTS:
         auto d = sampleDrop();
         SaleType pegged = *d->tiers.first()->saleType;
         pegged.isUSDPegged = true;
-        pegged.priceInUSD = Money::parse(u"99", 8);
+        pegged.priceInUSD = 99.0;
         QCOMPARE(pegged.toJson(), d->tiers.first()->saleType->toJson());
 
         UnlockableContent perk;

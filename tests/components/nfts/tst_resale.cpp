@@ -4,7 +4,7 @@
 // checks in their order and the listing itself, a private drop's saved
 // password sent in the query of the media reads,
 // the owners tab paging with a failed page given back, a stale page dropped
-// and a logout reply acted on, "Sell NFT" on one's own rows only, the
+// and a refusal asking for a logout only told, "Sell NFT" on one's own rows only, the
 // relist-all and event panels, and every view in both layouts without QML
 // warnings.
 
@@ -518,22 +518,37 @@ private Q_SLOTS:
         QCOMPARE(resaleRequests(m_platform, "POST", ResaleRoutes::kOwners), 0);
     }
 
-    void ownersReplyThatEndsTheSessionLogsOut()
+    // The owners request goes straight on the shared client: a refusal's
+    // "logoutUser" is only told, the session stays; a refusal without a map
+    // tells its HTTP reason phrase.
+    void ownersRefusalNeverEndsTheSession_data()
     {
+        QTest::addColumn<ScriptedReply>("refusal");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("logoutUser") << ScriptedReply::json(QJsonObject{{"success", false}, {"logoutUser", true},
+                                                                        {"message", "Session ended."}}, 403)
+                                    << "Session ended.";
+        ScriptedReply markup = ScriptedReply::text("<html>bad gateway</html>", 502, "text/html");
+        markup.offContract = true;
+        QTest::newRow("no map") << markup << "Bad Gateway";
+    }
+    void ownersRefusalNeverEndsTheSession()
+    {
+        QFETCH(ScriptedReply, refusal);
+        QFETCH(QString, toast);
         int ends = 0;
         std::function<void()> installed = APIService::setSessionEndHandler([&ends] { ++ends; });
-        m_drops.setShape([](const RecordedRequest &r, ScriptedReply reply) {
-            if (r.path == ResaleRoutes::kOwners)
-                return ScriptedReply::json(QJsonObject{{"success", false}, {"logoutUser", true}, {"message", "Session ended."}}, 403);
-            return reply;
+        m_drops.setShape([refusal](const RecordedRequest &r, ScriptedReply reply) {
+            return r.path == ResaleRoutes::kOwners ? refusal : reply;
         });
         OwnersTabModel owners;
         owners.setNft(Tier::fromJson(tier(QStringLiteral("0.0.7101"))));
         owners.init(nullptr);
         FrameScheduler::flush();
-        QTRY_COMPARE(ends, 1);
-        QTRY_VERIFY(!owners.isLoading());
+        QTRY_COMPARE(m_toasts.last().message, toast);
+        QVERIFY(!owners.isLoading());
         QVERIFY(owners.showEmpty());
+        QCOMPARE(ends, 0);
         APIService::setSessionEndHandler(std::move(installed));
     }
 

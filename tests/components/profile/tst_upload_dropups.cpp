@@ -7,6 +7,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/upload/presigned_upload.h"
 #include "common/upload/upload_data.h"
+#include "common/utils/bottom_snack_bar.h"
 #include "common/upload/upload_progress_list.h"
 #include "components/profile/upload_dropups/upload_dropup_models.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
@@ -25,6 +26,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -488,6 +490,39 @@ private Q_SLOTS:
         QVERIFY2(told()->title.size() > 7, qPrintable(told()->title));
         QCOMPARE(model->uploadProgressList()->count(), 0);
         QCOMPARE(m_storage->stored().size(), 0);
+    }
+
+    // A picked file of another type is told in the plain snack bar at the
+    // window's foot, never a toast; a file picked as a video always passes.
+    void aWrongFormatIsToldInThePlainSnackBar_data()
+    {
+        QTest::addColumn<QString>("mime");
+        QTest::addColumn<bool>("asVideo");
+        QTest::addColumn<QString>("told"); // "" when the file passes
+        QTest::newRow("webp") << "image/webp" << false << "Invalid file format: image/webp";
+        QTest::newRow("no type") << "" << false << "Invalid file format: null";
+        QTest::newRow("jpeg") << "image/jpeg" << false << "";
+        QTest::newRow("picked as a video") << "video/quicktime" << true << "";
+    }
+    void aWrongFormatIsToldInThePlainSnackBar()
+    {
+        QFETCH(QString, mime);
+        QFETCH(bool, asVideo);
+        QFETCH(QString, told);
+        OnboardingTestSupport::ToastRecorder toasts;
+        QSignalSpy shown(&BottomSnackBar::instance(), &BottomSnackBar::shown);
+        SelectedFile file;
+        file.storageName = QStringLiteral("1700000000000000.x");
+        file.mimeType = mime;
+        file.pickedAsVideo = asVideo;
+        QCOMPARE(UploadData::validateFileFormat(file), told.isEmpty());
+        QCOMPARE(shown.count(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty()) {
+            QCOMPARE(shown.first().first().toString(), told);
+            QCOMPARE(BottomSnackBar::instance().text(), told);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(toasts.count(), 0);
     }
 
     void videoLinks_data()

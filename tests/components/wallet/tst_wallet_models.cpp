@@ -503,12 +503,13 @@ private Q_SLOTS:
         QTest::newRow("no recipient") << true << "  " << "1" << "pw" << "Please enter account to send to" << "info";
         QTest::newRow("two parts") << true << "0.0" << "1" << "pw" << "Invalid To Account format. Please use the format 0.0.1234" << "error";
         QTest::newRow("a letter") << true << "0.0.12a" << "1" << "pw" << "Invalid To Account format. Please use the format 0.0.1234" << "error";
-        QTest::newRow("own account") << true << kAccount << "1" << "pw" << "You cannot send to your own account" << "info";
         QTest::newRow("no amount") << true << "0.0.4802" << "" << "pw" << "Please enter amount to send" << "info";
         QTest::newRow("a lone point") << true << "0.0.4802" << "." << "pw" << "Amount cannot be 0" << "info";
         QTest::newRow("zero") << true << "0.0.4802" << "0.00" << "pw" << "Amount cannot be 0" << "info";
-        QTest::newRow("too many places") << true << "0.0.4802" << "1.123456789" << "pw" << "PLIM takes at most 8 decimal places" << "info";
-        QTest::newRow("over the balance") << true << "0.0.4802" << "1,250.75000001" << "pw" << "Amount is more than your balance" << "info";
+        // The own account, places beyond the token's and more than the
+        // balance are the platform's to refuse: the checks go on past them.
+        QTest::newRow("own account, nine places, over the balance") << true << kAccount << "1,250.750000001" << ""
+                                                                      << "Please enter your password" << "info";
         QTest::newRow("no password") << true << " 0.0.4802 " << "1,250.75" << "" << "Please enter your password" << "info";
     }
     void sendChecksInOrder()
@@ -532,33 +533,29 @@ private Q_SLOTS:
         QTEST(m_toasts.last().kind, "kind");
     }
 
-    // A send reads the amount at the token's own places, 0, 8 or 18, up to a
-    // balance past 64 bits of units, and posts the amount as typed.
-    void sendTakesAmountsAtTheTokensPlaces_data()
+    // A send posts the amount as typed, without its commas, whatever the
+    // token's places and its balance: the platform judges it.
+    void sendPostsTheAmountAsTyped_data()
     {
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("balance");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message"); // "" when sent
         const QString largest = QStringLiteral("170141183460469231731.687303715884105727");
-        QTest::newRow("10 at 18 places") << 18 << "1000000" << "10" << "";
-        QTest::newRow("all 18 places") << 18 << "1000000" << "999,999.999999999999999999" << "";
-        QTest::newRow("the largest balance at 18 places") << 18 << largest << largest << "";
-        QTest::newRow("one unit more than held at 18 places") << 18 << "1000000" << "1000000.000000000000000001"
-                                                             << "Amount is more than your balance";
-        QTest::newRow("past what 18 places hold") << 18 << largest << "170141183460469231732" << "Amount is more than your balance";
-        QTest::newRow("19 places") << 18 << "1000000" << "0.0000000000000000001" << "WETH takes at most 18 decimal places";
-        QTest::newRow("1,000 at 8 places") << 8 << "1250.75" << "1,000" << "";
-        QTest::newRow("past the balance at 8 places") << 8 << "1250.75" << "1250.75000001" << "Amount is more than your balance";
-        QTest::newRow("whole tokens at 0 places") << 0 << "7" << "7" << "";
-        QTest::newRow("a fraction at 0 places") << 0 << "7" << "0.5" << "WETH takes at most 0 decimal places";
+        QTest::newRow("10 at 18 places") << 18 << "1000000" << "10";
+        QTest::newRow("all 18 places") << 18 << "1000000" << "999,999.999999999999999999";
+        QTest::newRow("the largest balance at 18 places") << 18 << largest << largest;
+        QTest::newRow("one unit more than held at 18 places") << 18 << "1000000" << "1000000.000000000000000001";
+        QTest::newRow("past what 18 places hold") << 18 << largest << "170141183460469231732";
+        QTest::newRow("19 places") << 18 << "1000000" << "0.0000000000000000001";
+        QTest::newRow("1,000 at 8 places") << 8 << "1250.75" << "1,000";
+        QTest::newRow("past the balance at 8 places") << 8 << "1250.75" << "1250.75000001";
+        QTest::newRow("a fraction at 0 places") << 0 << "7" << "0.5";
     }
-    void sendTakesAmountsAtTheTokensPlaces()
+    void sendPostsTheAmountAsTyped()
     {
         QFETCH(int, decimals);
         QFETCH(QString, balance);
         QFETCH(QString, typed);
-        QFETCH(QString, message);
         const QString send = path(WalletEndpoints::sendToken());
         m_platform.on("GET", path(SettingsEndpoints::get2FAStatus()), ScriptedReply::json(QJsonObject{{"success", true}, {"two_factor_auth", false}}));
         m_platform.on("POST", send, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Transfer sent."}}));
@@ -572,13 +569,9 @@ private Q_SLOTS:
             return sheet.selectedToken() == 0;
         }());
         QCoro::waitFor(sheet.sendToken("0.0.4802", typed, "", "", "pw"));
-        QCOMPARE(m_platform.requestCount(send), message.isEmpty() ? 1 : 0);
-        if (message.isEmpty()) {
-            QString cleaned = typed;
-            QCOMPARE(m_platform.lastRequest(send).field("amount"), cleaned.remove(QLatin1Char(',')));
-        } else {
-            QCOMPARE(m_toasts.last().message, message);
-        }
+        QCOMPARE(m_platform.requestCount(send), 1);
+        QString cleaned = typed;
+        QCOMPARE(m_platform.lastRequest(send).field("amount"), cleaned.remove(QLatin1Char(',')));
     }
 
     void sendPostsOnceWithItsFields()
@@ -626,11 +619,12 @@ private Q_SLOTS:
         const QString balance = path(WalletEndpoints::getPLIMBalance());
         m_platform.on("GET", balance, ScriptedReply::json(QJsonObject{{"success", true}, {"plim_balance", 1}}));
         m_platform.releaseHeld();
-        // The late success reads the balance again, shows nothing more, and
-        // nothing was sent again.
+        // The late success still tells its outcome and reads the balance
+        // again; nothing was sent again.
+        QTRY_COMPARE(m_toasts.last().message, QStringLiteral("Transfer sent."));
+        QCOMPARE(m_toasts.last().kind, "success");
+        QVERIFY(!sheet.resultUnknown());
         QTRY_COMPARE(m_platform.requestCount(balance), 1);
-        QCOMPARE(m_toasts.last().message, SendDropupModel::unknownResultMessage());
-        QVERIFY(sheet.resultUnknown());
         QCOMPARE(m_platform.requestCount(send), 1);
     }
 

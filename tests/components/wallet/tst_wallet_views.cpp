@@ -145,6 +145,22 @@ private Q_SLOTS:
         m_harness->clearMessages();
     }
 
+    // Every row's amount line reads its units as PLIM's: a collectible
+    // transfer's in the side sheet too (1 unit is 0.00000001).
+    void amountLineReadsUnitsOfEightPlaces()
+    {
+        QJsonObject nft = transfer(true);
+        nft.insert("isNFT", true);
+        nft.insert("isPlim", false);
+        nft.insert("symbol", "GOLD");
+        nft.insert("amount", 1);
+        WalletTransactionRows rows;
+        rows.reset(QJsonArray{transfer(true), nft});
+        const int role = rows.roleNames().key("amountText");
+        QCOMPARE(rows.data(rows.index(0), role).toString(), QString::fromUtf8("Ᵽ 1.50000000"));
+        QCOMPARE(rows.data(rows.index(1), role).toString(), QStringLiteral("GOLD 0.00000001"));
+    }
+
     void historyRowShowsItsTransaction_data()
     {
         QTest::addColumn<QJsonObject>("row");

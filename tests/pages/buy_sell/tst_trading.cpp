@@ -7,7 +7,8 @@
 // time-out, the buy screen's conversions
 // and checks (only an empty amount is refused; limits are shown), a payment
 // method picked while a currency's methods load kept when they land, its
-// checkout link opened over https only, and the sell screen's balance check.
+// checkout link opened over https only, and the sell screen's four checks
+// with the amount sent as typed.
 #include "common/models/trade_values.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
@@ -405,7 +406,8 @@ private Q_SLOTS:
         QTest::newRow("no From token") << "" << kUsdc << "1" << "Please select token to swap from";
         QTest::newRow("no amount") << kPlim << kUsdc << "" << "Please enter PLIM amount";
         QTest::newRow("a lone point") << kPlim << kUsdc << "." << "Please enter PLIM amount";
-        QTest::newRow("too many places") << kPlim << kUsdc << "0.123456789" << "PLIM takes at most 8 decimal places";
+        // The token's own places are not held to: the platform is sent what was typed.
+        QTest::newRow("more places than the token has") << kPlim << kUsdc << "0.123456789" << "";
         QTest::newRow("over the balance by one unit") << kPlim << kUsdc << "12.50000001" << "PLIM amount exceeds available balance";
         QTest::newRow("zero") << kPlim << kUsdc << "0.0" << "Amount cannot be 0";
         QTest::newRow("no To token") << kPlim << "" << "1" << "Please select token to swap to";
@@ -496,12 +498,24 @@ private Q_SLOTS:
         QCOMPARE(sent.field("fromTokenAmount"), "10.0");
         QCOMPARE(sent.field("toTokenAmount"), "38.0");
         QCOMPARE(sent.field("swapVersion"), "v2");
+        const QString wallet = path(WalletEndpoints::getWallet());
+        const int walletReads = m_platform.requestCount(wallet);
+        const QList<SwapWalletToken> shownTokens = screen->walletTokens();
         m_platform.releaseHeld();
         QTRY_COMPARE(m_platform.heldCount(), 0);
-        // The late answer sends nothing again and changes nothing shown.
-        QTRY_VERIFY(m_platform.requestCount(path(WalletEndpoints::getWallet())) >= 2);
+        // The late answer still tells its outcome and clears the form as a
+        // success does; it sends nothing again, and the From tokens stay the
+        // ones read as the screen opened while the wallet is read again.
+        QTRY_COMPARE(m_toasts.last().message, QStringLiteral("Swapped."));
+        QCOMPARE(m_toasts.last().title, QStringLiteral("Success"));
+        QVERIFY(!screen->resultUnknown());
+        QCOMPARE(screen->fromText(), QString());
+        QCOMPARE(screen->toText(), QString());
+        QVERIFY(!screen->summaryVisible());
+        QTRY_VERIFY(m_platform.requestCount(wallet) > walletReads);
+        QCOMPARE(screen->walletTokens().size(), shownTokens.size());
+        QCOMPARE(screen->walletTokens().first().balance, shownTokens.first().balance);
         QCOMPARE(m_platform.requestCount(swap), 1);
-        QVERIFY(screen->resultUnknown());
     }
 
     // ---- the buy screen ----
@@ -699,9 +713,13 @@ private Q_SLOTS:
 
     // ---- the sell screen ----
 
-    void sellChecksTheBalance()
+    // Exactly four checks, in order; the amount is the provider's to judge
+    // (places, zero, the balance, its limits) and goes as typed, trimmed.
+    void sellChecksFourThingsAndSendsTheAmountAsTyped()
     {
         m_platform.on("GET", path(WalletEndpoints::getWallet()), ScriptedReply::json(walletReply()));
+        const QString sale = path(TradePlimEndpoints::sellTokenWithC14());
+        m_platform.on("POST", sale, ScriptedReply::json(QJsonObject{{"success", true}, {"link", "http://c14.example/sell/1"}}));
         SellTokenScreenModel screen;
         screen.setSelectedPlatform("c14");
         screen.setSellPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
@@ -713,10 +731,25 @@ private Q_SLOTS:
         QCOMPARE(screen.tokenSymbols(), QStringList({"PLIM", "USDC"}));
         QCOMPARE(screen.token(), "PLIM");
         QCOMPARE(screen.currency(), "USD");
-        screen.amountEdited("12.50000001");
-        QCOMPARE(screen.check(), "Amount is more than your balance");
-        screen.amountEdited("12.5");
-        QCOMPARE(screen.check(), QString());
+        screen.selectToken("USDC");
+        screen.amountEdited("");
+        // The same words whatever the token.
+        QCOMPARE(screen.check(), "Please enter PLIM amount");
+        for (const char *typed : {"1000", "12.50000001", "0", ".", "0.1234567891"}) {
+            screen.amountEdited(QString::fromLatin1(typed));
+            QCOMPARE(screen.check(), QString());
+        }
+        screen.amountEdited("1000");
+        m_toasts.clear();
+        QCoro::waitFor(screen.submitSale());
+        QCOMPARE(m_platform.requestCount(sale), 1);
+        const RecordedRequest sent = m_platform.lastRequest(sale);
+        QCOMPARE(sent.field("source_amount"), "1000");
+        QCOMPARE(sent.field("source"), "USDC");
+        QCOMPARE(sent.field("target"), "USD");
+        QCOMPARE(sent.field("tokenId"), kUsdc);
+        // The sale page goes over https only: this one is not opened.
+        QCOMPARE(m_toasts.last().message, "Could not launch http://c14.example/sell/1");
         screen.setSelectedPlatform("paypal");
         QCOMPARE(screen.check(), "Selling PLIM with Paypal is not enabled at the moment");
     }

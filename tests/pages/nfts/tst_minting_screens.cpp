@@ -246,8 +246,10 @@ private slots:
                 names.append(step.anchor);
             return names;
         };
-        // Without drafts the tour points at the drop details alone.
+        // Without drafts the tour points at the drop details alone; it
+        // shades the page lighter than the collectible pages do.
         QCOMPARE(anchors(), QStringList{MintNFTScreenModel::kDropDetailsAnchor});
+        QCOMPARE(findItem(page, "mintTour")->property("shadowOpacity").toReal(), 0.3);
 
         model->addTier();
         QCOMPARE(m_toasts->last().message, QStringLiteral("Please enter drop details first"));
@@ -341,6 +343,18 @@ private slots:
         QTRY_VERIFY(model->hasTier());
         QTRY_VERIFY(findItem(page, "tierDetailsSection")->isVisible());
         QCOMPARE(model->initial().tierName, QStringLiteral("Gold"));
+        // Each section is headed by the tier section heading with its icon;
+        // the media and perk sections say "Optional" at its end.
+        for (const auto &[name, optional] : {std::pair("tierDetailsTitle", false), std::pair("saleDetailsTitle", false),
+                                             std::pair("royaltiesTitle", false), std::pair("audioTitle", true),
+                                             std::pair("visualsTitle", true), std::pair("unlockablesTitle", true)}) {
+            QQuickItem *heading = findItem(page, name);
+            QVERIFY2(heading, name);
+            QVERIFY(QString::fromLatin1(heading->metaObject()->className()).startsWith(QLatin1String("TierSectionTitleWidget")));
+            QVERIFY(!heading->property("iconName").toString().isEmpty());
+            QCOMPARE(heading->property("showOptional").toBool(), optional);
+            QCOMPARE(heading->property("mutedLine").toBool(), false);
+        }
 
         model->setTierName(QStringLiteral("  Gold edition "));
         model->setSupplyText(QStringLiteral("1.5"));
@@ -363,9 +377,9 @@ private slots:
         QCOMPARE(t.tierName, QStringLiteral("Gold edition"));
         QCOMPARE(t.tokenAmount, std::optional<qint64>(25));
         QCOMPARE(t.tierColor, QStringLiteral("ffd1b000"));
-        QCOMPARE(t.saleType->priceInPLIM, Money::parse(u"12.5", 8));
+        QCOMPARE(t.saleType->priceInPLIM, std::optional<double>(12.5));
         // 12.5 × 0.0125 = 0.15625, to cents half away from zero.
-        QCOMPARE(t.saleType->priceInUSD, Money::parse(u"0.16", 8));
+        QCOMPARE(t.saleType->priceInUSD, std::optional<double>(0.16));
         QVERIFY(t.usRestricted);
         QCOMPARE(t.nftRoyalties->streamingRoyalties, std::optional<double>(0.0));
         QCOMPARE(t.nftRoyalties->creatorRoyalties, std::optional<double>(100.5));
@@ -376,9 +390,11 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
-    // A supply, a bid increase or a price the draft cannot store is refused at
-    // its field with what is wrong, and the tier's other edits go on saving;
-    // a save that fails all the same is said, once for a run of failures.
+    // A supply or a bid increase the draft cannot store is refused at its
+    // field with what is wrong, and the tier's other edits go on saving; a
+    // price is stored as typed, however large, and one that cannot be sent
+    // only gets its line; a save that fails all the same is said, once for a
+    // run of failures.
     void tierEditorRefusesWhatTheDraftCannotStore()
     {
         const QString box = storedDraft(draftWithTiers());
@@ -392,8 +408,8 @@ private slots:
         QCOMPARE(model->supplyWarning(), QStringLiteral("Supply cannot be more than 9,007,199,254,740,992"));
         QCOMPARE(model->setMinimumBidText(QStringLiteral("99999999999999999999")), QStringLiteral("99999999999999999999"));
         QCOMPARE(model->minimumBidError(), QStringLiteral("Minimum bid increase cannot be more than 9,007,199,254,740,992"));
-        model->setPriceText(QStringLiteral("92233720368.54775807"));
-        QCOMPARE(model->priceError(), QStringLiteral("Price cannot be 67,108,864 or more"));
+        model->setPriceText(QString(60, QLatin1Char('9')));
+        QCOMPARE(model->priceError(), QStringLiteral("Price is too large to send"));
         model->setTierName(QStringLiteral("Gold renamed"));
         await(model->flush());
         QVERIFY(m_toasts->toasts().isEmpty());
@@ -401,16 +417,16 @@ private slots:
         QCOMPARE(stored->tiers.at(1)->tierName, QStringLiteral("Gold renamed"));
         QVERIFY(!stored->tiers.at(1)->tokenAmount);
         QVERIFY(!stored->tiers.at(1)->saleType->minimumBidIncreaseAmount);
-        QCOMPARE(stored->tiers.at(1)->saleType->priceInPLIM, std::optional<Money>(Money::plim(0)));
+        QCOMPARE(stored->tiers.at(1)->saleType->priceInPLIM, std::optional<double>(1e60));
 
         model->setSupplyText(QStringLiteral("9007199254740992"));
         QCOMPARE(model->supplyWarning(), QString());
-        model->setPriceText(QStringLiteral("67108863.99999999"));
+        model->setPriceText(QStringLiteral("100000000"));
         QCOMPARE(model->priceError(), QString());
         await(model->flush());
         stored = await(DropDraftStore::load(kProfile, box));
         QCOMPARE(stored->tiers.at(1)->tokenAmount, std::optional<qint64>(9007199254740992));
-        QCOMPARE(stored->tiers.at(1)->saleType->priceInPLIM, Money::parse(u"67108863.99999999", 8));
+        QCOMPARE(stored->tiers.at(1)->saleType->priceInPLIM, std::optional<double>(1e8));
         // The saved-drafts list reads the draft back.
         const DropDraftStore::Listing listed = await(DropDraftStore::list(kProfile));
         QCOMPARE(listed.drafts.size(), 1);
@@ -429,8 +445,8 @@ private slots:
         QCOMPARE(model->fixedApproxText(), QString::fromUtf8("~Ᵽ 333.33"));
         await(model->flush());
         stored = await(DropDraftStore::load(kProfile, box));
-        QCOMPARE(stored->tiers.at(1)->saleType->priceInPLIM->toPlainText(), QStringLiteral("333.33333333333337"));
-        QCOMPARE(stored->tiers.at(1)->saleType->priceInUSD->toPlainText(), QStringLiteral("10.0"));
+        QCOMPARE(*stored->tiers.at(1)->saleType->priceInPLIM, 10.0 / 0.03);
+        QCOMPARE(*stored->tiers.at(1)->saleType->priceInUSD, 10.0);
         WalletState::instance().setPlimPrice(0.0125);
         CHECK_NO_MESSAGES(*m_harness);
 
@@ -698,6 +714,55 @@ private slots:
         QTRY_VERIFY(SheetPresenter::instance().anyOpen());
         QCOMPARE(SheetPresenter::instance().top()->properties().value("tiers").toStringList(),
                  (QStringList{"Backstage - Pass", "Gold - Gold Pass"}));
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The split search is the kit's type-ahead: the typed text centred, the
+    // users found in the suggestion box under the field, each with its
+    // photo; "No users found" for none; Down and Enter add the user at 0 %
+    // and empty the field.
+    void splitSearchSuggestsUnderTheField()
+    {
+        m_platform.on("GET", QStringLiteral("/api/v1/dashboard/music/search-user-to-add-to-custom-splits"),
+                      [](const RecordedRequest &r) {
+                          QJsonArray users;
+                          if (r.queryValue("query").startsWith(QLatin1String("o")))
+                              users = {QJsonObject{{"id", 12}, {"name", "Iris Oak"}, {"keyword", "iris"}, {"image", "/media/iris.txt"}},
+                                       QJsonObject{{"id", 13}, {"name", "Oren"}, {"keyword", "oren"}, {"image", ""}}};
+                          return ScriptedReply::json(QJsonObject{{"success", true}, {"users", users}});
+                      });
+        const QString box = storedDraft(draftWithTiers());
+        AddNFTTierScreenModel *editor = nullptr;
+        QVERIFY(showTierEditor(box, 0, &editor));
+        QQuickItem *sheet = show("NFTCustomSplitsDropupWidget {}", 1280);
+        sheet->setProperty("editor", QVariant::fromValue(static_cast<QObject *>(editor)));
+        settle();
+        QQuickItem *field = findItem(sheet, "splitSearchField");
+        QVERIFY(field);
+        QCOMPARE(field->property("horizontalAlignment").toInt(), int(Qt::AlignHCenter));
+        sheet->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(sheet->window()));
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(sheet->window(), 'z');
+        QQuickItem *box2 = findItem(sheet, "splitSuggestions");
+        QTRY_VERIFY(box2->isVisible() && findItem(sheet, "splitNoUsers")->isVisible());
+        QTest::keyClick(sheet->window(), Qt::Key_Backspace);
+        QTest::keyClick(sheet->window(), 'o');
+        QQuickItem *options = findItem(sheet, "splitOptions");
+        QTRY_VERIFY(options->isVisible() && options->property("options").toStringList() == (QStringList{"Iris Oak", "Oren"}));
+        // Under the field, its rows with their pictures (the shipped one for
+        // a photo that is no image).
+        QVERIFY(options->mapToScene(QPointF(0, 0)).y() >= field->mapToScene(QPointF(0, field->height())).y());
+        QTRY_COMPARE(itemsNamed(options, "optionImage").size(), 2);
+        QTest::keyClick(sheet->window(), Qt::Key_Down);
+        QTest::keyClick(sheet->window(), Qt::Key_Return);
+        QTRY_COMPARE(itemsNamed(sheet, "splitRow").size(), 2);
+        QCOMPARE(editor->tier()->nftCustomSplits.at(1)->profileKeyword, QStringLiteral("oren"));
+        QCOMPARE(editor->tier()->nftCustomSplits.at(1)->revenueSplitPercentage, Money(0, 8));
+        QCOMPARE(field->property("text").toString(), QString());
+        QVERIFY(!field->hasActiveFocus());
+        QVERIFY(!box2->isVisible());
         CHECK_NO_MESSAGES(*m_harness);
     }
 

@@ -8,6 +8,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 using drop_draft::Drop;
 using drop_draft::DropDetails;
 using drop_draft::kAmountDecimals;
@@ -22,11 +26,6 @@ const Money kZero(0, kAmountDecimals);
 std::optional<Problem> problem(const QString &title, const char *message)
 {
     return Problem{title, QString::fromUtf8(message)};
-}
-
-bool notAbove(const Money &m, const Money &bound)
-{
-    return m.compare(bound) <= 0;
 }
 
 } // namespace
@@ -65,22 +64,35 @@ std::optional<Problem> checkTier(const Tier &tier, qsizetype index)
     const drop_draft::SaleType *sale = tier.saleType.get();
     if (!sale || sale->type.isEmpty())
         return problem(title, "Please select sale type");
+    // A price that is not a number passes the tests for 0 or less.
+    const auto notAbove0 = [](double price) { return price <= 0; };
+    // A price no amount holds would go as an empty field.
+    const auto unsendable = [&](const std::optional<double> &price) {
+        const QString why = price ? priceSendProblem(*price) : QString();
+        return why.isEmpty() ? std::nullopt : std::optional<Problem>(Problem{title, why});
+    };
     if (sale->type == QLatin1String(drop_draft::kAuction)) {
         if (!sale->priceInPLIM)
             return problem(title, "Please enter auction price");
-        if (notAbove(*sale->priceInPLIM, kZero))
+        if (notAbove0(*sale->priceInPLIM))
             return problem(title, "Auction price cannot be less than or equal to 0 PLIM");
+        if (auto p = unsendable(sale->priceInPLIM))
+            return p;
         if (!sale->minimumBidIncreaseAmount)
             return problem(title, "Please enter auction's minimum bid increase amount");
         if (*sale->minimumBidIncreaseAmount < 1)
             return problem(title, "Minimum bid increase amount cannot be less than or equal to 0 PLIM");
     } else if (sale->type == QLatin1String(drop_draft::kFixedPrice)) {
-        const std::optional<Money> &price = sale->isUSDPegged ? sale->priceInUSD : sale->priceInPLIM;
+        const std::optional<double> &price = sale->isUSDPegged ? sale->priceInUSD : sale->priceInPLIM;
         if (!price)
             return problem(title, "Please enter fixed price");
-        if (notAbove(*price, kZero))
+        if (notAbove0(*price))
             return problem(title, sale->isUSDPegged ? "Fixed price cannot be less than or equal to 0 USD"
                                                     : "Fixed price cannot be less than or equal to 0 PLIM");
+        if (auto p = unsendable(sale->priceInPLIM))
+            return p;
+        if (auto p = unsendable(sale->priceInUSD))
+            return p;
     }
     const drop_draft::NFTRoyalties *royalties = tier.nftRoyalties.get();
     const std::optional<double> creator = royalties ? royalties->creatorRoyalties : std::nullopt;
@@ -125,8 +137,11 @@ QString localDraftTimeToUtcIso(const QString &text)
 
 namespace {
 
-ApiValue amountValue(const std::optional<Money> &m)
+// A price is sent as the exact amount it stores; the checks before sending
+// refuse one that no amount holds.
+ApiValue priceValue(const std::optional<double> &price)
 {
+    const std::optional<Money> m = price ? priceToSend(*price) : std::nullopt;
     return m ? ApiValue(m->toPlainText()) : ApiValue();
 }
 
@@ -171,12 +186,12 @@ ApiMap createDropForm(const Drop &drop)
         const QString type = t.saleType ? t.saleType->type : QString();
         put("nft_type", type);
         if (t.saleType && type == QLatin1String(drop_draft::kAuction)) {
-            put("auction_reserve_price", amountValue(t.saleType->priceInPLIM));
+            put("auction_reserve_price", priceValue(t.saleType->priceInPLIM));
             put("auction_minimum_bid_increase", ApiValue(t.saleType->minimumBidIncreaseAmount));
         } else if (t.saleType && type == QLatin1String(drop_draft::kFixedPrice)) {
-            put("nft_price", amountValue(t.saleType->priceInPLIM));
+            put("nft_price", priceValue(t.saleType->priceInPLIM));
             put("nft_usd_based", t.saleType->isUSDPegged);
-            put("nft_price_usd", amountValue(t.saleType->priceInUSD));
+            put("nft_price_usd", priceValue(t.saleType->priceInUSD));
         }
         const std::optional<double> streaming =
             t.nftRoyalties ? t.nftRoyalties->streamingRoyalties : std::nullopt;
@@ -195,8 +210,6 @@ ApiMap createDropForm(const Drop &drop)
                                   {QStringLiteral("type"), v->fileType},
                                   {QStringLiteral("is_default"), v->isDefaultVisual}});
         put("nft_visuals", jsonListText(visuals));
-        // Each song names the existing song it is, so no entry borrows
-        // another's id.
         ApiList songs;
         std::optional<qint64> existingSongId;
         for (const auto &a : t.nftAudio) {
@@ -204,10 +217,8 @@ ApiMap createDropForm(const Drop &drop)
                         {QStringLiteral("url"), a->songUrl},
                         {QStringLiteral("existing"), a->songId.has_value()},
                         {QStringLiteral("lock"), a->isNFTGated}};
-            if (a->songId) {
-                song.set(QStringLiteral("existing_song_id"), *a->songId);
+            if (a->songId)
                 existingSongId = a->songId;
-            }
             songs.append(song);
         }
         put("nft_songs", jsonListText(songs));
@@ -340,53 +351,99 @@ std::optional<Money> rateFromJson(const QJsonValue &value)
     return rate;
 }
 
-static Money fewestPlaces(const Money &amount, int places)
+namespace {
+
+// The typed digits (at most one point) as a binary64: none without a digit;
+// digits beyond the range of one are infinity, a tiny fraction 0.
+std::optional<double> typedNumber(const QString &kept)
 {
-    const std::optional<Money> fewer = amount.rescaled(places);
-    return fewer && fewer->compare(amount) == 0 ? *fewer : amount;
+    static const QRegularExpression someDigit(QStringLiteral("[0-9]"));
+    if (!kept.contains(someDigit))
+        return std::nullopt;
+    const QByteArray bytes = kept.toLatin1();
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), v);
+    Q_UNUSED(ptr);
+    if (ec == std::errc::result_out_of_range) {
+        static const QRegularExpression wholeDigit(QStringLiteral("^0*[1-9]"));
+        return wholeDigit.match(kept).hasMatch() ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    if (ec != std::errc())
+        return std::nullopt;
+    return v;
 }
 
-static std::optional<Money> peggedPlimPrice(const Money &usd, const std::optional<Money> &plimPriceUsd)
+// The number at 8 places, halves away from zero. A
+// number no amount holds is left as it is: 8 places change nothing there.
+double round8(double v)
 {
-    if (!plimPriceUsd || !plimPriceUsd->isPositive())
-        return std::nullopt;
-    // The binary64 quotient, unrounded, is the price the draft stores and the
-    // platform is sent ("10" at 0.03 is 333.33333333333337): the one place an
-    // amount is a double, because the stored and sent value is that double.
-    const double quotient = drop_draft::amountToStored(usd) / plimPriceUsd->toDecimal().toDouble();
-    const std::optional<DecimalNumber> exact = DecimalNumber::fromDouble(quotient);
-    const std::optional<Money> plim = exact ? Money::fromDecimal(*exact, Money::kMaxDecimals) : std::nullopt;
-    return plim ? std::optional<Money>(fewestPlaces(*plim, kAmountDecimals)) : std::nullopt;
+    const std::optional<DecimalNumber> exact = DecimalNumber::fromDouble(v);
+    const std::optional<Money> m = exact ? Money::fromDecimal(*exact, kAmountDecimals) : std::nullopt;
+    return m ? m->toDecimal().toDouble() : v;
 }
+
+double round2(double v)
+{
+    const std::optional<DecimalNumber> exact = DecimalNumber::fromDouble(v);
+    const std::optional<Money> m = exact ? Money::fromDecimal(*exact, 2) : std::nullopt;
+    return m ? m->toDecimal().toDouble() : v;
+}
+
+} // namespace
 
 Prices pricesFromEntry(const QString &text, bool usdEntry, const std::optional<Money> &plimPriceUsd)
 {
-    static const QRegularExpression someDigit(QStringLiteral("[1-9]"));
-    const QString kept = keepAmountPrefix(text);
-    const std::optional<Money> typed = Money::parse(kept, kAmountDecimals);
     Prices p;
-    // Digits that make no amount at all are an amount too large for one.
-    const bool tooLarge = typed ? !drop_draft::amountFitsDraft(*typed) : kept.contains(someDigit);
-    const QString limit = drop_draft::kStoredAmountLimit.toFixed(0, true);
-    if (tooLarge)
-        p.refusal = QStringLiteral("Price cannot be ") + limit + QStringLiteral(" or more");
-    const Money v = tooLarge ? kZero : typed.value_or(kZero);
+    const std::optional<double> v = typedNumber(keepAmountPrefix(text.trimmed()));
+    if (!v)
+        return p;
+    const double rate = plimPriceUsd && plimPriceUsd->isPositive() ? plimPriceUsd->toDecimal().toDouble() : 0.0;
     if (usdEntry) {
-        p.usd = v;
-        p.plim = peggedPlimPrice(v, plimPriceUsd);
-        if (p.plim && !drop_draft::amountFitsDraft(*p.plim)) {
-            p.refusal = QStringLiteral("The PLIM price cannot be ") + limit + QStringLiteral(" or more");
-            p.usd = kZero;
-            p.plim = kZero;
-        }
+        p.usd = *v;
+        p.plim = rate > 0 ? round8(*v) / rate : 0.0;
     } else {
-        p.plim = v;
-        if (plimPriceUsd) {
-            if (const std::optional<Money> usd = v.valueAt(*plimPriceUsd, 2))
-                p.usd = usd->rescaled(kAmountDecimals);
-        }
+        p.plim = *v;
+        p.usd = rate > 0 ? round2(round8(*v) * rate) : 0.0;
     }
     return p;
+}
+
+std::optional<Money> priceToSend(double price)
+{
+    const std::optional<DecimalNumber> exact = DecimalNumber::fromDouble(price);
+    if (!exact)
+        return std::nullopt;
+    for (int places = 0; places <= Money::kMaxDecimals; ++places) {
+        if (exact->rounded(places) == *exact)
+            return Money::fromDecimal(*exact, places);
+    }
+    return std::nullopt;
+}
+
+QString priceSendProblem(double price)
+{
+    if (priceToSend(price))
+        return {};
+    if (std::isnan(price))
+        return QStringLiteral("Price is not a number");
+    return std::abs(price) >= 1 ? QStringLiteral("Price is too large to send")
+                                : QStringLiteral("Price has too many decimal places to send");
+}
+
+QString priceText(double price)
+{
+    if (const std::optional<Money> amount = priceToSend(price))
+        return amount->toPlainText();
+    const std::optional<DecimalNumber> exact = DecimalNumber::fromDouble(price);
+    if (!exact)
+        return QString::number(price);
+    // Beyond any amount: the digits of the shortest text, in full.
+    QString fixed = exact->toFixed(400);
+    while (fixed.endsWith(QLatin1Char('0')))
+        fixed.chop(1);
+    if (fixed.endsWith(QLatin1Char('.')))
+        fixed += QLatin1Char('0');
+    return fixed;
 }
 
 std::optional<Fee> feeFromQuote(const QJsonValue &hbarCost, const std::optional<Money> &hbarPriceUsd,

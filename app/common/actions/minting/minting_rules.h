@@ -56,19 +56,27 @@ SupplyInput parseSupply(const QString &text);
 // The leading part of a typed amount that is digits with at most one point.
 QString keepAmountPrefix(const QString &text);
 
-// Both prices of a sale after the price field changed. A text that holds no
-// number sets both to 0. Dollars entered: the PLIM price is dollars ÷ rate
-// (none without a usable rate). PLIM entered: the dollar price is the PLIM
-// price × rate rounded to 2 places (none without a rate).
-// A price the draft cannot hold (see drop_draft::kStoredAmountLimit) sets both
-// to 0 and says why in `refusal`. The PLIM price of dollars entered is the
-// binary64 quotient, unrounded, held at the places it needs.
+// Both prices of a sale after the price field changed, as the draft keeps
+// them. A text that holds no number sets both to 0. Dollars entered: the
+// PLIM price is the dollars rounded to 8 places ÷ rate, the binary64
+// quotient unrounded. PLIM entered: the PLIM price is the number as typed,
+// the dollar price that rounded to 8 places × rate, rounded to 2 places.
+// Without a usable rate the derived price is 0. Digits beyond any binary64
+// are infinity, never 0: what was typed is not lost to a fallback.
 struct Prices {
-    std::optional<Money> plim;
-    std::optional<Money> usd;
-    QString refusal;
+    double plim = 0;
+    double usd = 0;
 };
 Prices pricesFromEntry(const QString &text, bool usdEntry, const std::optional<Money> &plimPriceUsd);
+
+// A stored price as the amount the create-drop form sends: exact, at the
+// places it needs (at most 18); none when no such amount holds it.
+std::optional<Money> priceToSend(double price);
+// Empty when the price can be sent, else the line saying why not.
+QString priceSendProblem(double price);
+// A price's shortest text that reads back as it, in plain digits ("12.5",
+// "100000000.0", "333.33333333333337"): the price field's text.
+QString priceText(double price);
 
 // `amount` ÷ `rate` at `decimals`, halves away from zero; none when the rate
 // is zero or negative or the result does not fit.

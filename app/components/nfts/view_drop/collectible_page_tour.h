@@ -36,12 +36,16 @@ public:
 
     using Step = AppTourStep;
 
-    explicit CollectiblePageTour(QObject *parent = nullptr) : QObject(parent) {}
+    // The collectible pages shade at 0.5; a page may ask for another shade.
+    explicit CollectiblePageTour(QObject *parent = nullptr, double shadowOpacity = 0.5)
+        : QObject(parent), m_shadowOpacity(shadowOpacity)
+    {
+    }
 
     bool isActive() const { return m_active; }
     bool isDecided() const { return m_decided; }
     QList<Step> steps() const { return m_steps; }
-    double shadowOpacity() const { return 0.5; }
+    double shadowOpacity() const { return m_shadowOpacity; }
     bool hasRun() const { return m_asked; }
 
     // Asks once whether the tour of `flag` is due; when it is, attaches the
@@ -56,6 +60,7 @@ Q_SIGNALS:
 
 private:
     QList<Step> m_steps;
+    double m_shadowOpacity;
     bool m_active = false;
     bool m_decided = false;
     bool m_asked = false;

@@ -4,13 +4,16 @@ import Ondrix.Common
 import Ondrix.Components
 
 // The bar of most secondary pages: the back button, the title and, when it
-// is neither absent nor "", a grey second line; `icon` at the right when given.
+// is neither absent nor "", a grey second line; `icon` at the right when given
+// (or, for a plain glyph of the kit, `iconName`).
 AppBarFrame {
     id: root
 
     required property string title
     property var subTitle: null
     property Component icon: null
+    // A glyph of the kit's catalogue drawn where `icon` would be, when no `icon` is given.
+    property string iconName: ""
     property SubtitleAppBarModel model: null
 
     readonly property bool hasSubtitle: subTitle !== null && subTitle !== undefined && String(subTitle) !== ""
@@ -78,8 +81,13 @@ AppBarFrame {
             id: iconLoader
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            active: root.icon !== null
-            sourceComponent: root.icon
+            active: root.icon !== null || root.iconName !== ""
+            sourceComponent: root.icon !== null ? root.icon : namedIcon
+            onLoaded: if (root.icon === null) (item as FFIcon).name = Qt.binding(() => root.iconName)
+        }
+        Component {
+            id: namedIcon
+            FFIcon { objectName: "appBarIcon"; size: 22; color: FFTheme.primaryText }
         }
     }
 }

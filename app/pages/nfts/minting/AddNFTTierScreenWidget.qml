@@ -237,7 +237,7 @@ CustomPageScaffold {
                 objectName: "tierDetailsSection"
                 width: parent ? parent.width : 0
                 spacing: 16
-                MintSectionTitle { title: "TIER DETAILS" }
+                TierSectionTitleWidget { objectName: "tierDetailsTitle"; title: "TIER DETAILS"; iconName: "ri-file-info-line" }
                 Note { text: page.constants.nftTierDescription ?? "" }
                 MintTextField {
                     objectName: "tierNameField"
@@ -334,7 +334,7 @@ CustomPageScaffold {
                 objectName: "saleSection"
                 width: parent ? parent.width : 0
                 spacing: 16
-                MintSectionTitle { title: "WHAT KIND OF SALE IS THIS?" }
+                TierSectionTitleWidget { objectName: "saleDetailsTitle"; title: "WHAT KIND OF SALE IS THIS?"; iconName: "ri-exchange-dollar-line" }
                 // Packed at the start on large windows, else spread over the row.
                 Row {
                     id: saleTabs
@@ -410,6 +410,7 @@ CustomPageScaffold {
                         }
                     }
                     FFText {
+                        objectName: "priceError"
                         visible: screenModel.priceError.length > 0
                         width: parent ? parent.width : 0
                         horizontalAlignment: Text.AlignRight
@@ -461,7 +462,7 @@ CustomPageScaffold {
                 objectName: "royaltiesSection"
                 width: parent ? parent.width : 0
                 spacing: 16
-                MintSectionTitle { title: "COLLECTIBLE ROYALTIES" }
+                TierSectionTitleWidget { objectName: "royaltiesTitle"; title: "COLLECTIBLE ROYALTIES"; iconName: "ri-pie-chart-line" }
                 FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: "Streaming Royalties" }
                 Note { text: page.constants.nftStreamingRoyaltiesDescription ?? "" }
                 MintTextField {
@@ -489,7 +490,7 @@ CustomPageScaffold {
                 objectName: "audioSection"
                 width: parent ? parent.width : 0
                 spacing: 16
-                MintSectionTitle { title: "ADD AUDIO"; optional: true }
+                TierSectionTitleWidget { objectName: "audioTitle"; title: "ADD AUDIO"; iconName: "ion-ios-musical-notes"; showOptional: true }
                 Note { text: page.constants.nftAudioDescription ?? "" }
                 Column {
                     visible: screenModel.songOptions.length > 0
@@ -582,7 +583,7 @@ CustomPageScaffold {
                 objectName: "visualsSection"
                 width: parent ? parent.width : 0
                 spacing: 16
-                MintSectionTitle { title: "ADD VISUALS"; optional: true }
+                TierSectionTitleWidget { objectName: "visualsTitle"; title: "ADD VISUALS"; iconName: "ri-image-line"; showOptional: true }
                 Note { text: page.constants.nftVisualsDescription ?? "" }
                 WideButton { objectName: "chooseVisuals"; label: "Choose File"; icon: "ri-file-upload-line"; onActivated: screenModel.chooseVisuals() }
                 Repeater {
@@ -652,7 +653,7 @@ CustomPageScaffold {
                 objectName: "perksSection"
                 width: parent ? parent.width : 0
                 spacing: 16
-                MintSectionTitle { title: "ADD UNLOCKABLE CONTENT"; optional: true }
+                TierSectionTitleWidget { objectName: "unlockablesTitle"; title: "ADD UNLOCKABLE CONTENT"; iconName: "ion-ios-lock"; showOptional: true }
                 Note { text: page.constants.nftUnlockableContentDescription ?? "" }
                 Repeater {
                     model: screenModel.perks

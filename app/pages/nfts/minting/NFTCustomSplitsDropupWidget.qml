@@ -16,6 +16,15 @@ Item {
     // The row whose delete runs (its close icon a spinner meanwhile), or -1.
     property int deletingRow: -1
 
+    // A suggestion chosen: the fields let go, the search empties, the user joins at 0 %.
+    function chooseSplitUser(index: int) {
+        if (index < 0)
+            return
+        frame.unfocusFields()
+        search.text = ""
+        root.editor.addSplitUser(index)
+    }
+
     readonly property var noteStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
 
     DropupSheetFrame {
@@ -31,34 +40,86 @@ Item {
         }
         FFText { width: parent ? parent.width : 0; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight; style: root.noteStyle; text: root.editor ? root.editor.nftName : "" }
         FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: "Manage Collectible Revenue Split" }
-        MintTextField {
-            id: search
-            objectName: "splitSearchField"
-            hint: "Search user to add to split"
-            onEdited: (t) => root.editor.searchSplitUsers(t)
-        }
-        FFSpinner { visible: root.editor && root.editor.splitSearching; width: 25; height: 25 }
-        FFText {
-            visible: root.editor && !root.editor.splitSearching && search.text.trim().length > 0 && root.editor.splitSearchResults.length === 0
-            style: root.noteStyle
-            text: "No users found"
-        }
-        Repeater {
-            model: root.editor ? root.editor.splitSearchResults : []
-            delegate: FFTapArea {
-                id: result
-                required property splitCandidate modelData
-                required property int index
-                objectName: "splitSearchResult"
-                width: parent ? parent.width : 0
-                height: 40
-                onActivated: { frame.unfocusFields(); search.text = ""; root.editor.addSplitUser(result.index) }
-                Row {
+        // The type-ahead field: centred text, the search icon at its end,
+        // the suggestions in the box under it.
+        TextFormFieldWrapper {
+            id: searchBox
+            objectName: "splitSearchBox"
+            width: parent ? parent.width : 0
+            height: 50
+            TextField {
+                id: search
+                objectName: "splitSearchField"
+                readonly property var names: root.editor ? root.editor.splitSearchNames : []
+                horizontalAlignment: TextInput.AlignHCenter
+                placeholderText: "Search user to add to split"
+                placeholderTextColor: FFTheme.tertiary
+                color: FFTheme.primaryText
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 15
+                leftPadding: 40
+                rightPadding: 40
+                background: Rectangle { radius: 25; color: FFTheme.inputFieldBackground }
+                FFFocusRing { controlRadius: 25 }
+                onTextEdited: root.editor.searchSplitUsers(text)
+                onNamesChanged: splitOptions.highlightedIndex = names.length > 0 ? 0 : -1
+                onAccepted: if (names.length > 0) root.chooseSplitUser(Math.max(0, splitOptions.highlightedIndex))
+                Keys.onDownPressed: splitOptions.highlightedIndex = Math.min(names.length - 1, splitOptions.highlightedIndex + 1)
+                Keys.onUpPressed: splitOptions.highlightedIndex = Math.max(0, splitOptions.highlightedIndex - 1)
+                FFIcon {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 10
-                    MarketAvatar { width: 30; height: 30; source: result.modelData.photo; isImage: Utils.isImageUrlExtensionCheck(source) }
-                    FFText { anchors.verticalCenter: parent.verticalCenter; text: result.modelData.name }
+                    name: "ri-search-line"
+                    size: 18
+                    color: FFTheme.tertiary
                 }
+            }
+        }
+        // The suggestion box: a spinner while the search runs, "No users
+        // found" for an empty result, else each user's photo and name.
+        Item {
+            id: suggestions
+            objectName: "splitSuggestions"
+            readonly property bool searching: root.editor !== null && root.editor.splitSearching
+            visible: search.activeFocus && search.text.trim().length > 0
+            width: parent ? parent.width : 0
+            height: searching || search.names.length === 0 ? 50 : splitOptions.height
+            FFRoundedBox {
+                anchors.fill: parent
+                visible: suggestions.searching || search.names.length === 0
+                color: FFTheme.inputFieldBackground
+                radii: 4
+                elevation: 4
+            }
+            FFSpinner {
+                visible: suggestions.searching
+                anchors.centerIn: parent
+                width: 25
+                height: 25
+            }
+            FFText {
+                objectName: "splitNoUsers"
+                visible: !suggestions.searching && search.names.length === 0
+                anchors.centerIn: parent
+                style: root.noteStyle
+                text: "No users found"
+            }
+            AutocompleteOptionsList {
+                id: splitOptions
+                objectName: "splitOptions"
+                visible: !suggestions.searching && search.names.length > 0
+                textField: searchBox
+                textController: search
+                options: search.names
+                optionImages: root.editor ? root.editor.splitSearchPhotos : []
+                optionImageFallback: "qrc:/ondrix/images/default_music_listing.svg"
+                maxHeight: 200
+                optionBackgroundColor: FFTheme.inputFieldBackground
+                optionHighlightColor: FFTheme.background30
+                textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14 })
+                textHighlightStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "fontWeight": 700 })
+                onSelected: (name) => root.chooseSplitUser(search.names.indexOf(name))
             }
         }
         // The rows, 8 apart.

@@ -17,6 +17,7 @@
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/ui_timing.h"
 #include "common/utils/utils_media.h"
+#include "common/utils/decimal_number.h"
 #include "common/utils/formatters.h"
 #include "common/utils/mime_utils.h"
 #include "ff/frame_scheduler.h"
@@ -62,7 +63,15 @@ QString tierShortest(double value)
     return text;
 }
 
-QString tierAmountText(const std::optional<Money> &amount) { return amount ? amount->toPlainText() : QString(); }
+QString tierAmountText(const std::optional<double> &price) { return price ? minting::priceText(*price) : QString(); }
+
+// A figure of a price with thousands separators at `places`: exact through
+// the price's shortest decimal text.
+QString tierFigure(double value, int places)
+{
+    const std::optional<DecimalNumber> exact = DecimalNumber::fromDouble(value);
+    return exact ? exact->toFixed(places, true) : QString::number(value);
+}
 
 // A percentage field: digits with at most one point; none when no number.
 std::optional<double> tierPercentOf(const QString &text)
@@ -212,9 +221,9 @@ QCoro::Task<void> AddNFTTierScreenModel::loadDraft()
         const QString price = sale.isUSDPegged ? tierAmountText(sale.priceInUSD) : tierAmountText(sale.priceInPLIM);
         const QString minimum = sale.minimumBidIncreaseAmount ? QString::number(*sale.minimumBidIncreaseAmount) : QString();
         if (!sale.priceInPLIM)
-            sale.priceInPLIM = kTierZero;
+            sale.priceInPLIM = 0.0;
         if (!sale.priceInUSD)
-            sale.priceInUSD = kTierZero;
+            sale.priceInUSD = 0.0;
         if (!sale.minimumBidIncreaseAmount)
             sale.minimumBidIncreaseAmount = 0;
         NFTRoyalties &royalties = *t->nftRoyalties;
@@ -454,13 +463,15 @@ void AddNFTTierScreenModel::recomputePrices(const QString &text)
         return;
     const bool usd = t->saleType->type == QLatin1String(kFixedPrice) && m_usdEntry;
     const minting::Prices prices = minting::pricesFromEntry(text, usd, tierPlimRate());
-    t->saleType->priceInPLIM = prices.plim.value_or(kTierZero);
-    t->saleType->priceInUSD = prices.usd.value_or(kTierZero);
-    const Money plim = *t->saleType->priceInPLIM;
-    m_priceError = !prices.refusal.isEmpty() ? prices.refusal
-        : !plim.isPositive() && !text.trimmed().isEmpty()
-                       ? QStringLiteral("Price cannot be ") + (plim.isZero() ? QStringLiteral("0") : QStringLiteral("less than 0"))
-                       : QString();
+    t->saleType->priceInPLIM = prices.plim;
+    t->saleType->priceInUSD = prices.usd;
+    // The line only tells: the price stays stored as typed.
+    if (!(prices.plim > 0) && !text.trimmed().isEmpty())
+        m_priceError = QStringLiteral("Price cannot be ") + (prices.plim == 0 ? QStringLiteral("0") : QStringLiteral("less than 0"));
+    else if (const QString typed = minting::priceSendProblem(usd ? prices.usd : prices.plim); !typed.isEmpty())
+        m_priceError = typed;
+    else
+        m_priceError = minting::priceSendProblem(prices.plim);
 }
 
 QString AddNFTTierScreenModel::setPriceText(const QString &text)
@@ -491,8 +502,8 @@ void AddNFTTierScreenModel::setPegged(bool value)
             auto current = tier();
             if (!current || !mounted())
                 return;
-            const std::optional<Money> value = m_usdEntry ? current->saleType->priceInUSD : current->saleType->priceInPLIM;
-            const QString text = value ? value->toPlainText() : QStringLiteral("0.0");
+            const std::optional<double> value = m_usdEntry ? current->saleType->priceInUSD : current->saleType->priceInPLIM;
+            const QString text = minting::priceText(value.value_or(0.0));
             m_priceText = text;
             Q_EMIT priceRefill(text);
             QPointer<AddNFTTierScreenModel> self(this);
@@ -534,8 +545,11 @@ QString AddNFTTierScreenModel::auctionUsdText() const
     const std::optional<Money> r = tierPlimRate();
     if (!t || !r)
         return QStringLiteral("$ ") + kTierZero.toFixed(4, true);
-    const std::optional<Money> usd = t->saleType->priceInPLIM.value_or(kTierZero).valueAt(*r, 4);
-    return QStringLiteral("$ ") + (usd ? usd->toFixed(4, true) : kTierZero.toFixed(4, true));
+    const double plim = t->saleType->priceInPLIM.value_or(0.0);
+    const std::optional<Money> amount = minting::priceToSend(plim);
+    const std::optional<Money> at8 = amount ? amount->rescaled(kAmountDecimals) : std::nullopt;
+    const std::optional<Money> usd = at8 ? at8->valueAt(*r, 4) : std::nullopt;
+    return QStringLiteral("$ ") + (usd ? usd->toFixed(4, true) : tierFigure(plim * r->toDecimal().toDouble(), 4));
 }
 
 QString AddNFTTierScreenModel::fixedApproxText() const
@@ -544,8 +558,8 @@ QString AddNFTTierScreenModel::fixedApproxText() const
     if (!t)
         return {};
     if (m_usdEntry)
-        return QStringLiteral("~\u2C63 ") + t->saleType->priceInPLIM.value_or(kTierZero).toFixed(2, true);
-    return QStringLiteral("~$ ") + t->saleType->priceInUSD.value_or(kTierZero).toFixed(2, true);
+        return QStringLiteral("~\u2C63 ") + tierFigure(t->saleType->priceInPLIM.value_or(0.0), 2);
+    return QStringLiteral("~$ ") + tierFigure(t->saleType->priceInUSD.value_or(0.0), 2);
 }
 
 QString AddNFTTierScreenModel::minimumBidUsdText() const
@@ -928,6 +942,24 @@ QCoro::Task<void> AddNFTTierScreenModel::openSplitsSheet()
     QObject *context = view() ? view() : this;
     const double height = 0.9 * WindowMetrics::instance().windowSize().height();
     co_await DropupUtils::showDropup(widget, context, height);
+}
+
+QStringList AddNFTTierScreenModel::splitSearchNames() const
+{
+    QStringList names;
+    for (const SplitCandidate &c : m_splitResults)
+        names.append(c.name);
+    return names;
+}
+
+QStringList AddNFTTierScreenModel::splitSearchPhotos() const
+{
+    QStringList photos;
+    for (const SplitCandidate &c : m_splitResults) {
+        const QString photo = c.photo();
+        photos.append(Utils::isImageUrlExtensionCheck(photo) ? photo : QString());
+    }
+    return photos;
 }
 
 void AddNFTTierScreenModel::searchSplitUsers(const QString &text)

@@ -159,6 +159,10 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     // The accounts found.
     Q_PROPERTY(QList<SplitCandidate> splitSearchResults READ splitSearchResults NOTIFY splitSearchChanged)
     Q_PROPERTY(bool splitSearching READ splitSearching NOTIFY splitSearchChanged)
+    // The found users' names and photos for the suggestion box, in order; a
+    // photo that names no image is empty.
+    Q_PROPERTY(QStringList splitSearchNames READ splitSearchNames NOTIFY splitSearchChanged)
+    Q_PROPERTY(QStringList splitSearchPhotos READ splitSearchPhotos NOTIFY splitSearchChanged)
     Q_PROPERTY(QString minimumBidError READ minimumBidError NOTIFY tierChanged)
 
 public:
@@ -205,6 +209,8 @@ public:
     UploadProgressListModel *songUploadList() const { return m_songUploads; }
     QList<SplitCandidate> splitSearchResults() const { return m_splitResults; }
     bool splitSearching() const { return m_splitSearching; }
+    QStringList splitSearchNames() const;
+    QStringList splitSearchPhotos() const;
 
     std::shared_ptr<drop_draft::Drop> draft() const { return m_drop; }
     std::shared_ptr<drop_draft::Tier> tier() const;

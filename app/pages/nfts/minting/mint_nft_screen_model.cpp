@@ -60,7 +60,7 @@ QString mintTierText(const drop_draft::Tier &tier)
 
 } // namespace
 
-MintNFTScreenModel::MintNFTScreenModel(QObject *parent) : FFModel(parent), m_tour(new CollectiblePageTour(this))
+MintNFTScreenModel::MintNFTScreenModel(QObject *parent) : FFModel(parent), m_tour(new CollectiblePageTour(this, kTourShadowOpacity))
 {
     connect(this, &MintNFTScreenModel::tourCheckRequested, this, [this] {
         QPointer<MintNFTScreenModel> self(this);

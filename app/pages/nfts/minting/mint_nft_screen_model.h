@@ -104,6 +104,8 @@ public:
     QString balanceLine() const;
 
     static inline const QString kTourFlag = QStringLiteral("seenMintNFTDropPageTour");
+    // The mint page's tour shades lighter than the collectible pages'.
+    static constexpr double kTourShadowOpacity = 0.3;
     static inline const QString kSavedDropsAnchor = QStringLiteral("savedDropsButton");
     static inline const QString kDropDetailsAnchor = QStringLiteral("dropDetailsButton");
     static inline const QString kTiersAnchor = QStringLiteral("tiersTitle");

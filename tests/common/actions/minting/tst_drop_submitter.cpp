@@ -38,7 +38,7 @@ std::shared_ptr<Drop> readyDraft()
     t->tokenAmount = 10;
     t->nftSymbol = QStringLiteral("GLD");
     t->description = QStringLiteral("desc");
-    t->saleType->priceInPLIM = Money::parse(u"5", 8);
+    t->saleType->priceInPLIM = 5.0;
     t->saleType->minimumBidIncreaseAmount = 1;
     auto perk = std::make_shared<UnlockableContent>();
     perk->visibleTitle = QStringLiteral("Backstage");

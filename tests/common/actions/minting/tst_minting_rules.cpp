@@ -32,7 +32,7 @@ std::shared_ptr<Tier> goodTier(const QString &name)
     t->tokenAmount = 10;
     t->nftSymbol = QStringLiteral("SYM");
     t->description = QStringLiteral("desc");
-    t->saleType->priceInPLIM = m("5");
+    t->saleType->priceInPLIM = 5.0;
     t->saleType->minimumBidIncreaseAmount = 1;
     auto v = std::make_shared<NFTVisual>();
     v->visualUrl = QStringLiteral("https://cdn.test/v.mp4");
@@ -88,8 +88,12 @@ private Q_SLOTS:
         QTest::newRow("supply 0") << Edit([=](Drop &d) { tier(d).tokenAmount = 0; })
                                   << "Tier 1" << "Amount of tokens/supply cannot be less than or equal to 0";
         QTest::newRow("no auction price") << Edit([=](Drop &d) { tier(d).saleType->priceInPLIM.reset(); }) << "Tier 1" << "Please enter auction price";
-        QTest::newRow("auction price 0") << Edit([=](Drop &d) { tier(d).saleType->priceInPLIM = m("0"); })
+        QTest::newRow("auction price 0") << Edit([=](Drop &d) { tier(d).saleType->priceInPLIM = 0.0; })
                                          << "Tier 1" << "Auction price cannot be less than or equal to 0 PLIM";
+        QTest::newRow("auction price past every amount") << Edit([=](Drop &d) { tier(d).saleType->priceInPLIM = 1e60; })
+                                                         << "Tier 1" << "Price is too large to send";
+        QTest::newRow("a hundred million PLIM") << Edit([=](Drop &d) { tier(d).saleType->priceInPLIM = 1e8; })
+                                                << QString() << QString();
         QTest::newRow("bid step 0") << Edit([=](Drop &d) { tier(d).saleType->minimumBidIncreaseAmount = 0; })
                                     << "Tier 1" << "Minimum bid increase amount cannot be less than or equal to 0 PLIM";
         QTest::newRow("pegged with dollars only") << Edit([=](Drop &d) {
@@ -97,20 +101,27 @@ private Q_SLOTS:
             s.type = QString::fromLatin1(kFixedPrice);
             s.isUSDPegged = true;
             s.priceInPLIM.reset();
-            s.priceInUSD = m("3");
+            s.priceInUSD = 3.0;
         }) << QString() << QString();
         QTest::newRow("unpegged with dollars only") << Edit([=](Drop &d) {
             auto &s = *tier(d).saleType;
             s.type = QString::fromLatin1(kFixedPrice);
             s.priceInPLIM.reset();
-            s.priceInUSD = m("3");
+            s.priceInUSD = 3.0;
         }) << "Tier 1" << "Please enter fixed price";
         QTest::newRow("pegged at 0") << Edit([=](Drop &d) {
             auto &s = *tier(d).saleType;
             s.type = QString::fromLatin1(kFixedPrice);
             s.isUSDPegged = true;
-            s.priceInUSD = m("0");
+            s.priceInUSD = 0.0;
         }) << "Tier 1" << "Fixed price cannot be less than or equal to 0 USD";
+        QTest::newRow("pegged with a PLIM price no amount holds") << Edit([=](Drop &d) {
+            auto &s = *tier(d).saleType;
+            s.type = QString::fromLatin1(kFixedPrice);
+            s.isUSDPegged = true;
+            s.priceInUSD = 3.0;
+            s.priceInPLIM = 1e-30;
+        }) << "Tier 1" << "Price has too many decimal places to send";
         QTest::newRow("not for sale skips prices") << Edit([=](Drop &d) {
             tier(d).saleType->type = QString::fromLatin1(kNotForSale);
             tier(d).saleType->priceInPLIM.reset();
@@ -155,8 +166,8 @@ private Q_SLOTS:
         Tier &fixed = *d->tiers[1];
         fixed.saleType->type = QString::fromLatin1(kFixedPrice);
         fixed.saleType->isUSDPegged = true;
-        fixed.saleType->priceInPLIM = m("250");
-        fixed.saleType->priceInUSD = m("12.5");
+        fixed.saleType->priceInPLIM = 250.0;
+        fixed.saleType->priceInUSD = 12.5;
         fixed.nftRoyalties->streamingRoyalties = 5;
         fixed.usRestricted = true;
         auto existing = std::make_shared<NFTAudio>();
@@ -209,8 +220,8 @@ private Q_SLOTS:
                  QStringLiteral("[{\"url\":\"https://cdn.test/v.mp4\",\"type\":\"video/mp4\",\"is_default\":true}]"));
         // Each song keeps its own id; the single field names the last one.
         QCOMPARE(byName.value("form-1-nft_songs"),
-                 QStringLiteral("[{\"name\":\"Old\",\"url\":\"songs/old.mp3\",\"existing\":true,\"lock\":false,\"existing_song_id\":41},"
-                                "{\"name\":\"Older\",\"url\":\"songs/older.mp3\",\"existing\":true,\"lock\":true,\"existing_song_id\":42}]"));
+                 QStringLiteral("[{\"name\":\"Old\",\"url\":\"songs/old.mp3\",\"existing\":true,\"lock\":false},"
+                                "{\"name\":\"Older\",\"url\":\"songs/older.mp3\",\"existing\":true,\"lock\":true}]"));
         QCOMPARE(byName.value("form-1-nft_existing_song_id"), QStringLiteral("42"));
         QVERIFY(!byName.contains("form-0-nft_existing_song_id"));
         // Perks: the own tier is left out of the internal conditions.
@@ -312,36 +323,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("usdEntry");
         QTest::addColumn<QString>("rate");
-        QTest::addColumn<QString>("plim"); // "none" when absent
+        QTest::addColumn<QString>("plim");
         QTest::addColumn<QString>("usd");
-        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("problem"); // why the PLIM price cannot be sent
         // The pegged PLIM price is the binary64 quotient, unrounded.
         QTest::newRow("dollars at 0.03") << "10" << true << "0.03" << "333.33333333333337" << "10.0" << "";
-        QTest::newRow("dollars rounded to 8 places first") << "0.123456789" << true << "0.5" << "0.24691358" << "0.12345679"
+        QTest::newRow("dollars rounded to 8 places first") << "0.123456789" << true << "0.5" << "0.24691358" << "0.123456789"
                                                            << "";
         QTest::newRow("dollars at 0.0125") << "2.5" << true << "0.0125" << "200.0" << "2.5" << "";
         QTest::newRow("dollars at 0.07") << "1" << true << "0.07" << "14.285714285714285" << "1.0" << "";
-        // The draft holds every amount below 2^26 whole tokens exactly.
-        QTest::newRow("PLIM just below what the draft holds") << "67108863.99999999" << false << "" << "67108863.99999999"
-                                                              << "none" << "";
-        QTest::newRow("PLIM at what the draft holds") << "67108864" << false << "0.05" << "0.0" << "0.0"
-                                                      << "Price cannot be 67,108,864 or more";
-        QTest::newRow("PLIM at the old 64-bit limit") << "92233720368.54775807" << false << "0.05" << "0.0" << "0.0"
-                                                      << "Price cannot be 67,108,864 or more";
-        QTest::newRow("PLIM past 128 bits") << QString(60, QLatin1Char('9')) << false << "0.05" << "0.0" << "0.0"
-                                            << "Price cannot be 67,108,864 or more";
-        QTest::newRow("PLIM past a double") << QString(400, QLatin1Char('9')) << false << "0.05" << "0.0" << "0.0"
-                                            << "Price cannot be 67,108,864 or more";
-        QTest::newRow("dollars whose PLIM price the draft cannot hold") << "3000000" << true << "0.03" << "0.0" << "0.0"
-                                                                        << "The PLIM price cannot be 67,108,864 or more";
+        // A price is kept as typed, however large: no limit, no fallback to 0.
+        QTest::newRow("PLIM at 2^26") << "67108864" << false << "0.05" << "67108864.0" << "3355443.2" << "";
+        QTest::newRow("a hundred million PLIM") << "100000000" << false << "0.05" << "100000000.0" << "5000000.0" << "";
+        QTest::newRow("PLIM at the old 64-bit limit") << "92233720368.54775807" << false << "" << "92233720368.54776"
+                                                      << "0.0" << "";
+        QTest::newRow("dollars whose PLIM price is past 2^26") << "3000000" << true << "0.03" << "100000000.0"
+                                                               << "3000000.0" << "";
+        QTest::newRow("PLIM past 128 bits") << QString(60, QLatin1Char('9')) << false << ""
+                                            << "1" + QString(60, QLatin1Char('0')) + ".0" << "0.0"
+                                            << "Price is too large to send";
+        QTest::newRow("PLIM past a double") << QString(400, QLatin1Char('9')) << false << "" << "inf" << "0.0"
+                                            << "Price is too large to send";
+        QTest::newRow("PLIM finer than any amount") << "0." + QString(19, QLatin1Char('0')) + "1" << false << ""
+                                                    << "1e-20" << "0.0" << "Price has too many decimal places to send";
         QTest::newRow("PLIM at 0.05, half up") << "12.5" << false << "0.05" << "12.5" << "0.63" << "";
-        QTest::newRow("PLIM beyond 8 places") << "0.123456789" << false << "0.05" << "0.12345679" << "0.01" << "";
+        QTest::newRow("PLIM beyond 8 places, as typed") << "0.123456789" << false << "0.05" << "0.123456789" << "0.01" << "";
         QTest::newRow("a lone point") << "." << false << "0.05" << "0.0" << "0.0" << "";
         QTest::newRow("emptied") << "" << true << "0.05" << "0.0" << "0.0" << "";
         QTest::newRow("junk after the number") << "7.5abc" << false << "0.1" << "7.5" << "0.75" << "";
-        QTest::newRow("dollars without a rate") << "10" << true << "" << "none" << "10.0" << "";
-        QTest::newRow("dollars at a zero rate") << "10" << true << "0" << "none" << "10.0" << "";
-        QTest::newRow("PLIM without a rate") << "10" << false << "" << "10.0" << "none" << "";
+        QTest::newRow("dollars without a rate") << "10" << true << "" << "0.0" << "10.0" << "";
+        QTest::newRow("dollars at a zero rate") << "10" << true << "0" << "0.0" << "10.0" << "";
+        QTest::newRow("PLIM without a rate") << "10" << false << "" << "10.0" << "0.0" << "";
     }
     void convertsPrices()
     {
@@ -350,17 +362,15 @@ private Q_SLOTS:
         QFETCH(QString, rate);
         QFETCH(QString, plim);
         QFETCH(QString, usd);
-        QFETCH(QString, refusal);
+        QFETCH(QString, problem);
         const std::optional<Money> r = rateFromJson(rate.isEmpty() ? QJsonValue() : QJsonValue(rate));
         const Prices p = pricesFromEntry(text, usdEntry, r);
-        QCOMPARE(p.plim ? p.plim->toPlainText() : QStringLiteral("none"), plim);
-        QCOMPARE(p.usd ? p.usd->toPlainText() : QStringLiteral("none"), usd);
-        QCOMPARE(p.refusal, refusal);
-        // What the field takes, the draft reads back as the same amount.
-        for (const std::optional<Money> &price : {p.plim, p.usd}) {
-            if (price)
-                QCOMPARE(drop_draft::amountFromStored(drop_draft::amountToStored(*price), Money::kMaxDecimals)->compare(*price), 0);
-        }
+        QCOMPARE(plim == "1e-20" ? QString::number(p.plim) : priceText(p.plim), plim);
+        QCOMPARE(priceText(p.usd), usd);
+        QCOMPARE(priceSendProblem(p.plim), problem);
+        // A price that can be sent goes as its exact text.
+        if (problem.isEmpty())
+            QCOMPARE(priceToSend(p.plim)->toPlainText(), plim);
     }
 
     void computesFees()

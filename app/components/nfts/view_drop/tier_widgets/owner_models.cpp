@@ -15,6 +15,8 @@
 #include "common/utils/formatters.h"
 #include "common/utils/utils_links.h"
 #include "components/nfts/view_drop/collectible_market.h"
+#include "components/nfts/view_drop/collectible_requests.h"
+#include "common/utils/snack_bar_helper.h"
 #include "components/nfts/view_drop/tier_widgets/resell_sheet_model.h"
 #include "components/shared/dropups/share_dropup_model.h"
 #include "ff/frame_scheduler.h"
@@ -124,15 +126,21 @@ QCoro::Task<void> OwnersTabModel::loadNext()
                       {QStringLiteral("max_supply"), ApiValue(m_tier.maxSupply)},
                       {QStringLiteral("page_num"), page->pageNumber},
                       {QStringLiteral("count"), page->pageSize}};
-    // postRequest logs out when the reply asks for it.
-    const QJsonValue raw = co_await APIService::postRequest(NFTEndpoints::getNFTOwnersByNFTId(), true, form);
-    const ApiReply reply(raw);
+    // Straight on the shared client: an error reply's "logoutUser" is only
+    // part of the refusal here, never acted on.
+    const CollectibleRequestOutcome outcome =
+        co_await CollectibleRequests::postForm(NFTEndpoints::getNFTOwnersByNFTId(), form);
     if (!self || self->isDisposed() || !m_pager.isCurrent(*page))
         co_return;
-    const std::optional<MarketPage> received = reply.hasData() ? MarketPage::fromJson(reply.map()) : std::nullopt;
+    // Any 2xx reply is read; its "success" is not examined.
+    const bool answered = outcome.status >= 200 && outcome.status < 300;
+    const std::optional<MarketPage> received = answered ? MarketPage::fromJson(outcome.body) : std::nullopt;
     if (!received) {
         m_pager.fail(*page);
-        reply.showErrorToast(5000, Utils::getDefaultDioExceptionErrorMessage());
+        if (outcome.noReply)
+            qWarning().noquote() << "Error with API request" << NFTEndpoints::getNFTOwnersByNFTId();
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                              answered ? Utils::getDefaultDioExceptionErrorMessage() : outcome.claimMessage, 5000);
         Q_EMIT loadingChanged();
         Q_EMIT ownersChanged();
         co_return;
