@@ -61,8 +61,11 @@ Item {
             readonly property AutocompleteOptionsList host: row.ListView.view ? row.ListView.view.parent as AutocompleteOptionsList : null
             width: row.ListView.view ? row.ListView.view.width : 0
             height: label.implicitHeight + 32
-            color: (row.index === row.host?.highlightedIndex ? row.host?.optionHighlightColor
-                                                             : row.host?.optionBackgroundColor) ?? "transparent"
+            color: {
+                const shade = row.index === row.host?.highlightedIndex ? row.host?.optionHighlightColor
+                                                                       : row.host?.optionBackgroundColor
+                return (shade !== undefined && shade !== null) ? shade : "transparent"
+            }
             clip: true
 
             Text {
@@ -72,9 +75,9 @@ Item {
                 width: row.width - 32
                 textFormat: Text.RichText
                 wrapMode: Text.WordWrap
-                horizontalAlignment: row.host?.textAlign ?? Text.AlignLeft
-                font: row.host?.textStyle.font ?? Qt.application.font
-                color: row.host?.textStyle.color ?? "transparent"
+                horizontalAlignment: (row.host?.textAlign !== undefined && row.host?.textAlign !== null) ? row.host?.textAlign : Text.AlignLeft
+                font: (row.host?.textStyle.font !== undefined && row.host?.textStyle.font !== null) ? row.host?.textStyle.font : Qt.application.font
+                color: (row.host?.textStyle.color !== undefined && row.host?.textStyle.color !== null) ? row.host?.textStyle.color : "transparent"
                 text: row.host ? FFAutocompleteHighlighter.highlightedText(row.modelData, row.host.term, row.host.textStyle,
                                                                           row.host.textHighlightStyle)
                                : ""
