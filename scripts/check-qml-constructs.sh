@@ -13,7 +13,7 @@
 #    object, so every object compares equal to null. Compare strictly
 #    (`a === null`, `a !== undefined`), which the compiler leaves to the engine.
 #
-# Strings and comments do not count.
+# Strings and comments do not count; template strings do (their ${...} is code).
 #
 #   bash scripts/check-qml-constructs.sh [file.qml ...]   (default: every QML file)
 set -euo pipefail
@@ -45,7 +45,7 @@ def code_of(text):
             j = n if j < 0 else j + 2
             out.append(re.sub(r'[^\n]', ' ', text[i:j]))
             i = j
-        elif text[i] in '"\'`':
+        elif text[i] in '"\'':
             quote, j = text[i], i + 1
             while j < n and text[j] != quote and text[j] != '\n':
                 j += 2 if text[j] == '\\' else 1

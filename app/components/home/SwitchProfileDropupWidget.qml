@@ -53,7 +53,7 @@ Item {
             id: row
             required property switchProfileRow modelData
             readonly property SwitchProfileDropupModel sheet: ((row.ListView.view as SwitchProfileRows)?.sheet !== undefined && (row.ListView.view as SwitchProfileRows)?.sheet !== null) ? (row.ListView.view as SwitchProfileRows)?.sheet : null
-            readonly property bool switchingThis: row.sheet !== null && row.sheet.switchingIds.includes(row.modelData.id)
+            readonly property bool switchingThis: row.sheet?.switchingIds.includes(row.modelData.id) === true
             objectName: "switchProfileRow"
             width: row.ListView.view ? row.ListView.view.width : 0
             height: 50
