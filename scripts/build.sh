@@ -10,5 +10,9 @@ build="${ONDRIX_BUILD_DIR:-$here/build}"
 type="${ONDRIX_BUILD_TYPE:-Release}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE="$type"
+else
+  configured="$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt" 2>/dev/null || true)"
+  [ "$configured" = "$type" ] ||
+    echo "build.sh: $build was configured as a ${configured:-default} build, not $type; remove it to have a $type one" >&2
 fi
 cmake --build "$build" "$@"
