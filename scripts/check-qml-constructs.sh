@@ -13,6 +13,11 @@
 #    object, so every object compares equal to null. Compare strictly
 #    (`a === null`, `a !== undefined`), which the compiler leaves to the engine.
 #
+# The same conversion also makes `||` and `+` on an object in a var wrong
+# where the binding's result is a string or a number; no pattern tells a var
+# from a typed value, which is why every build keeps QML as byte code
+# (CMakeLists.txt) and this check is the second guard, not the only one.
+#
 # Strings and comments do not count; template strings do (their ${...} is code).
 #
 #   bash scripts/check-qml-constructs.sh [file.qml ...]   (default: every QML file)
