@@ -19,7 +19,7 @@
 // keyring: run it inside a session bus with an unlocked keyring, e.g.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session --
-//     bash scripts/with-keyring.sh build-release/bin/bench_soak --minutes 5
+//     bash scripts/with-keyring.sh build/bin/bench_soak --minutes 5
 //   (one command line)
 //
 // (QT_QPA_PLATFORM=offscreen works too.) Each path is a name and a function

@@ -14,7 +14,7 @@
 // each side sends (the server must stay well below one core to be no
 // bottleneck). Target: a median share of at least 0.8 and a growth under 32 MB.
 //
-//   dbus-run-session -- bash scripts/with-keyring.sh build-release/bin/bench_upload [megabytes] [rounds]
+//   dbus-run-session -- bash scripts/with-keyring.sh build/bin/bench_upload [megabytes] [rounds]
 //   ... bench_upload --short   (a few MB, two rounds, no figure checked; what CTest runs)
 #include "common/services/api_service.h"
 #include "common/upload/presigned_upload.h"

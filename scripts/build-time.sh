@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Measures what CI pays: a cold build without the compiler cache plus the whole
+# Measures what CI pays: a cold build (the one build, Release) without the compiler cache plus the whole
 # test run, on two cores (taskset; the build at -j2, the tests at -j4 as scripts/test.sh runs them there). Prints the
 # wall times, the CPU-minutes of the build and the minutes per area.
 #
 #   bash scripts/build-time.sh [work-folder]     (default: a fresh temporary one)
-#   ONDRIX_BUILD_CORES=0,1 picks the two cores; ONDRIX_BUILD_TIME_TESTS=0 skips the tests.
+#   ONDRIX_BUILD_CORES=0,1 picks the two cores; ONDRIX_BUILD_TIME_TESTS=0 skips the tests;
+#   ONDRIX_BUILD_TYPE picks the build type; ONDRIX_BUILD_TIME_CMAKE_ARGS adds configure options.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$(realpath -m "${1:-$(mktemp -d)}")"
@@ -16,7 +17,7 @@ bash "$here/scripts/setup.sh"
 
 export CCACHE_DISABLE=1
 taskset -c "$cores" cmake -S "$here" -B "$build" -G Ninja -DBUILD_TESTING=ON \
-  -DCMAKE_BUILD_TYPE="${ONDRIX_BUILD_TYPE:-CI}" -DONDRIX_CCACHE=OFF >"$work/configure.log"
+  -DCMAKE_BUILD_TYPE="${ONDRIX_BUILD_TYPE:-Release}" -DONDRIX_CCACHE=OFF ${ONDRIX_BUILD_TIME_CMAKE_ARGS:-} >"$work/configure.log"
 
 t0=$(date +%s.%N)
 /usr/bin/time -f "%U %S" -o "$work/build.cpu" taskset -c "$cores" cmake --build "$build" -j2 >"$work/build.log"

@@ -2,15 +2,13 @@
 # Sets up, builds, starts the demo platform on loopback and runs the client
 # against it. The demo platform stops when the client exits.
 #
-# The program a user runs is the optimised one: a Release build in a folder
-# of its own (build-release/, or $ONDRIX_BUILD_DIR), beside the unoptimised
-# CI build in build/ that the tests use, so neither rebuilds the other.
+# The program is the one the tests run: the optimised build in build/ (or
+# $ONDRIX_BUILD_DIR) that scripts/test.sh and CI build and test.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${ONDRIX_BUILD_DIR:-$here/build-release}"
+build="${ONDRIX_BUILD_DIR:-$here/build}"
 bash "$here/scripts/setup.sh"
-ONDRIX_BUILD_DIR="$build" ONDRIX_BUILD_TYPE="${ONDRIX_BUILD_TYPE:-Release}" \
-  bash "$here/scripts/build.sh" --target ondrixapp demo_platform
+ONDRIX_BUILD_DIR="$build" bash "$here/scripts/build.sh" --target ondrixapp demo_platform
 
 origin_file="$(mktemp)"
 "$build/bin/demo_platform" --data "$here/demo/data" --origin-file "$origin_file" &

@@ -21,7 +21,10 @@ export XDG_DATA_HOME="$keyring_home"
 # keyring's name on the bus is the one that stays. A daemon that forks hands
 # its name on, and a request in between has the bus start a second, locked
 # keyring of its own.
-printf 'ondrix-test' | gnome-keyring-daemon --foreground --unlock --components=secrets \
+# Without XDG_RUNTIME_DIR, which a desktop session sets: under it the daemon
+# would put its control socket in the session's own keyring folder, beside the
+# user's keyring, and print no settings.
+printf 'ondrix-test' | env -u XDG_RUNTIME_DIR gnome-keyring-daemon --foreground --unlock --components=secrets \
   >"$keyring_home/env" 2>"$keyring_home/log" &
 daemon=$!
 

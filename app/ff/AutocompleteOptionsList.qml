@@ -69,8 +69,11 @@ Item {
             readonly property bool hasImage: row.host !== null && row.host.optionImages.length > row.index
             readonly property string imageSource: row.hasImage ? String(row.host.optionImages[row.index]) : ""
             height: Math.max(label.implicitHeight, row.hasImage ? row.host.optionImageSize : 0) + 32
-            color: (row.index === row.host?.highlightedIndex ? row.host?.optionHighlightColor
-                                                             : row.host?.optionBackgroundColor) ?? "transparent"
+            color: {
+                const shade = row.index === row.host?.highlightedIndex ? row.host?.optionHighlightColor
+                                                                       : row.host?.optionBackgroundColor
+                return (shade !== undefined && shade !== null) ? shade : "transparent"
+            }
             clip: true
 
             FFRoundedImage {
@@ -95,9 +98,9 @@ Item {
                 width: row.width - x - 16
                 textFormat: Text.RichText
                 wrapMode: Text.WordWrap
-                horizontalAlignment: row.host?.textAlign ?? Text.AlignLeft
-                font: row.host?.textStyle.font ?? Qt.application.font
-                color: row.host?.textStyle.color ?? "transparent"
+                horizontalAlignment: (row.host?.textAlign !== undefined && row.host?.textAlign !== null) ? row.host?.textAlign : Text.AlignLeft
+                font: (row.host?.textStyle.font !== undefined && row.host?.textStyle.font !== null) ? row.host?.textStyle.font : Qt.application.font
+                color: (row.host?.textStyle.color !== undefined && row.host?.textStyle.color !== null) ? row.host?.textStyle.color : "transparent"
                 text: row.host ? FFAutocompleteHighlighter.highlightedText(row.modelData, row.host.term, row.host.textStyle,
                                                                           row.host.textHighlightStyle)
                                : ""

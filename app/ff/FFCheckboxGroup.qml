@@ -51,9 +51,12 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 height: 18
-                radii: row.group?.checkboxBorderRadius ?? 2
+                radii: (row.group?.checkboxBorderRadius !== undefined && row.group?.checkboxBorderRadius !== null) ? row.group?.checkboxBorderRadius : 2
                 color: row.checked ? row.group.activeColor : "transparent"
-                borderColor: (row.checked ? row.group?.activeColor : row.group?.checkboxBorderColor) ?? "transparent"
+                borderColor: {
+                    const shade = row.checked ? row.group?.activeColor : row.group?.checkboxBorderColor
+                    return (shade !== undefined && shade !== null) ? shade : "transparent"
+                }
                 borderWidth: 2
 
                 FFIcon {
@@ -61,7 +64,7 @@ Column {
                     visible: row.checked
                     name: "material-check"
                     size: 14
-                    color: row.group?.checkColor ?? "white"
+                    color: (row.group?.checkColor !== undefined && row.group?.checkColor !== null) ? row.group?.checkColor : "white"
                 }
 
                 FFTapArea {
@@ -72,13 +75,13 @@ Column {
             }
 
             Item {
-                width: label.implicitWidth + (row.group?.paddingInsets.horizontal ?? 0)
-                height: label.implicitHeight + (row.group?.paddingInsets.vertical ?? 0)
+                width: label.implicitWidth + ((row.group?.paddingInsets.horizontal !== undefined && row.group?.paddingInsets.horizontal !== null) ? row.group?.paddingInsets.horizontal : 0)
+                height: label.implicitHeight + ((row.group?.paddingInsets.vertical !== undefined && row.group?.paddingInsets.vertical !== null) ? row.group?.paddingInsets.vertical : 0)
                 FFText {
                     id: label
-                    x: row.group?.paddingInsets.left ?? 0
-                    y: row.group?.paddingInsets.top ?? 0
-                    style: row.group?.textStyle ?? FFTheme.bodyMedium()
+                    x: (row.group?.paddingInsets.left !== undefined && row.group?.paddingInsets.left !== null) ? row.group?.paddingInsets.left : 0
+                    y: (row.group?.paddingInsets.top !== undefined && row.group?.paddingInsets.top !== null) ? row.group?.paddingInsets.top : 0
+                    style: (row.group?.textStyle !== undefined && row.group?.textStyle !== null) ? row.group?.textStyle : FFTheme.bodyMedium()
                     text: row.modelData
                 }
             }

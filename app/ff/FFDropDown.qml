@@ -31,7 +31,7 @@ Item {
             readonly property FFDropDown dropDown: dropArrow.parent?.parent?.parent as FFDropDown
             name: "material-arrow-drop-down"
             size: 24
-            color: dropArrow.dropDown?.textStyle.color ?? "transparent"
+            color: (dropArrow.dropDown?.textStyle.color !== undefined && dropArrow.dropDown?.textStyle.color !== null) ? dropArrow.dropDown?.textStyle.color : "transparent"
         }
     }
     property color fillColor: FFTheme.inputFieldBackground

@@ -31,10 +31,10 @@ ListView {
             anchors.right: parent.right
             anchors.rightMargin: 16
             active: !!row.rows?.rowDelegate
-            sourceComponent: row.rows?.rowDelegate ?? null
+            sourceComponent: (row.rows?.rowDelegate !== undefined && row.rows?.rowDelegate !== null) ? row.rows?.rowDelegate : null
             onLoaded: {
                 item.optionIndex = Qt.binding(() => row.modelData)
-                item.rowData = Qt.binding(() => row.rows?.rowData ?? null)
+                item.rowData = Qt.binding(() => (row.rows?.rowData !== undefined && row.rows?.rowData !== null) ? row.rows?.rowData : null)
             }
         }
         FFText {
@@ -44,8 +44,8 @@ ListView {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            style: row.rows?.textStyle ?? FFTheme.bodyMedium()
-            text: row.rows?.labels[row.modelData] ?? ""
+            style: (row.rows?.textStyle !== undefined && row.rows?.textStyle !== null) ? row.rows?.textStyle : FFTheme.bodyMedium()
+            text: (row.rows?.labels[row.modelData] !== undefined && row.rows?.labels[row.modelData] !== null) ? row.rows?.labels[row.modelData] : ""
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -9,6 +9,11 @@
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 
+#include "ff/ff_theme.h"
+#include "ff/icons.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -55,6 +60,43 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { f.stop(); }
     void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    // The program draws its icons and text with the faces it bundles: an icon
+    // font missing from the build draws every icon as an empty box, a text
+    // face missing draws in whatever the system has.
+    void theHomePageDrawsWithTheBundledFaces()
+    {
+        QVERIFY2(headerNames(QStringLiteral("Nova Lumen")), qPrintable(f.error()));
+        const QStringList iconFamilies{QString::fromLatin1(Icons::kRemixFamily), QString::fromLatin1(Icons::kIoniconsFamily),
+                                       QString::fromLatin1(Icons::kMaterialFamily)};
+        const QString textFace = QString::fromLatin1(ThemeFonts::kFallbackFamily);
+        for (const QString &family : iconFamilies + QStringList{textFace})
+            QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family + QStringLiteral(" is not in the program")));
+
+        QSet<QString> drawnWith;
+        QStringList wrong;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible() || item->opacity() == 0)
+                return;
+            if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+                const QFont font = item->property("font").value<QFont>();
+                const QString face = QFontInfo(font).family();
+                const bool icon = iconFamilies.contains(font.family());
+                drawnWith.insert(icon ? font.family() : face);
+                // An icon in its own face; text in the bundled face, whatever
+                // family the style names.
+                if (icon ? face != font.family() : face != textFace)
+                    wrong.append(QStringLiteral("%1 (%2): %3").arg(item->objectName(), font.family(), face));
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(f.root());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QVERIFY2(drawnWith.contains(textFace), qPrintable(QStringList(drawnWith.values()).join(QStringLiteral(", "))));
+        QVERIFY2(drawnWith.contains(QString::fromLatin1(Icons::kRemixFamily)) || drawnWith.contains(QString::fromLatin1(Icons::kIoniconsFamily)),
+                 qPrintable(QStringList(drawnWith.values()).join(QStringLiteral(", "))));
+    }
 
     void dashboardListsPagesAndInvites()
     {

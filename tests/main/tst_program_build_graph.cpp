@@ -5,10 +5,13 @@
 // build of the program had no module to load, and every web-view window
 // failed with "Could not launch". Asked of the build tree's own graph
 // (ninja's list of the program's inputs); other generators are not asked.
+// Nor does a tree configure without the icon fonts and text faces it bundles.
 #include "support/test_registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestProgramBuildGraph : public QObject {
@@ -54,6 +57,31 @@ private Q_SLOTS:
         const QString relative = QDir(tree).relativeFilePath(program);
         QVERIFY2(m_inputs.contains(relative) || m_inputs.contains(program),
                  qPrintable(QStringLiteral("%1 is not built with the program").arg(relative)));
+    }
+
+    // A checkout without scripts/setup.sh's fonts: configuring stops at once
+    // with one line naming what is missing and the command that installs it.
+    void configuringWithoutTheFontsStopsNamingTheSetUp()
+    {
+        QTemporaryDir checkout;
+        QVERIFY(checkout.isValid());
+        QVERIFY(QFile::copy(qEnvironmentVariable("ONDRIX_SOURCE_DIR") + QStringLiteral("/CMakeLists.txt"),
+                            checkout.filePath(QStringLiteral("CMakeLists.txt"))));
+        QProcess cmake;
+        cmake.start(QStringLiteral("cmake"), {QStringLiteral("-S"), checkout.path(), QStringLiteral("-B"),
+                                              checkout.filePath(QStringLiteral("build")), QStringLiteral("-G"),
+                                              qEnvironmentVariable("ONDRIX_BUILD_GENERATOR")});
+        QVERIFY2(cmake.waitForFinished(testsupport::kWaitTimeoutMs * 4), qPrintable(cmake.errorString()));
+        QVERIFY(cmake.exitCode() != 0);
+        const QStringList lines = QString::fromLocal8Bit(cmake.readAllStandardError()).split(QLatin1Char('\n'));
+        QStringList naming;
+        for (const QString &line : lines) {
+            if (line.contains(QLatin1String("bash scripts/setup.sh")))
+                naming.append(line.trimmed());
+        }
+        QCOMPARE(naming.size(), 1);
+        for (const char *font : {"remixicon.ttf", "ionicons.ttf", "NotoSans_400Regular.ttf", "NotoSans_900Black.ttf"})
+            QVERIFY2(naming.first().contains(QLatin1String(font)), qPrintable(naming.first()));
     }
 };
 

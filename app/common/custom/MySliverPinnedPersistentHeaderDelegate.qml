@@ -12,8 +12,8 @@ Item {
     // How far the list has scrolled the header in (0 = fully open).
     property real shrinkOffset: 0
 
-    readonly property real minExtent: (pinned.item as Item)?.implicitHeight ?? 0
-    readonly property real maxExtent: Math.max(minExtent, (full.item as Item)?.implicitHeight ?? 0)
+    readonly property real minExtent: ((pinned.item as Item)?.implicitHeight !== undefined && (pinned.item as Item)?.implicitHeight !== null) ? (pinned.item as Item)?.implicitHeight : 0
+    readonly property real maxExtent: Math.max(minExtent, ((full.item as Item)?.implicitHeight !== undefined && (full.item as Item)?.implicitHeight !== null) ? (full.item as Item)?.implicitHeight : 0)
     readonly property real currentExtent: Math.max(minExtent, maxExtent - Math.max(0, shrinkOffset))
 
     implicitHeight: currentExtent

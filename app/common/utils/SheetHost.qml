@@ -40,7 +40,7 @@ Item {
         // Where the focus was before the panel took it; it goes back there.
         property Item previousFocus: null
         // A page pushed while this panel was on top stands over it.
-        readonly property bool covered: (CurrentRouter.router?.topPageAboveSheet ?? 0) >= layer.sheetId
+        readonly property bool covered: ((CurrentRouter.router?.topPageAboveSheet !== undefined && CurrentRouter.router?.topPageAboveSheet !== null) ? CurrentRouter.router?.topPageAboveSheet : 0) >= layer.sheetId
         readonly property bool onTop: layer.shown && !layer.closing && !layer.covered
         readonly property alias contentArea: contentArea
         readonly property alias panel: panel

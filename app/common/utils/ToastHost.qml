@@ -25,11 +25,11 @@ Item {
         property real spread: 0
         property real blur: 0
         readonly property real grow: shadowRing.spread + shadowRing.ring * shadowRing.blur / 4
-        x: (shadowRing.around?.x ?? 0) - shadowRing.grow
-        y: (shadowRing.around?.y ?? 0) - shadowRing.grow + 2
-        width: (shadowRing.around?.width ?? 0) + 2 * shadowRing.grow
-        height: (shadowRing.around?.height ?? 0) + 2 * shadowRing.grow
-        radius: (shadowRing.around?.radius ?? 0) + shadowRing.grow
+        x: ((shadowRing.around?.x !== undefined && shadowRing.around?.x !== null) ? shadowRing.around?.x : 0) - shadowRing.grow
+        y: ((shadowRing.around?.y !== undefined && shadowRing.around?.y !== null) ? shadowRing.around?.y : 0) - shadowRing.grow + 2
+        width: ((shadowRing.around?.width !== undefined && shadowRing.around?.width !== null) ? shadowRing.around?.width : 0) + 2 * shadowRing.grow
+        height: ((shadowRing.around?.height !== undefined && shadowRing.around?.height !== null) ? shadowRing.around?.height : 0) + 2 * shadowRing.grow
+        radius: ((shadowRing.around?.radius !== undefined && shadowRing.around?.radius !== null) ? shadowRing.around?.radius : 0) + shadowRing.grow
         color: "black"
         opacity: 0.05 * (1 - shadowRing.ring / 4)
     }

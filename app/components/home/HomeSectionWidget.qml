@@ -112,9 +112,9 @@ Item {
             height: cell.row ? cell.row.height : 0
             ListingCardWidget {
                 anchors.fill: parent
-                listings: cell.row?.listings ?? null
+                listings: (cell.row?.listings !== undefined && cell.row?.listings !== null) ? cell.row?.listings : null
                 index: cell.index
-                pageContext: cell.row?.pageContext ?? null
+                pageContext: (cell.row?.pageContext !== undefined && cell.row?.pageContext !== null) ? cell.row?.pageContext : null
             }
         }
 

@@ -52,8 +52,8 @@ Item {
         delegate: Item {
             id: row
             required property switchProfileRow modelData
-            readonly property SwitchProfileDropupModel sheet: (row.ListView.view as SwitchProfileRows)?.sheet ?? null
-            readonly property bool switchingThis: row.sheet?.switchingIds.includes(row.modelData.id) ?? false
+            readonly property SwitchProfileDropupModel sheet: ((row.ListView.view as SwitchProfileRows)?.sheet !== undefined && (row.ListView.view as SwitchProfileRows)?.sheet !== null) ? (row.ListView.view as SwitchProfileRows)?.sheet : null
+            readonly property bool switchingThis: row.sheet?.switchingIds.includes(row.modelData.id) === true
             objectName: "switchProfileRow"
             width: row.ListView.view ? row.ListView.view.width : 0
             height: 50

@@ -51,20 +51,20 @@ Item {
             readonly property OnboardingGlows art: roundedBox.parent ? roundedBox.parent.parent as OnboardingGlows : null
             readonly property var look: roundedBox.art ? roundedBox.art.look : null
             OnboardingRoundedPath {
-                radius: roundedBox.art?.radius ?? 0
-                boxWidth: roundedBox.art?.width ?? 0
-                boxHeight: roundedBox.art?.height ?? 0
+                radius: (roundedBox.art?.radius !== undefined && roundedBox.art?.radius !== null) ? roundedBox.art?.radius : 0
+                boxWidth: (roundedBox.art?.width !== undefined && roundedBox.art?.width !== null) ? roundedBox.art?.width : 0
+                boxHeight: (roundedBox.art?.height !== undefined && roundedBox.art?.height !== null) ? roundedBox.art?.height : 0
                 strokeWidth: -1
                 fillGradient: RadialGradient {
-                    centerX: (roundedBox.art?.width ?? 0) * (roundedBox.look?.from.x ?? 0)
-                    centerY: (roundedBox.art?.height ?? 0) * (roundedBox.look?.from.y ?? 0)
-                    centerRadius: Math.max((roundedBox.art?.width ?? 0), (roundedBox.art?.height ?? 0)) * (roundedBox.look?.centerRadius ?? 0)
+                    centerX: ((roundedBox.art?.width !== undefined && roundedBox.art?.width !== null) ? roundedBox.art?.width : 0) * ((roundedBox.look?.from.x !== undefined && roundedBox.look?.from.x !== null) ? roundedBox.look?.from.x : 0)
+                    centerY: ((roundedBox.art?.height !== undefined && roundedBox.art?.height !== null) ? roundedBox.art?.height : 0) * ((roundedBox.look?.from.y !== undefined && roundedBox.look?.from.y !== null) ? roundedBox.look?.from.y : 0)
+                    centerRadius: Math.max(((roundedBox.art?.width !== undefined && roundedBox.art?.width !== null) ? roundedBox.art?.width : 0), ((roundedBox.art?.height !== undefined && roundedBox.art?.height !== null) ? roundedBox.art?.height : 0)) * ((roundedBox.look?.centerRadius !== undefined && roundedBox.look?.centerRadius !== null) ? roundedBox.look?.centerRadius : 0)
                     focalX: centerX
                     focalY: centerY
-                    GradientStop { position: roundedBox.look?.stops[0].position ?? 0; color: roundedBox.look?.stops[0].color ?? "transparent" }
-                    GradientStop { position: roundedBox.look?.stops[1].position ?? 0; color: roundedBox.look?.stops[1].color ?? "transparent" }
-                    GradientStop { position: roundedBox.look?.stops[2].position ?? 0; color: roundedBox.look?.stops[2].color ?? "transparent" }
-                    GradientStop { position: roundedBox.look?.stops[3].position ?? 0; color: roundedBox.look?.stops[3].color ?? "transparent" }
+                    GradientStop { position: (roundedBox.look?.stops[0].position !== undefined && roundedBox.look?.stops[0].position !== null) ? roundedBox.look?.stops[0].position : 0; color: (roundedBox.look?.stops[0].color !== undefined && roundedBox.look?.stops[0].color !== null) ? roundedBox.look?.stops[0].color : "transparent" }
+                    GradientStop { position: (roundedBox.look?.stops[1].position !== undefined && roundedBox.look?.stops[1].position !== null) ? roundedBox.look?.stops[1].position : 0; color: (roundedBox.look?.stops[1].color !== undefined && roundedBox.look?.stops[1].color !== null) ? roundedBox.look?.stops[1].color : "transparent" }
+                    GradientStop { position: (roundedBox.look?.stops[2].position !== undefined && roundedBox.look?.stops[2].position !== null) ? roundedBox.look?.stops[2].position : 0; color: (roundedBox.look?.stops[2].color !== undefined && roundedBox.look?.stops[2].color !== null) ? roundedBox.look?.stops[2].color : "transparent" }
+                    GradientStop { position: (roundedBox.look?.stops[3].position !== undefined && roundedBox.look?.stops[3].position !== null) ? roundedBox.look?.stops[3].position : 0; color: (roundedBox.look?.stops[3].color !== undefined && roundedBox.look?.stops[3].color !== null) ? roundedBox.look?.stops[3].color : "transparent" }
                 }
             }
         }

@@ -45,7 +45,7 @@ Item {
                 color: FFTheme.primaryText
                 font.family: FFTheme.fontFamily
                 font.weight: Font.Bold
-                font.pixelSize: Math.max(1, Math.min((mark.box?.height ?? 0) * 0.8, (mark.box?.width ?? 0) / 4.2))
+                font.pixelSize: Math.max(1, Math.min(((mark.box?.height !== undefined && mark.box?.height !== null) ? mark.box?.height : 0) * 0.8, ((mark.box?.width !== undefined && mark.box?.width !== null) ? mark.box?.width : 0) / 4.2))
                 textFormat: Text.PlainText
             }
         }

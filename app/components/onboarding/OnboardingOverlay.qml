@@ -45,18 +45,18 @@ Item {
             readonly property OnboardingOverlay art: roundedBox.parent ? roundedBox.parent.parent as OnboardingOverlay : null
             readonly property var look: roundedBox.art ? roundedBox.art.look : null
             OnboardingRoundedPath {
-                radius: roundedBox.art?.radius ?? 0
-                boxWidth: roundedBox.art?.width ?? 0
-                boxHeight: roundedBox.art?.height ?? 0
+                radius: (roundedBox.art?.radius !== undefined && roundedBox.art?.radius !== null) ? roundedBox.art?.radius : 0
+                boxWidth: (roundedBox.art?.width !== undefined && roundedBox.art?.width !== null) ? roundedBox.art?.width : 0
+                boxHeight: (roundedBox.art?.height !== undefined && roundedBox.art?.height !== null) ? roundedBox.art?.height : 0
                 strokeWidth: -1
                 fillGradient: LinearGradient {
                     x1: 0
                     y1: 0
-                    x2: (roundedBox.art?.width ?? 0)
-                    y2: (roundedBox.art?.height ?? 0)
-                    GradientStop { position: roundedBox.look?.stops[0].position ?? 0; color: roundedBox.look?.stops[0].color ?? "transparent" }
-                    GradientStop { position: roundedBox.look?.stops[1].position ?? 0; color: roundedBox.look?.stops[1].color ?? "transparent" }
-                    GradientStop { position: roundedBox.look?.stops[2].position ?? 0; color: roundedBox.look?.stops[2].color ?? "transparent" }
+                    x2: ((roundedBox.art?.width !== undefined && roundedBox.art?.width !== null) ? roundedBox.art?.width : 0)
+                    y2: ((roundedBox.art?.height !== undefined && roundedBox.art?.height !== null) ? roundedBox.art?.height : 0)
+                    GradientStop { position: (roundedBox.look?.stops[0].position !== undefined && roundedBox.look?.stops[0].position !== null) ? roundedBox.look?.stops[0].position : 0; color: (roundedBox.look?.stops[0].color !== undefined && roundedBox.look?.stops[0].color !== null) ? roundedBox.look?.stops[0].color : "transparent" }
+                    GradientStop { position: (roundedBox.look?.stops[1].position !== undefined && roundedBox.look?.stops[1].position !== null) ? roundedBox.look?.stops[1].position : 0; color: (roundedBox.look?.stops[1].color !== undefined && roundedBox.look?.stops[1].color !== null) ? roundedBox.look?.stops[1].color : "transparent" }
+                    GradientStop { position: (roundedBox.look?.stops[2].position !== undefined && roundedBox.look?.stops[2].position !== null) ? roundedBox.look?.stops[2].position : 0; color: (roundedBox.look?.stops[2].color !== undefined && roundedBox.look?.stops[2].color !== null) ? roundedBox.look?.stops[2].color : "transparent" }
                 }
             }
         }

@@ -27,7 +27,7 @@ Item {
     readonly property Item removeControl: removeTap
 
     Component { id: ownModel; TagItemModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "TagItemModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "TagItemModel") || ownModel.createObject(root)
 
     implicitHeight: 35
     implicitWidth: 30 + label.implicitWidth + (showRemoveIcon ? 5 + 22 : 0)

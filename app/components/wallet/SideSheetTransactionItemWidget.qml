@@ -204,7 +204,7 @@ Rectangle {
                 id: link
                 objectName: "transactionLink"
                 required property int index
-                text: root.linkLabels[index] ?? ""
+                text: (root.linkLabels[index] !== undefined && root.linkLabels[index] !== null) ? root.linkLabels[index] : ""
                 font.pixelSize: 10
                 font.underline: true
                 color: "white"

@@ -80,7 +80,7 @@ Item {
             delegate: TokenItemWidget {
                 id: row
                 width: row.ListView.view ? row.ListView.view.width : 0
-                tokens: (row.ListView.view as WalletTokensList)?.tokens ?? null
+                tokens: ((row.ListView.view as WalletTokensList)?.tokens !== undefined && (row.ListView.view as WalletTokensList)?.tokens !== null) ? (row.ListView.view as WalletTokensList)?.tokens : null
             }
         }
     }

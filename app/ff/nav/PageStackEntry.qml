@@ -22,12 +22,12 @@ FocusScope {
     // sheet has gone without it (a branch's page must not stay drawn over
     // the other branches).
     readonly property bool overOpenSheet: entry.aboveSheet > 0
-                                          && (CurrentRouter.router?.openSheetIds ?? []).indexOf(entry.aboveSheet) >= 0
+                                          && ((CurrentRouter.router?.openSheetIds !== undefined && CurrentRouter.router?.openSheetIds !== null) ? CurrentRouter.router?.openSheetIds : []).indexOf(entry.aboveSheet) >= 0
     readonly property Item host: entry.overOpenSheet && entry.sheetLayer ? entry.sheetLayer : null
     readonly property bool onTop: entry.index === entry.stackCount - 1
     // A sheet opened after this page lies over it: the page keeps out of
     // the focus while it does.
-    readonly property bool coveredBySheet: (CurrentRouter.router?.topSheetId ?? 0) > entry.aboveSheet
+    readonly property bool coveredBySheet: ((CurrentRouter.router?.topSheetId !== undefined && CurrentRouter.router?.topSheetId !== null) ? CurrentRouter.router?.topSheetId : 0) > entry.aboveSheet
 
     // The repeater puts every entry into the stack; one pushed over a sheet
     // moves into the sheets' layer, between that sheet and the next.

@@ -9,5 +9,5 @@ Loader {
 
     property HomeScreenModel screen: null
     // The map section, once the content and its section are loaded.
-    readonly property Item mapSection: (loader.item as HomeContentItem)?.mapSection ?? null
+    readonly property Item mapSection: ((loader.item as HomeContentItem)?.mapSection !== undefined && (loader.item as HomeContentItem)?.mapSection !== null) ? (loader.item as HomeContentItem)?.mapSection : null
 }

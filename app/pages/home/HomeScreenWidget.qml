@@ -79,7 +79,7 @@ CustomPageScaffold {
             id: contentRoot
             readonly property alias flickable: scroller
             // Handed down by the loader that made the content.
-            readonly property HomeScreenModel screen: (contentRoot.parent as HomeContentLoader)?.screen ?? null
+            readonly property HomeScreenModel screen: ((contentRoot.parent as HomeContentLoader)?.screen !== undefined && (contentRoot.parent as HomeContentLoader)?.screen !== null) ? (contentRoot.parent as HomeContentLoader)?.screen : null
             mapSection: mapLoader.item as Item
 
             AsyncActionRunner {
@@ -123,13 +123,13 @@ CustomPageScaffold {
                         width: scroller.width
                         spacing: GlobalConstants.isLargeScreen ? 10 : 0
                         Repeater {
-                            model: contentRoot.screen?.shownSectionsModel ?? null
+                            model: (contentRoot.screen?.shownSectionsModel !== undefined && contentRoot.screen?.shownSectionsModel !== null) ? contentRoot.screen?.shownSectionsModel : null
                             delegate: HomeSectionWidget {
                                 id: sectionItem
                                 required property int index
-                                readonly property HomeScreenModel screen: (sectionItem.parent as HomeSectionsColumn)?.screen ?? null
+                                readonly property HomeScreenModel screen: ((sectionItem.parent as HomeSectionsColumn)?.screen !== undefined && (sectionItem.parent as HomeSectionsColumn)?.screen !== null) ? (sectionItem.parent as HomeSectionsColumn)?.screen : null
                                 width: parent ? parent.width : 0
-                                pageContext: sectionItem.screen?.pageContext ?? null
+                                pageContext: (sectionItem.screen?.pageContext !== undefined && sectionItem.screen?.pageContext !== null) ? sectionItem.screen?.pageContext : null
                                 // Only while the column holds the row: a row being made or
                                 // let go of has no screen, and a section cannot be null.
                                 Binding on section {

@@ -13,8 +13,8 @@ Item {
     id: head
 
     readonly property Flickable view: (head.parent ? head.parent.parent : null) as Flickable
-    readonly property MoreListingsScreenModel screen: (head.view?.parent as MoreListingsLoader)?.screen ?? null
-    readonly property bool forCollectibles: head.screen?.isNFTSection ?? false
+    readonly property MoreListingsScreenModel screen: ((head.view?.parent as MoreListingsLoader)?.screen !== undefined && (head.view?.parent as MoreListingsLoader)?.screen !== null) ? (head.view?.parent as MoreListingsLoader)?.screen : null
+    readonly property bool forCollectibles: (head.screen?.isNFTSection !== undefined && head.screen?.isNFTSection !== null) ? head.screen?.isNFTSection : false
 
     width: head.view ? head.view.width - head.view.leftMargin - head.view.rightMargin : 0
     // The listings 20 below the header.
@@ -40,11 +40,11 @@ Item {
             id: bar
             // In its loader, in the sliver's header, in the sliver, in the head.
             readonly property MoreListingsHead owner:
-                ((bar.parent?.parent?.parent as PinnedHeaderSliver)?.parent ?? null) as MoreListingsHead
+                (((bar.parent?.parent?.parent as PinnedHeaderSliver)?.parent !== undefined && (bar.parent?.parent?.parent as PinnedHeaderSliver)?.parent !== null) ? (bar.parent?.parent?.parent as PinnedHeaderSliver)?.parent : null) as MoreListingsHead
             // The toggle is made in the bar's loader, which cannot name the screen.
             readonly property GridListToggleButtonItemWidget toggle: bar.actionItem.item as GridListToggleButtonItemWidget
             objectName: "moreListingsPinnedBar"
-            title: bar.owner?.screen?.title ?? ""
+            title: (bar.owner?.screen?.title !== undefined && bar.owner?.screen?.title !== null) ? bar.owner?.screen?.title : ""
             actionWidget: Component {
                 GridListToggleButtonItemWidget { objectName: "moreListingsGridListToggle" }
             }
@@ -52,7 +52,7 @@ Item {
                 when: bar.toggle !== null
                 target: bar.toggle
                 property: "isListView"
-                value: bar.owner?.screen?.isListViewSelected ?? false
+                value: (bar.owner?.screen?.isListViewSelected !== undefined && bar.owner?.screen?.isListViewSelected !== null) ? bar.owner?.screen?.isListViewSelected : false
             }
             Connections {
                 target: bar.toggle

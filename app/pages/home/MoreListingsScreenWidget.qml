@@ -28,8 +28,8 @@ CustomPageScaffold {
     MoreListingsScreenModel {
         id: screenModel
         view: page
-        sectionJSON: page.sectionJSON ?? null
-        sectionTitle: page.sectionTitle ?? ""
+        sectionJSON: (page.sectionJSON !== undefined && page.sectionJSON !== null) ? page.sectionJSON : null
+        sectionTitle: (page.sectionTitle !== undefined && page.sectionTitle !== null) ? page.sectionTitle : ""
     }
 
     Item { id: unfocusNode; width: 0; height: 0 }
@@ -86,8 +86,8 @@ CustomPageScaffold {
         height: WindowMetrics.windowSize.height / 2
         // Centred, below a collectibles section's header.
         readonly property Item listHead: (content.item as ListView)?.headerItem
-                                         ?? (content.item as GridView)?.headerItem ?? null
-        y: Math.max(listHead?.height ?? 0, (parent.height - height) / 2)
+                                         || (content.item as GridView)?.headerItem || null
+        y: Math.max((listHead?.height !== undefined && listHead?.height !== null) ? listHead?.height : 0, (parent.height - height) / 2)
         message: screenModel.emptyText
         pullToRefresh: true
         scrollable: true
@@ -100,7 +100,7 @@ CustomPageScaffold {
             objectName: "moreListingsListView"
             // The loader that made the list, while the list is loaded.
             readonly property MoreListingsLoader loader: list.parent as MoreListingsLoader
-            model: list.loader?.screen?.listings ?? null
+            model: (list.loader?.screen?.listings !== undefined && list.loader?.screen?.listings !== null) ? list.loader?.screen?.listings : null
             spacing: 10
             // The rows' side padding; a pinned header spans the whole width.
             leftMargin: GlobalConstants.pageLeftRightPadding
@@ -113,21 +113,21 @@ CustomPageScaffold {
             delegate: Item {
                 id: row
                 required property int index
-                readonly property MoreListingsScreenModel screen: (row.ListView.view?.parent as MoreListingsLoader)?.screen ?? null
+                readonly property MoreListingsScreenModel screen: ((row.ListView.view?.parent as MoreListingsLoader)?.screen !== undefined && (row.ListView.view?.parent as MoreListingsLoader)?.screen !== null) ? (row.ListView.view?.parent as MoreListingsLoader)?.screen : null
                 width: row.ListView.view ? row.ListView.view.width - row.ListView.view.leftMargin - row.ListView.view.rightMargin : 0
                 height: 70
                 ListingTileWidget {
                     anchors.fill: parent
-                    listings: row.screen?.listings ?? null
+                    listings: (row.screen?.listings !== undefined && row.screen?.listings !== null) ? row.screen?.listings : null
                     index: row.index
-                    pageContext: row.screen?.pageContext ?? null
+                    pageContext: (row.screen?.pageContext !== undefined && row.screen?.pageContext !== null) ? row.screen?.pageContext : null
                 }
             }
             footer: Column {
                 id: listFooter
                 // The footer sits in the list's content item; the list, in the loader.
                 readonly property Flickable view: (listFooter.parent ? listFooter.parent.parent : null) as Flickable
-                readonly property int placeholders: (listFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount ?? 0
+                readonly property int placeholders: ((listFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount !== undefined && (listFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount !== null) ? (listFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount : 0
                 width: listFooter.view ? listFooter.view.width - listFooter.view.leftMargin - listFooter.view.rightMargin : 0
                 topPadding: listFooter.placeholders > 0 ? 15 : 0
                 bottomPadding: topPadding
@@ -147,14 +147,14 @@ CustomPageScaffold {
             objectName: "moreListingsGridView"
             // The loader that made the grid, while the grid is loaded.
             readonly property MoreListingsLoader loader: grid.parent as MoreListingsLoader
-            readonly property MoreListingsScreenModel screen: grid.loader?.screen ?? null
-            readonly property int columns: Math.max(1, grid.screen?.gridColumns ?? 1)
-            model: grid.screen?.listings ?? null
+            readonly property MoreListingsScreenModel screen: (grid.loader?.screen !== undefined && grid.loader?.screen !== null) ? grid.loader?.screen : null
+            readonly property int columns: Math.max(1, (grid.screen?.gridColumns !== undefined && grid.screen?.gridColumns !== null) ? grid.screen?.gridColumns : 1)
+            model: (grid.screen?.listings !== undefined && grid.screen?.listings !== null) ? grid.screen?.listings : null
             // The cells' side padding; a pinned header spans the whole width.
             leftMargin: GlobalConstants.pageLeftRightPadding
             rightMargin: GlobalConstants.pageLeftRightPadding
             cellWidth: (width - leftMargin - rightMargin) / columns
-            cellHeight: cellWidth / (grid.screen?.gridChildAspectRatio ?? 1)
+            cellHeight: cellWidth / ((grid.screen?.gridChildAspectRatio !== undefined && grid.screen?.gridChildAspectRatio !== null) ? grid.screen?.gridChildAspectRatio : 1)
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -169,9 +169,9 @@ CustomPageScaffold {
                 ListingCardWidget {
                     anchors.fill: parent
                     anchors.margins: 3.5
-                    listings: (cell.view?.parent as MoreListingsLoader)?.screen?.listings ?? null
+                    listings: ((cell.view?.parent as MoreListingsLoader)?.screen?.listings !== undefined && (cell.view?.parent as MoreListingsLoader)?.screen?.listings !== null) ? (cell.view?.parent as MoreListingsLoader)?.screen?.listings : null
                     index: cell.index
-                    pageContext: (cell.view?.parent as MoreListingsLoader)?.screen?.pageContext ?? null
+                    pageContext: ((cell.view?.parent as MoreListingsLoader)?.screen?.pageContext !== undefined && (cell.view?.parent as MoreListingsLoader)?.screen?.pageContext !== null) ? (cell.view?.parent as MoreListingsLoader)?.screen?.pageContext : null
                 }
             }
             footer: Flow {
@@ -180,7 +180,7 @@ CustomPageScaffold {
                 readonly property GridView view: (gridFooter.parent ? gridFooter.parent.parent : null) as GridView
                 width: gridFooter.view ? gridFooter.view.width - gridFooter.view.leftMargin - gridFooter.view.rightMargin : 0
                 Repeater {
-                    model: (gridFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount ?? 0
+                    model: ((gridFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount !== undefined && (gridFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount !== null) ? (gridFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount : 0
                     delegate: Item {
                         id: placeholder
                         // In the footer, in the grid's content item, in the grid.

@@ -17,7 +17,7 @@ Item {
     readonly property alias saveButton: save
 
     Component { id: ownModel; AboutSectionEditDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "AboutSectionEditDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "AboutSectionEditDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

@@ -27,7 +27,7 @@ CustomPageScaffold {
     ActivityScreenModel {
         id: screenModel
         view: page
-        profileJSON: page.profileJSON ?? null
+        profileJSON: (page.profileJSON !== undefined && page.profileJSON !== null) ? page.profileJSON : null
     }
 
     Item { id: unfocusNode; width: 0; height: 0 }

@@ -18,7 +18,7 @@ Item {
     readonly property alias saveButton: save
 
     Component { id: ownModel; AlbumDetailsEditDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "AlbumDetailsEditDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "AlbumDetailsEditDropupModel") || ownModel.createObject(root)
 
     readonly property var labelStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.text84 })
 

@@ -18,7 +18,7 @@ Item {
     readonly property alias updateButton: update
 
     Component { id: ownModel; GalleryMediaTitleEditDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GalleryMediaTitleEditDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GalleryMediaTitleEditDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

@@ -30,7 +30,7 @@ CustomPageScaffold {
     OwnedDropsCollectiblesScreenModel {
         id: screenModel
         view: page
-        profileJSON: page.profileJSON ?? null
+        profileJSON: (page.profileJSON !== undefined && page.profileJSON !== null) ? page.profileJSON : null
         isDropsView: page.isDropsView
         pageTitle: page.pageTitle
     }

@@ -16,7 +16,7 @@ Item {
     readonly property alias postButton: post
 
     Component { id: ownModel; PostStatusUpdateDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "PostStatusUpdateDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "PostStatusUpdateDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

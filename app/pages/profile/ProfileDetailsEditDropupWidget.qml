@@ -24,7 +24,7 @@ Item {
     Component { id: ownModel; ProfileDetailsEditDropupModel {} }
     Component.onCompleted: {
         if (!model)
-            model = FFModels.providedModel(root, "ProfileDetailsEditDropupModel") ?? ownModel.createObject(root)
+            model = FFModels.providedModel(root, "ProfileDetailsEditDropupModel") || ownModel.createObject(root)
         model.open(profileJSON, savedCallback)
     }
 

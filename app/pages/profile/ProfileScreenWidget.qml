@@ -464,8 +464,8 @@ CustomPageScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: screenModel.hasProfile && !screenModel.showsPrivate
                     entityType: "profile"
-                    entityId: screenModel.profileValue?.entity?.id ?? null
-                    entityJSON: screenModel.profileValue ?? ({})
+                    entityId: (screenModel.profileValue?.entity?.id !== undefined && screenModel.profileValue?.entity?.id !== null) ? screenModel.profileValue?.entity?.id : null
+                    entityJSON: (screenModel.profileValue !== undefined && screenModel.profileValue !== null) ? screenModel.profileValue : ({})
                     size: 24
                     ringWidth: 2
                     borderColor: FFTheme.text84

@@ -17,7 +17,7 @@ Item {
     readonly property alias reportButton: send
 
     Component { id: ownModel; ReportProfileDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ReportProfileDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ReportProfileDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

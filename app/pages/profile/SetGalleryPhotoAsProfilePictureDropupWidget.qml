@@ -16,7 +16,7 @@ Item {
     readonly property alias setButton: set
 
     Component { id: ownModel; SetGalleryPhotoAsProfilePictureDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SetGalleryPhotoAsProfilePictureDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SetGalleryPhotoAsProfilePictureDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

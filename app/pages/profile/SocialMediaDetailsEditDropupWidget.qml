@@ -21,7 +21,7 @@ Item {
     Component { id: ownModel; SocialMediaDetailsEditDropupModel {} }
     Component.onCompleted: {
         if (!model)
-            model = FFModels.providedModel(root, "SocialMediaDetailsEditDropupModel") ?? ownModel.createObject(root)
+            model = FFModels.providedModel(root, "SocialMediaDetailsEditDropupModel") || ownModel.createObject(root)
         model.open(profileJSON, savedCallback)
     }
 

@@ -21,7 +21,7 @@ Item {
     Component { id: ownModel; TagsEditDropupModel {} }
     Component.onCompleted: {
         if (!model)
-            model = FFModels.providedModel(root, "TagsEditDropupModel") ?? ownModel.createObject(root)
+            model = FFModels.providedModel(root, "TagsEditDropupModel") || ownModel.createObject(root)
         model.open(kind, value, profileJSON)
     }
 

@@ -60,7 +60,7 @@ CustomPageScaffold {
                 selectByMouse: true
                 EnterKey.type: Qt.EnterKeyDone
                 background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
-                text: entry.form.form[entry.field] ?? ""
+                text: (entry.form.form[entry.field] !== undefined && entry.form.form[entry.field] !== null) ? entry.form.form[entry.field] : ""
                 onTextEdited: entry.form.setField(entry.field, text)
                 onAccepted: input.focus = false
             }
@@ -79,7 +79,7 @@ CustomPageScaffold {
         // The choice follows the form (its prefill arrives later when the
         // details are read first), without a binding back to itself.
         function sync() {
-            const held = choice.form.form[choice.field] ?? ""
+            const held = (choice.form.form[choice.field] !== undefined && choice.form.form[choice.field] !== null) ? choice.form.form[choice.field] : ""
             const wanted = held !== "" ? held : null
             if (chosen.value !== wanted)
                 chosen.value = wanted
@@ -100,7 +100,7 @@ CustomPageScaffold {
             elevation: 0
             options: choice.choices
             controller: FormFieldController { id: chosen }
-            onChanged: value => choice.form.setField(choice.field, value ?? "")
+            onChanged: value => choice.form.setField(choice.field, (value !== undefined && value !== null) ? value : "")
         }
     }
 

@@ -24,7 +24,8 @@ Item {
             root.keys = next
     }
     function optionOf(key, options) {
-        return options.find(option => option.key === key) ?? ({ "key": key, "title": "", "current": "" })
+        const found = options.find(option => option.key === key)
+        return found !== undefined ? found : ({ "key": key, "title": "", "current": "" })
     }
     Component.onCompleted: refreshKeys()
     Connections {

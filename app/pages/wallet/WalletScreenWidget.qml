@@ -167,8 +167,8 @@ CustomPageScaffold {
         }
     }
 
-    Component { id: tokensTab; WalletTokensWidget { refreshFlag: (parent as WalletTabLoader)?.screen?.refreshTokens ?? 0 } }
-    Component { id: nftsTab; WalletNFTsWidget { refreshFlag: (parent as WalletTabLoader)?.screen?.refreshNfts ?? 0 } }
+    Component { id: tokensTab; WalletTokensWidget { refreshFlag: ((parent as WalletTabLoader)?.screen?.refreshTokens !== undefined && (parent as WalletTabLoader)?.screen?.refreshTokens !== null) ? (parent as WalletTabLoader)?.screen?.refreshTokens : 0 } }
+    Component { id: nftsTab; WalletNFTsWidget { refreshFlag: ((parent as WalletTabLoader)?.screen?.refreshNfts !== undefined && (parent as WalletTabLoader)?.screen?.refreshNfts !== null) ? (parent as WalletTabLoader)?.screen?.refreshNfts : 0 } }
     Component { id: historyTab; WalletTransactionsWidget {} }
 
     AppTourOverlay {

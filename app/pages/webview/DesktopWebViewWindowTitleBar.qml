@@ -32,7 +32,7 @@ Rectangle {
                 required property var modelData
                 // The repeater puts the buttons into the bar's row.
                 readonly property WebViewWindowController controller:
-                    (button.parent?.parent as DesktopWebViewWindowTitleBar)?.controller ?? null
+                    ((button.parent?.parent as DesktopWebViewWindowTitleBar)?.controller !== undefined && (button.parent?.parent as DesktopWebViewWindowTitleBar)?.controller !== null) ? (button.parent?.parent as DesktopWebViewWindowTitleBar)?.controller : null
                 objectName: "titleBarButton_" + modelData.name
                 width: 32
                 height: button.parent ? button.parent.height : 0
@@ -43,7 +43,7 @@ Rectangle {
                     text: Icons.glyph(button.modelData.icon)
                     font.family: Icons.family(button.modelData.icon)
                     font.pixelSize: 18
-                    color: button.controller?.textColor ?? "transparent"
+                    color: (button.controller?.textColor !== undefined && button.controller?.textColor !== null) ? button.controller?.textColor : "transparent"
                 }
 
                 TapHandler {

@@ -50,7 +50,7 @@ Item {
             id: page
             objectName: "ffWebViewPage"
             // The repeater puts the view into this item, whose state drives it.
-            readonly property FFWebViewState webViewState: (page.parent as FFWebView)?.viewState ?? null
+            readonly property FFWebViewState webViewState: ((page.parent as FFWebView)?.viewState !== undefined && (page.parent as FFWebView)?.viewState !== null) ? (page.parent as FFWebView)?.viewState : null
             width: page.parent ? page.parent.width : 0
             height: page.parent ? page.parent.height : 0
             profile: WebViewProfiles.embedded
@@ -60,7 +60,7 @@ Item {
 
             Component.onCompleted: {
                 page.webViewState?.viewCreated(page)
-                page.url = page.webViewState?.content ?? ""
+                page.url = (page.webViewState?.content !== undefined && page.webViewState?.content !== null) ? page.webViewState?.content : ""
             }
 
             // Console messages of pages are not ours to print.

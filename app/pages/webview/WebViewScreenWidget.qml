@@ -21,7 +21,7 @@ Item {
 
     Component { id: ownModel; WebViewScreenModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(page, "WebViewScreenModel") ?? ownModel.createObject(page)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(page, "WebViewScreenModel") || ownModel.createObject(page)
 
     // Takes the focus on a tap, so that a text field inside the page loses it.
     Item {

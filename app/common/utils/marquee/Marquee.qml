@@ -48,9 +48,9 @@ Item {
             id: label
             // Its loader stands in the marquee's row: loader, row, marquee.
             readonly property Marquee marquee: label.parent?.parent?.parent as Marquee
-            text: label.marquee?.text ?? ""
-            color: label.marquee?.color ?? "white"
-            font: label.marquee?.font ?? Qt.application.font
+            text: (label.marquee?.text !== undefined && label.marquee?.text !== null) ? label.marquee?.text : ""
+            color: (label.marquee?.color !== undefined && label.marquee?.color !== null) ? label.marquee?.color : "white"
+            font: (label.marquee?.font !== undefined && label.marquee?.font !== null) ? label.marquee?.font : Qt.application.font
             maximumLineCount: 1
         }
     }

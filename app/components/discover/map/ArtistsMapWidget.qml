@@ -69,14 +69,14 @@ Rectangle {
                 // The repeater puts the buttons into the map's row.
                 readonly property ArtistsMapWidget map: zoomButton.parent?.parent as ArtistsMapWidget
                 objectName: modelData ? "mapZoomIn" : "mapZoomOut"
-                width: (zoomButton.map?.zoomIconSize ?? 0) + 10
+                width: ((zoomButton.map?.zoomIconSize !== undefined && zoomButton.map?.zoomIconSize !== null) ? zoomButton.map?.zoomIconSize : 0) + 10
                 height: width
                 radius: width / 2
                 color: FFTheme.controlScrim
                 FFIcon {
                     anchors.centerIn: parent
                     name: parent.modelData ? "material-add" : "material-remove"
-                    size: zoomButton.map?.zoomIconSize ?? 0
+                    size: (zoomButton.map?.zoomIconSize !== undefined && zoomButton.map?.zoomIconSize !== null) ? zoomButton.map?.zoomIconSize : 0
                     color: "white"
                 }
                 MouseArea {

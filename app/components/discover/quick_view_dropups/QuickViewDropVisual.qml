@@ -63,12 +63,12 @@ Item {
                 objectName: "visualImage"
                 anchors.fill: parent
                 visible: status === Image.Ready
-                radius: frame.visual?.radius ?? 0
-                sourceSize: Qt.size(Math.max(1, Math.ceil((frame.visual?.width ?? 0) * Screen.devicePixelRatio)),
-                                    Math.max(1, Math.ceil((frame.visual?.height ?? 0) * Screen.devicePixelRatio)))
+                radius: (frame.visual?.radius !== undefined && frame.visual?.radius !== null) ? frame.visual?.radius : 0
+                sourceSize: Qt.size(Math.max(1, Math.ceil(((frame.visual?.width !== undefined && frame.visual?.width !== null) ? frame.visual?.width : 0) * Screen.devicePixelRatio)),
+                                    Math.max(1, Math.ceil(((frame.visual?.height !== undefined && frame.visual?.height !== null) ? frame.visual?.height : 0) * Screen.devicePixelRatio)))
                 asynchronous: true
                 cache: true
-                source: frame.visual?.source ?? ""
+                source: (frame.visual?.source !== undefined && frame.visual?.source !== null) ? frame.visual?.source : ""
                 // After the frame, as a state change of the sheet.
                 onStatusChanged: if (picture.status === Image.Error)
                     FFUtil.afterFrame(picture, () => { if (frame.visual) frame.visual.imageFailed = true })
@@ -101,14 +101,14 @@ Item {
             // The loader's parent: the visual this player plays.
             readonly property QuickViewDropVisual dropVisual: preview.parent ? preview.parent.parent as QuickViewDropVisual : null
             objectName: "videoPreview"
-            videoUrl: preview.dropVisual?.source ?? ""
+            videoUrl: (preview.dropVisual?.source !== undefined && preview.dropVisual?.source !== null) ? preview.dropVisual?.source : ""
             // The window's size, cropped to the box.
             videoWidth: Window.window ? Window.width : null
             videoHeight: Window.window ? Window.height : null
             autoplay: true
             looping: true
             coverFit: true
-            paused: preview.dropVisual?.paused ?? true
+            paused: (preview.dropVisual?.paused !== undefined && preview.dropVisual?.paused !== null) ? preview.dropVisual?.paused : true
         }
     }
 }

@@ -59,7 +59,7 @@ Column {
                 id: dropCover
                 // In the cover's loader, in the cover, in the header.
                 readonly property QuickViewDropupHeader header: dropCover.parent?.parent?.parent as QuickViewDropupHeader
-                sheetModel: dropCover.header?.sheetModel ?? null
+                sheetModel: (dropCover.header?.sheetModel !== undefined && dropCover.header?.sheetModel !== null) ? dropCover.header?.sheetModel : null
                 radius: dropCover.header?.large ? 16 : 14
                 clip: true
             }

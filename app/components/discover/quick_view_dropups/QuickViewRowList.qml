@@ -16,13 +16,13 @@ Column {
             id: row
             required property string modelData
             // The repeater puts the rows into this list.
-            readonly property var sheetModel: (row.parent as QuickViewRowList)?.sheetModel ?? null
-            readonly property var info: row.sheetModel?.rows[row.modelData] ?? ({})
+            readonly property var sheetModel: ((row.parent as QuickViewRowList)?.sheetModel !== undefined && (row.parent as QuickViewRowList)?.sheetModel !== null) ? (row.parent as QuickViewRowList)?.sheetModel : null
+            readonly property var info: (row.sheetModel?.rows[row.modelData] !== undefined && row.sheetModel?.rows[row.modelData] !== null) ? row.sheetModel?.rows[row.modelData] : ({})
             objectName: "row_" + row.modelData
             width: row.parent ? row.parent.width : 0
-            label: row.info.label ?? ""
-            iconName: row.info.icon ?? ""
-            iconSize: row.info.iconSize ?? 24
+            label: (row.info.label !== undefined && row.info.label !== null) ? row.info.label : ""
+            iconName: (row.info.icon !== undefined && row.info.icon !== null) ? row.info.icon : ""
+            iconSize: (row.info.iconSize !== undefined && row.info.iconSize !== null) ? row.info.iconSize : 24
             action: () => new Promise(done => row.sheetModel.runRowTask(row.modelData).then(done))
         }
     }

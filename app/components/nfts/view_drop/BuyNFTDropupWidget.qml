@@ -22,7 +22,7 @@ Item {
     Component { id: ownModel; BuyNFTDropupModel {} }
     Component.onCompleted: {
         if (!model)
-            model = FFModels.providedModel(root, "BuyNFTDropupModel") ?? ownModel.createObject(root)
+            model = FFModels.providedModel(root, "BuyNFTDropupModel") || ownModel.createObject(root)
         if (root.listing)
             model.listing = root.listing
         model.listingIndex = root.listingIndex

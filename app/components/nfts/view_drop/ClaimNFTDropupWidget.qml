@@ -19,7 +19,7 @@ Item {
     Component { id: ownModel; ClaimNFTDropupModel {} }
     Component.onCompleted: {
         if (!model)
-            model = FFModels.providedModel(root, "ClaimNFTDropupModel") ?? ownModel.createObject(root)
+            model = FFModels.providedModel(root, "ClaimNFTDropupModel") || ownModel.createObject(root)
         if (root.auction)
             model.auction = root.auction
         model.nft = root.nft

@@ -18,7 +18,7 @@ Item {
     readonly property alias getAccessButton: button
 
     Component { id: ownModel; DropPrivateAccessPasswordDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "DropPrivateAccessPasswordDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "DropPrivateAccessPasswordDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

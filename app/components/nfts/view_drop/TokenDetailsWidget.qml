@@ -21,7 +21,7 @@ Column {
     TokenDetailsModel {
         id: detailsModel
         nft: root.nft
-        visuals: root.visuals ?? []
+        visuals: (root.visuals !== undefined && root.visuals !== null) ? root.visuals : []
         songs: root.songs
         hideLinks: root.hideLinks
     }

@@ -16,7 +16,7 @@ Item {
     property ContentProofOfRightsUploadDropupModel model: null
 
     Component { id: ownModel; ContentProofOfRightsUploadDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ContentProofOfRightsUploadDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ContentProofOfRightsUploadDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

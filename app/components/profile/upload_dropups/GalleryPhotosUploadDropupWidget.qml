@@ -13,7 +13,7 @@ Item {
     property GalleryPhotosUploadDropupModel model: null
 
     Component { id: ownModel; GalleryPhotosUploadDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GalleryPhotosUploadDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GalleryPhotosUploadDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

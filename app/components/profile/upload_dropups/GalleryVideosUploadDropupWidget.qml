@@ -13,7 +13,7 @@ Item {
     property GalleryVideosUploadDropupModel model: null
 
     Component { id: ownModel; GalleryVideosUploadDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GalleryVideosUploadDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GalleryVideosUploadDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

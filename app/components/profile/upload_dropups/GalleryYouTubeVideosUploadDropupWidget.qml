@@ -13,7 +13,7 @@ Item {
     property GalleryYouTubeVideosUploadDropupModel model: null
 
     Component { id: ownModel; GalleryYouTubeVideosUploadDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GalleryYouTubeVideosUploadDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GalleryYouTubeVideosUploadDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         // The title sits 45 below the handle (the frame gives the first 10).

@@ -15,7 +15,7 @@ Item {
     property SongAndAlbumCoverUploadDropupModel model: null
 
     Component { id: ownModel; SongAndAlbumCoverUploadDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SongAndAlbumCoverUploadDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SongAndAlbumCoverUploadDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

@@ -16,7 +16,7 @@ Item {
     property SongsUploadDropupModel model: null
 
     Component { id: ownModel; SongsUploadDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SongsUploadDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SongsUploadDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

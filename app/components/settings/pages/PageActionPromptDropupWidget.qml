@@ -33,7 +33,7 @@ Item {
             maximumLineCount: 3
             elide: Text.ElideRight
             color: FFTheme.tertiaryLighter
-            text: root.message ?? ""
+            text: (root.message !== undefined && root.message !== null) ? root.message : ""
         }
         Item { width: 1; height: 24 }
         DropupActionButton {

@@ -30,7 +30,7 @@ AppBarFrame {
 
     Component { id: ownModel; ActionButtonAppBarModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ActionButtonAppBarModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ActionButtonAppBarModel") || ownModel.createObject(root)
 
     Item {
         id: row

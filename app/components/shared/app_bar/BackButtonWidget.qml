@@ -24,7 +24,7 @@ Item {
     Component.onCompleted: FFUtil.afterFrame(root, () => root.resolveModel())
     function resolveModel() {
         if (!model)
-            model = FFModels.providedModel(root, "BackButtonModel") ?? ownModel.createObject(root)
+            model = FFModels.providedModel(root, "BackButtonModel") || ownModel.createObject(root)
     }
 
     Rectangle {

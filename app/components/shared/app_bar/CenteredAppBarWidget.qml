@@ -20,7 +20,7 @@ AppBarFrame {
 
     Component { id: ownModel; CenteredAppBarModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "CenteredAppBarModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "CenteredAppBarModel") || ownModel.createObject(root)
 
     Item {
         width: parent.width

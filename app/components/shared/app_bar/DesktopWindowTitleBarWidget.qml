@@ -15,7 +15,7 @@ Item {
 
     Component { id: ownModel; DesktopWindowTitleBarModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "DesktopWindowTitleBarModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "DesktopWindowTitleBarModel") || ownModel.createObject(root)
 
     Rectangle {
         width: parent.width

@@ -33,7 +33,7 @@ AppBarFrame {
 
     Component { id: ownModel; FanmailAppBarModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "FanmailAppBarModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "FanmailAppBarModel") || ownModel.createObject(root)
 
     Item {
         id: row

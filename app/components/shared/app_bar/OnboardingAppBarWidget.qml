@@ -19,7 +19,7 @@ AppBarFrame {
 
     Component { id: ownModel; OnboardingAppBarModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "OnboardingAppBarModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "OnboardingAppBarModel") || ownModel.createObject(root)
 
     Column {
         width: parent.width

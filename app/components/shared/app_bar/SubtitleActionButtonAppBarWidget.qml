@@ -25,7 +25,7 @@ AppBarFrame {
 
     Component { id: ownModel; SubtitleActionButtonAppBarModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SubtitleActionButtonAppBarModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SubtitleActionButtonAppBarModel") || ownModel.createObject(root)
 
     Item {
         id: row

@@ -28,7 +28,7 @@ AppBarFrame {
 
     Component { id: ownModel; SubtitleAppBarModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SubtitleAppBarModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SubtitleAppBarModel") || ownModel.createObject(root)
 
     Item {
         id: row

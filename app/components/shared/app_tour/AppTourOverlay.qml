@@ -103,14 +103,14 @@ Item {
             id: blur
             // The loader's parent: the overlay this blur lies under.
             readonly property AppTourOverlay overlay: blur.parent ? blur.parent.parent as AppTourOverlay : null
-            readonly property Item source: blur.overlay?.blurSource ?? null
-            readonly property rect hole: blur.overlay?.hole ?? Qt.rect(0, 0, 0, 0)
+            readonly property Item source: (blur.overlay?.blurSource !== undefined && blur.overlay?.blurSource !== null) ? blur.overlay?.blurSource : null
+            readonly property rect hole: (blur.overlay?.hole !== undefined && blur.overlay?.hole !== null) ? blur.overlay?.hole : Qt.rect(0, 0, 0, 0)
             BlurredCopy {
                 anchors.fill: parent
                 sourceItem: blur.source
                 sourceRect: {
                     const p = blur.source && blur.overlay ? blur.overlay.mapToItem(blur.source, 0, 0) : Qt.point(0, 0)
-                    return Qt.rect(p.x, p.y, blur.overlay?.width ?? 0, blur.overlay?.height ?? 0)
+                    return Qt.rect(p.x, p.y, (blur.overlay?.width !== undefined && blur.overlay?.width !== null) ? blur.overlay?.width : 0, (blur.overlay?.height !== undefined && blur.overlay?.height !== null) ? blur.overlay?.height : 0)
                 }
                 radius: 16
             }

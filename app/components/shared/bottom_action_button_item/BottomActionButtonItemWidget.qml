@@ -23,7 +23,7 @@ Item {
 
     Component { id: ownModel; BottomActionButtonItemModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "BottomActionButtonItemModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "BottomActionButtonItemModel") || ownModel.createObject(root)
 
     Rectangle {
         id: box

@@ -21,7 +21,7 @@ Item {
 
     Component { id: ownModel; ConfirmationDropupModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ConfirmationDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ConfirmationDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

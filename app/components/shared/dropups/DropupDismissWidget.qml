@@ -22,7 +22,7 @@ Item {
 
     Component { id: ownModel; DropupDismissModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "DropupDismissModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "DropupDismissModel") || ownModel.createObject(root)
 
     Rectangle {
         id: grab

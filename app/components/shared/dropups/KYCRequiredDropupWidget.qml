@@ -17,7 +17,7 @@ Item {
 
     Component { id: ownModel; KYCRequiredDropupModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "KYCRequiredDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "KYCRequiredDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

@@ -12,7 +12,7 @@ Item {
     readonly property alias logoutButton: logout
 
     Component { id: ownModel; LogoutDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "LogoutDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "LogoutDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

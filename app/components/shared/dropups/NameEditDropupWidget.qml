@@ -15,7 +15,7 @@ Item {
     readonly property alias saveButton: save
 
     Component { id: ownModel; NameEditDropupModel {} }
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "NameEditDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "NameEditDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

@@ -19,7 +19,7 @@ Item {
 
     Component { id: ownModel; PlaylistDeleteDropupModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "PlaylistDeleteDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "PlaylistDeleteDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

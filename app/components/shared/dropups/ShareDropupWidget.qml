@@ -18,7 +18,7 @@ Item {
 
     Component { id: ownModel; ShareDropupModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ShareDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ShareDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

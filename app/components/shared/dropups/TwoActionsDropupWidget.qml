@@ -23,7 +23,7 @@ Item {
 
     Component { id: ownModel; TwoActionsDropupModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "TwoActionsDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "TwoActionsDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

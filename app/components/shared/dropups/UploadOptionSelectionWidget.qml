@@ -19,7 +19,7 @@ Item {
     property real sideCornerRadius: -1
     Component.onCompleted: {
         if (!model)
-            model = FFModels.providedModel(root, "UploadOptionSelectionModel") ?? ownModel.createObject(root)
+            model = FFModels.providedModel(root, "UploadOptionSelectionModel") || ownModel.createObject(root)
         const route = Dropup.route()
         if (route && route.sideSheet)
             sideCornerRadius = route.cornerRadius

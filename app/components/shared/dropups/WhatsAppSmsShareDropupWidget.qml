@@ -18,7 +18,7 @@ Item {
 
     Component { id: ownModel; WhatsAppSmsShareDropupModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "WhatsAppSmsShareDropupModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "WhatsAppSmsShareDropupModel") || ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

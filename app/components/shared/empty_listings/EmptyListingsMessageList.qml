@@ -28,7 +28,7 @@ ListView {
                 "fontWeight": 300,
                 "color": FFTheme.tertiary
             })
-            text: row.list?.message ?? ""
+            text: (row.list?.message !== undefined && row.list?.message !== null) ? row.list?.message : ""
         }
     }
 }

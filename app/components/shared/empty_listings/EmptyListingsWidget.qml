@@ -16,13 +16,13 @@ Item {
     property bool scrollable: false
     property EmptyListingsWidgetModel model: null
 
-    readonly property Flickable listView: loader.item ? ((loader.item as LiquidPullToRefresh)?.targetFlickable ?? loader.item as Flickable) : null
+    readonly property Flickable listView: loader.item ? (((loader.item as LiquidPullToRefresh)?.targetFlickable !== undefined && (loader.item as LiquidPullToRefresh)?.targetFlickable !== null) ? (loader.item as LiquidPullToRefresh)?.targetFlickable : loader.item as Flickable) : null
     readonly property LiquidPullToRefresh pullToRefreshItem: root.pullToRefresh ? loader.item as LiquidPullToRefresh : null
     readonly property bool refreshing: runner.running
 
     Component { id: ownModel; EmptyListingsWidgetModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "EmptyListingsWidgetModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "EmptyListingsWidgetModel") || ownModel.createObject(root)
 
     AsyncActionRunner {
         id: runner
@@ -41,9 +41,9 @@ Item {
             id: plainList
             // The loader's parent: the widget this list shows.
             readonly property EmptyListingsWidget host: plainList.parent ? plainList.parent.parent as EmptyListingsWidget : null
-            interactive: plainList.host?.scrollable ?? false
+            interactive: (plainList.host?.scrollable !== undefined && plainList.host?.scrollable !== null) ? plainList.host?.scrollable : false
             boundsBehavior: Flickable.StopAtBounds
-            message: plainList.host?.message ?? ""
+            message: (plainList.host?.message !== undefined && plainList.host?.message !== null) ? plainList.host?.message : ""
         }
     }
 
@@ -65,8 +65,8 @@ Item {
 
             EmptyListingsMessageList {
                 anchors.fill: parent
-                interactive: pull.host?.scrollable ?? false
-                message: pull.host?.message ?? ""
+                interactive: (pull.host?.scrollable !== undefined && pull.host?.scrollable !== null) ? pull.host?.scrollable : false
+                message: (pull.host?.message !== undefined && pull.host?.message !== null) ? pull.host?.message : ""
             }
         }
     }

@@ -14,7 +14,7 @@ Item {
 
     Component { id: ownModel; GoToPlayQueueButtonItemModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GoToPlayQueueButtonItemModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GoToPlayQueueButtonItemModel") || ownModel.createObject(root)
 
     Rectangle {
         id: box

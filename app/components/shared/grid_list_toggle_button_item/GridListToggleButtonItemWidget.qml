@@ -26,7 +26,7 @@ Item {
 
     Component { id: ownModel; GridListToggleButtonItemModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GridListToggleButtonItemModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GridListToggleButtonItemModel") || ownModel.createObject(root)
 
     function alignedX(itemWidth) {
         if (root.alignment & Qt.AlignRight)

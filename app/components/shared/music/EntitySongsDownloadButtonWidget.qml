@@ -27,8 +27,8 @@ Item {
         id: buttonModel
         view: root
         entityType: root.entityType
-        entityId: root.entityId ?? null
-        entityJSON: root.entityJSON ?? ({})
+        entityId: (root.entityId !== undefined && root.entityId !== null) ? root.entityId : null
+        entityJSON: (root.entityJSON !== undefined && root.entityJSON !== null) ? root.entityJSON : ({})
     }
 
     MusicDownloadedIndicatorWidget {

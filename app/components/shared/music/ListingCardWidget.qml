@@ -67,7 +67,7 @@ Item {
                 id: badges
                 // In the loader, in the visual, in the card; sized by the loader.
                 readonly property ListingCardWidget card: badges.parent?.parent?.parent as ListingCardWidget
-                model: badges.card?.model ?? null
+                model: (badges.card?.model !== undefined && badges.card?.model !== null) ? badges.card?.model : null
                 alignRight: true
             }
         }
@@ -122,7 +122,7 @@ Item {
                 Marquee {
                     width: feed.width
                     height: 16
-                    text: feed.card?.model.fanFeedHeader ?? ""
+                    text: (feed.card?.model.fanFeedHeader !== undefined && feed.card?.model.fanFeedHeader !== null) ? feed.card?.model.fanFeedHeader : ""
                     gap: WindowMetrics.windowSize.width * 0.05
                     scrollDuration: 15000
                     startDelay: 1000
@@ -133,7 +133,7 @@ Item {
                 }
                 Text {
                     width: feed.width
-                    text: feed.card?.model.createdAt ?? ""
+                    text: (feed.card?.model.createdAt !== undefined && feed.card?.model.createdAt !== null) ? feed.card?.model.createdAt : ""
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: FFTheme.tertiary

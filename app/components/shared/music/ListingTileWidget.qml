@@ -99,7 +99,7 @@ Item {
                 // In the loader, in the column, in the tile; sized by the loader.
                 readonly property ListingTileWidget tile: feedHeader.parent?.parent?.parent as ListingTileWidget
                 height: 16
-                text: feedHeader.tile?.model.fanFeedHeader ?? ""
+                text: (feedHeader.tile?.model.fanFeedHeader !== undefined && feedHeader.tile?.model.fanFeedHeader !== null) ? feedHeader.tile?.model.fanFeedHeader : ""
                 gap: WindowMetrics.windowSize.width * 0.15
                 scrollDuration: 15000
                 startDelay: 1000
@@ -164,7 +164,7 @@ Item {
                 id: badges
                 // In the loader, in the column, in the tile; sized by the loader.
                 readonly property ListingTileWidget tile: badges.parent?.parent?.parent as ListingTileWidget
-                model: badges.tile?.model ?? null
+                model: (badges.tile?.model !== undefined && badges.tile?.model !== null) ? badges.tile?.model : null
                 alignRight: false
             }
         }

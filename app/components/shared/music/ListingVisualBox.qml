@@ -32,15 +32,15 @@ Item {
             id: frame
             // The loader's parent: the box this image shows.
             readonly property ListingVisualBox box: frame.parent ? frame.parent.parent as ListingVisualBox : null
-            readonly property ListingRendererModel model: frame.box?.model ?? null
-            readonly property real radius: frame.box?.radius ?? 0
+            readonly property ListingRendererModel model: (frame.box?.model !== undefined && frame.box?.model !== null) ? frame.box?.model : null
+            readonly property real radius: (frame.box?.radius !== undefined && frame.box?.radius !== null) ? frame.box?.radius : 0
             FFRoundedImage {
                 id: image
                 objectName: "listingImage"
                 anchors.fill: parent
                 radius: frame.radius
                 cache: true
-                sourceSize: Qt.size(Math.max(1, Math.ceil((frame.box?.width ?? 0) * Screen.devicePixelRatio)), Math.max(1, Math.ceil((frame.box?.height ?? 0) * Screen.devicePixelRatio)))
+                sourceSize: Qt.size(Math.max(1, Math.ceil(((frame.box?.width !== undefined && frame.box?.width !== null) ? frame.box?.width : 0) * Screen.devicePixelRatio)), Math.max(1, Math.ceil(((frame.box?.height !== undefined && frame.box?.height !== null) ? frame.box?.height : 0) * Screen.devicePixelRatio)))
                 source: frame.model ? frame.model.visualUrl : ""
                 onStatusChanged: if (status === Image.Error && frame.model) frame.model.visualLoadFailed()
             }
@@ -59,13 +59,13 @@ Item {
         sourceComponent: Item {
             id: player
             // The loader's parent: the box this video plays in; loaded only with a model.
-            readonly property ListingRendererModel model: player.parent ? (player.parent.parent as ListingVisualBox)?.model ?? null : null
+            readonly property ListingRendererModel model: player.parent ? (((player.parent.parent as ListingVisualBox)?.model !== undefined && (player.parent.parent as ListingVisualBox)?.model !== null) ? (player.parent.parent as ListingVisualBox)?.model : null) : null
             ListingInlineVideo {
                 anchors.fill: parent
-                source: player.model?.visualUrl ?? ""
-                autoplay: player.model?.videoAutoplay ?? false
-                looping: player.model?.videoAutoplay ?? false
-                paused: player.model?.videoPaused ?? true
+                source: (player.model?.visualUrl !== undefined && player.model?.visualUrl !== null) ? player.model?.visualUrl : ""
+                autoplay: (player.model?.videoAutoplay !== undefined && player.model?.videoAutoplay !== null) ? player.model?.videoAutoplay : false
+                looping: (player.model?.videoAutoplay !== undefined && player.model?.videoAutoplay !== null) ? player.model?.videoAutoplay : false
+                paused: (player.model?.videoPaused !== undefined && player.model?.videoPaused !== null) ? player.model?.videoPaused : true
             }
             VisibilityDetector {
                 anchors.fill: parent

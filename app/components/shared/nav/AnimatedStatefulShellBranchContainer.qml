@@ -42,8 +42,8 @@ Item {
             readonly property alias navigator: navigator
 
             objectName: "branchLayer" + index
-            width: branchLayer.host?.width ?? 0
-            height: branchLayer.host?.height ?? 0
+            width: (branchLayer.host?.width !== undefined && branchLayer.host?.width !== null) ? branchLayer.host?.width : 0
+            height: (branchLayer.host?.height !== undefined && branchLayer.host?.height !== null) ? branchLayer.host?.height : 0
             x: branchLayer.look.slideX * width
             opacity: branchLayer.look.fade
             // Only the entering and the leaving branch can be seen.

@@ -91,8 +91,8 @@ Item {
                     required property navigationEntryRow modelData
                     // The repeater puts the entries into the column, in the bar.
                     readonly property DesktopSidebarWidget bar: entry.parent?.parent?.parent as DesktopSidebarWidget
-                    readonly property SidebarController controller: entry.bar?.controller ?? null
-                    readonly property bool extended: entry.controller?.extended ?? false
+                    readonly property SidebarController controller: (entry.bar?.controller !== undefined && entry.bar?.controller !== null) ? entry.bar?.controller : null
+                    readonly property bool extended: (entry.controller?.extended !== undefined && entry.controller?.extended !== null) ? entry.controller?.extended : false
                     readonly property bool selected: entry.controller?.selectedIndex === entry.index
 
                     objectName: "sidebarEntry" + entry.index
@@ -109,8 +109,8 @@ Item {
                             x: -spread / 2
                             y: -spread / 2
                             // The repeater puts the shadow into the entry.
-                            width: (shade.parent?.width ?? 0) + spread
-                            height: (shade.parent?.height ?? 0) + spread
+                            width: ((shade.parent?.width !== undefined && shade.parent?.width !== null) ? shade.parent?.width : 0) + spread
+                            height: ((shade.parent?.height !== undefined && shade.parent?.height !== null) ? shade.parent?.height : 0) + spread
                             radius: 10 + spread / 2
                             color: Qt.rgba(0, 0, 0, 0.28 / (index + 2))
                         }

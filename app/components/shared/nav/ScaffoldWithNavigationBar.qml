@@ -113,18 +113,18 @@ Item {
                             objectName: "collapsedPlayerBubble"
                             // The repeater puts the bubble into the page area.
                             readonly property ShellPageArea area: bubble.parent as ShellPageArea
-                            readonly property ScaffoldWithNavigationBarState frameState: bubble.area?.frameState ?? null
+                            readonly property ScaffoldWithNavigationBarState frameState: (bubble.area?.frameState !== undefined && bubble.area?.frameState !== null) ? bubble.area?.frameState : null
                             width: 55
                             height: 55
-                            x: bubble.frameState?.collapsedPlayerInitialX ?? 0
-                            y: bubble.frameState?.collapsedPlayerInitialY ?? 0
-                            visible: !(bubble.frameState?.collapsedPlayerOffstage ?? false)
+                            x: (bubble.frameState?.collapsedPlayerInitialX !== undefined && bubble.frameState?.collapsedPlayerInitialX !== null) ? bubble.frameState?.collapsedPlayerInitialX : 0
+                            y: (bubble.frameState?.collapsedPlayerInitialY !== undefined && bubble.frameState?.collapsedPlayerInitialY !== null) ? bubble.frameState?.collapsedPlayerInitialY : 0
+                            visible: !((bubble.frameState?.collapsedPlayerOffstage !== undefined && bubble.frameState?.collapsedPlayerOffstage !== null) ? bubble.frameState?.collapsedPlayerOffstage : false)
                             // Its own layer: redrawn apart from the page.
                             layer.enabled: true
 
                             Component.onCompleted: {
-                                x = bubble.frameState?.collapsedPlayerInitialX ?? 0
-                                y = bubble.frameState?.collapsedPlayerInitialY ?? 0
+                                x = (bubble.frameState?.collapsedPlayerInitialX !== undefined && bubble.frameState?.collapsedPlayerInitialX !== null) ? bubble.frameState?.collapsedPlayerInitialX : 0
+                                y = (bubble.frameState?.collapsedPlayerInitialY !== undefined && bubble.frameState?.collapsedPlayerInitialY !== null) ? bubble.frameState?.collapsedPlayerInitialY : 0
                             }
 
                             MobileCollapsedPlayerWidget {
@@ -134,9 +134,9 @@ Item {
                             DragHandler {
                                 target: bubble
                                 xAxis.minimum: 0
-                                xAxis.maximum: (bubble.area?.width ?? 0) - bubble.width
-                                yAxis.minimum: bubble.frameState?.topInset ?? 0
-                                yAxis.maximum: (bubble.area?.height ?? 0) - bubble.height - (bubble.frameState?.bottomInset ?? 0)
+                                xAxis.maximum: ((bubble.area?.width !== undefined && bubble.area?.width !== null) ? bubble.area?.width : 0) - bubble.width
+                                yAxis.minimum: (bubble.frameState?.topInset !== undefined && bubble.frameState?.topInset !== null) ? bubble.frameState?.topInset : 0
+                                yAxis.maximum: ((bubble.area?.height !== undefined && bubble.area?.height !== null) ? bubble.area?.height : 0) - bubble.height - ((bubble.frameState?.bottomInset !== undefined && bubble.frameState?.bottomInset !== null) ? bubble.frameState?.bottomInset : 0)
                             }
                         }
                     }

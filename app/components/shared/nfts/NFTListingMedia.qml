@@ -28,11 +28,11 @@ Item {
         sourceComponent: Item {
             id: player
             // The loader's parent: the media box this video plays in.
-            readonly property NFTListingCardModel model: player.parent ? (player.parent.parent as NFTListingMedia)?.model ?? null : null
+            readonly property NFTListingCardModel model: player.parent ? (((player.parent.parent as NFTListingMedia)?.model !== undefined && (player.parent.parent as NFTListingMedia)?.model !== null) ? (player.parent.parent as NFTListingMedia)?.model : null) : null
             ListingInlineVideo {
                 anchors.fill: parent
-                source: player.model?.mediaUrl ?? ""
-                paused: player.model?.isNotFullyVisible ?? true
+                source: (player.model?.mediaUrl !== undefined && player.model?.mediaUrl !== null) ? player.model?.mediaUrl : ""
+                paused: (player.model?.isNotFullyVisible !== undefined && player.model?.isNotFullyVisible !== null) ? player.model?.isNotFullyVisible : true
             }
             VisibilityDetector {
                 anchors.fill: parent
@@ -51,9 +51,9 @@ Item {
             FFRoundedImage {
                 id: picture
                 anchors.fill: parent
-                radius: frame.box?.radius ?? 0
+                radius: (frame.box?.radius !== undefined && frame.box?.radius !== null) ? frame.box?.radius : 0
                 sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
-                source: frame.box?.model?.mediaUrl ?? ""
+                source: (frame.box?.model?.mediaUrl !== undefined && frame.box?.model?.mediaUrl !== null) ? frame.box?.model?.mediaUrl : ""
                 onStatusChanged: if (picture.status === Image.Error && frame.box) frame.box.pictureFailed()
             }
         }

@@ -23,7 +23,7 @@ ListView {
         required property int index
         readonly property PlayQueueListWidget queue: cell.ListView.view as PlayQueueListWidget
         objectName: "playQueueRow_" + cell.index
-        width: cell.queue?.width ?? 0
+        width: (cell.queue?.width !== undefined && cell.queue?.width !== null) ? cell.queue?.width : 0
         height: row.implicitHeight
         z: row.dragging ? 10 : 0
 
@@ -31,12 +31,12 @@ ListView {
             id: row
             width: cell.width
             height: implicitHeight
-            songs: cell.queue?.queueModel?.songs ?? null
+            songs: (cell.queue?.queueModel?.songs !== undefined && cell.queue?.queueModel?.songs !== null) ? cell.queue?.queueModel?.songs : null
             index: cell.index
             contextType: "playQueue"
             editable: true
-            compact: cell.queue?.compact ?? false
-            holder: cell.queue?.queueModel?.songRowHolder ?? null
+            compact: (cell.queue?.compact !== undefined && cell.queue?.compact !== null) ? cell.queue?.compact : false
+            holder: (cell.queue?.queueModel?.songRowHolder !== undefined && cell.queue?.queueModel?.songRowHolder !== null) ? cell.queue?.queueModel?.songRowHolder : null
             dragTarget: row
             onDragEnded: {
                 const view = cell.queue

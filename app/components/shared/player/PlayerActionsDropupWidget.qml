@@ -53,13 +53,13 @@ Item {
                     id: actionRow
                     required property string modelData
                     // The repeater puts the rows into the column.
-                    readonly property MediaActionsDropupModel sheetModel: (actionRow.parent as MediaActionRowsColumn)?.sheetModel ?? null
-                    readonly property var info: actionRow.sheetModel?.rows[actionRow.modelData] ?? ({})
+                    readonly property MediaActionsDropupModel sheetModel: ((actionRow.parent as MediaActionRowsColumn)?.sheetModel !== undefined && (actionRow.parent as MediaActionRowsColumn)?.sheetModel !== null) ? (actionRow.parent as MediaActionRowsColumn)?.sheetModel : null
+                    readonly property var info: (actionRow.sheetModel?.rows[actionRow.modelData] !== undefined && actionRow.sheetModel?.rows[actionRow.modelData] !== null) ? actionRow.sheetModel?.rows[actionRow.modelData] : ({})
                     objectName: "row_" + actionRow.modelData
                     width: actionRow.parent ? actionRow.parent.width : 0
-                    label: info.label ?? ""
-                    iconName: info.icon ?? ""
-                    iconSize: info.iconSize ?? 24
+                    label: (info.label !== undefined && info.label !== null) ? info.label : ""
+                    iconName: (info.icon !== undefined && info.icon !== null) ? info.icon : ""
+                    iconSize: (info.iconSize !== undefined && info.iconSize !== null) ? info.iconSize : 24
                     action: () => new Promise(done => actionRow.sheetModel.runRowTask(actionRow.modelData).then(done))
                 }
             }

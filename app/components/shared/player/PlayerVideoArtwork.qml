@@ -26,13 +26,13 @@ Item {
             id: video
             // The loader's parent: the artwork this video plays in.
             readonly property PlayerVideoArtwork artwork: video.parent ? video.parent.parent as PlayerVideoArtwork : null
-            videoUrl: video.artwork?.url ?? ""
+            videoUrl: (video.artwork?.url !== undefined && video.artwork?.url !== null) ? video.artwork?.url : ""
             // Read when the video opens; later the song's pauses follow
             // through `paused`.
-            autoplay: video.artwork?.playing ?? false
+            autoplay: (video.artwork?.playing !== undefined && video.artwork?.playing !== null) ? video.artwork?.playing : false
             looping: true
             coverFit: false
-            paused: !(video.artwork?.playing ?? false)
+            paused: !((video.artwork?.playing !== undefined && video.artwork?.playing !== null) ? video.artwork?.playing : false)
         }
     }
 

@@ -23,7 +23,7 @@ Item {
 
     Component { id: ownModel; TabItemModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
-    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "TabItemModel") ?? ownModel.createObject(root)
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "TabItemModel") || ownModel.createObject(root)
 
     Rectangle {
         anchors.fill: parent

@@ -79,7 +79,7 @@ CustomPageScaffold {
             id: header
             // The header sits in the view's content item; the view, in the loader.
             readonly property Item view: header.parent ? header.parent.parent : null
-            readonly property DiscoverScreenWidgetState screen: (header.view?.parent as DiscoverListingsLoader)?.screen ?? null
+            readonly property DiscoverScreenWidgetState screen: ((header.view?.parent as DiscoverListingsLoader)?.screen !== undefined && (header.view?.parent as DiscoverListingsLoader)?.screen !== null) ? (header.view?.parent as DiscoverListingsLoader)?.screen : null
             width: header.view ? header.view.width : 0
             spacing: 12
             topPadding: 10
@@ -99,14 +99,14 @@ CustomPageScaffold {
                     objectName: "discoverPlayAll"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: header.screen?.showPlayAll ?? false
+                    visible: (header.screen?.showPlayAll !== undefined && header.screen?.showPlayAll !== null) ? header.screen?.showPlayAll : false
                     model: header.screen
                 }
             }
 
             Rectangle {
                 objectName: "discoverSearchBox"
-                visible: header.screen?.showSearchField ?? false
+                visible: (header.screen?.showSearchField !== undefined && header.screen?.showSearchField !== null) ? header.screen?.showSearchField : false
                 width: parent.width
                 height: visible ? 44 : 0
                 radius: 22
@@ -197,10 +197,10 @@ CustomPageScaffold {
 
             EmptyListingsWidget {
                 objectName: "discoverEmptyState"
-                visible: header.screen?.showEmptyState ?? false
+                visible: (header.screen?.showEmptyState !== undefined && header.screen?.showEmptyState !== null) ? header.screen?.showEmptyState : false
                 width: parent.width
                 height: visible ? WindowMetrics.windowSize.height / 2 : 0
-                message: header.screen?.emptyText ?? ""
+                message: (header.screen?.emptyText !== undefined && header.screen?.emptyText !== null) ? header.screen?.emptyText : ""
             }
         }
     }
@@ -244,7 +244,7 @@ CustomPageScaffold {
         Rectangle {
             objectName: "discoverPinnedBar"
             readonly property Item headerItem: (content.item as ListView)?.headerItem
-                                               ?? (content.item as GridView)?.headerItem ?? null
+                                               || (content.item as GridView)?.headerItem || null
             visible: page.listingsView !== null && headerItem !== null
                      && page.listingsView.contentY - page.listingsView.originY > headerItem.height - 60
             width: parent.width
@@ -284,32 +284,32 @@ CustomPageScaffold {
             objectName: "discoverListView"
             // The loader that made the list, while the list is loaded.
             readonly property DiscoverListingsLoader loader: list.parent as DiscoverListingsLoader
-            model: list.loader?.screen?.listings ?? null
+            model: (list.loader?.screen?.listings !== undefined && list.loader?.screen?.listings !== null) ? list.loader?.screen?.listings : null
             spacing: 10
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            header: list.loader?.header ?? null
+            header: (list.loader?.header !== undefined && list.loader?.header !== null) ? list.loader?.header : null
             onContentYChanged: list.loader?.reachedEnd(list)
             delegate: Item {
                 id: row
                 required property int index
-                readonly property DiscoverScreenWidgetState screen: (row.ListView.view?.parent as DiscoverListingsLoader)?.screen ?? null
+                readonly property DiscoverScreenWidgetState screen: ((row.ListView.view?.parent as DiscoverListingsLoader)?.screen !== undefined && (row.ListView.view?.parent as DiscoverListingsLoader)?.screen !== null) ? (row.ListView.view?.parent as DiscoverListingsLoader)?.screen : null
                 width: row.ListView.view ? row.ListView.view.width : 0
                 height: 70
                 ListingTileWidget {
                     anchors.fill: parent
-                    listings: row.screen?.listings ?? null
+                    listings: (row.screen?.listings !== undefined && row.screen?.listings !== null) ? row.screen?.listings : null
                     index: row.index
-                    pageContext: row.screen?.pageContext ?? null
+                    pageContext: (row.screen?.pageContext !== undefined && row.screen?.pageContext !== null) ? row.screen?.pageContext : null
                 }
             }
             footer: Column {
                 id: listFooter
                 // The footer sits in the list's content item; the list, in the loader.
                 readonly property Item view: listFooter.parent ? listFooter.parent.parent : null
-                readonly property DiscoverScreenWidgetState screen: (listFooter.view?.parent as DiscoverListingsLoader)?.screen ?? null
-                readonly property int placeholders: listFooter.screen?.placeholderCount ?? 0
+                readonly property DiscoverScreenWidgetState screen: ((listFooter.view?.parent as DiscoverListingsLoader)?.screen !== undefined && (listFooter.view?.parent as DiscoverListingsLoader)?.screen !== null) ? (listFooter.view?.parent as DiscoverListingsLoader)?.screen : null
+                readonly property int placeholders: (listFooter.screen?.placeholderCount !== undefined && listFooter.screen?.placeholderCount !== null) ? listFooter.screen?.placeholderCount : 0
                 width: listFooter.view ? listFooter.view.width : 0
                 topPadding: listFooter.placeholders > 0 ? (listFooter.screen.hasListings ? 10 : 0) : 0
                 bottomPadding: 15
@@ -329,37 +329,37 @@ CustomPageScaffold {
             objectName: "discoverGridView"
             // The loader that made the grid, while the grid is loaded.
             readonly property DiscoverListingsLoader loader: grid.parent as DiscoverListingsLoader
-            readonly property DiscoverScreenWidgetState screen: grid.loader?.screen ?? null
-            readonly property int columns: Math.max(1, grid.screen?.gridColumns ?? 1)
-            model: grid.screen?.listings ?? null
+            readonly property DiscoverScreenWidgetState screen: (grid.loader?.screen !== undefined && grid.loader?.screen !== null) ? grid.loader?.screen : null
+            readonly property int columns: Math.max(1, (grid.screen?.gridColumns !== undefined && grid.screen?.gridColumns !== null) ? grid.screen?.gridColumns : 1)
+            model: (grid.screen?.listings !== undefined && grid.screen?.listings !== null) ? grid.screen?.listings : null
             cellWidth: width / columns
-            cellHeight: cellWidth / (grid.screen?.gridChildAspectRatio ?? 1)
+            cellHeight: cellWidth / ((grid.screen?.gridChildAspectRatio !== undefined && grid.screen?.gridChildAspectRatio !== null) ? grid.screen?.gridChildAspectRatio : 1)
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            header: grid.loader?.header ?? null
+            header: (grid.loader?.header !== undefined && grid.loader?.header !== null) ? grid.loader?.header : null
             onContentYChanged: grid.loader?.reachedEnd(grid)
             delegate: Item {
                 id: cell
                 required property int index
                 readonly property GridView view: cell.GridView.view as GridView
-                readonly property DiscoverScreenWidgetState screen: (cell.view?.parent as DiscoverListingsLoader)?.screen ?? null
+                readonly property DiscoverScreenWidgetState screen: ((cell.view?.parent as DiscoverListingsLoader)?.screen !== undefined && (cell.view?.parent as DiscoverListingsLoader)?.screen !== null) ? (cell.view?.parent as DiscoverListingsLoader)?.screen : null
                 width: cell.view ? cell.view.cellWidth : 0
                 height: cell.view ? cell.view.cellHeight : 0
                 ListingCardWidget {
                     anchors.fill: parent
                     anchors.margins: 3.5
-                    listings: cell.screen?.listings ?? null
+                    listings: (cell.screen?.listings !== undefined && cell.screen?.listings !== null) ? cell.screen?.listings : null
                     index: cell.index
-                    pageContext: cell.screen?.pageContext ?? null
+                    pageContext: (cell.screen?.pageContext !== undefined && cell.screen?.pageContext !== null) ? cell.screen?.pageContext : null
                 }
             }
             footer: Flow {
                 id: gridFooter
                 // The footer sits in the grid's content item; the grid, in the loader.
                 readonly property GridView view: gridFooter.parent ? gridFooter.parent.parent as GridView : null
-                readonly property DiscoverScreenWidgetState screen: (gridFooter.view?.parent as DiscoverListingsLoader)?.screen ?? null
-                readonly property int placeholders: gridFooter.screen?.placeholderCount ?? 0
+                readonly property DiscoverScreenWidgetState screen: ((gridFooter.view?.parent as DiscoverListingsLoader)?.screen !== undefined && (gridFooter.view?.parent as DiscoverListingsLoader)?.screen !== null) ? (gridFooter.view?.parent as DiscoverListingsLoader)?.screen : null
+                readonly property int placeholders: (gridFooter.screen?.placeholderCount !== undefined && gridFooter.screen?.placeholderCount !== null) ? gridFooter.screen?.placeholderCount : 0
                 width: gridFooter.view ? gridFooter.view.width : 0
                 topPadding: gridFooter.placeholders > 0 && gridFooter.screen.hasListings ? 10 : 0
                 Repeater {
@@ -368,8 +368,8 @@ CustomPageScaffold {
                         id: placeholderCell
                         // The repeater puts the cells into the footer; the footer sits in the grid's content item.
                         readonly property GridView grid: placeholderCell.parent?.parent?.parent as GridView
-                        width: placeholderCell.grid?.cellWidth ?? 0
-                        height: placeholderCell.grid?.cellHeight ?? 0
+                        width: (placeholderCell.grid?.cellWidth !== undefined && placeholderCell.grid?.cellWidth !== null) ? placeholderCell.grid?.cellWidth : 0
+                        height: (placeholderCell.grid?.cellHeight !== undefined && placeholderCell.grid?.cellHeight !== null) ? placeholderCell.grid?.cellHeight : 0
                         ListingCardPlaceholderWidget { anchors.fill: parent; anchors.margins: 3.5 }
                     }
                 }

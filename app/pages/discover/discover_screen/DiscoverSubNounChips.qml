@@ -17,7 +17,7 @@ Flow {
             id: chip
             required property string modelData
             // The repeater puts the chips into this flow.
-            readonly property DiscoverScreenWidgetState screen: (chip.parent as DiscoverSubNounChips)?.screen ?? null
+            readonly property DiscoverScreenWidgetState screen: ((chip.parent as DiscoverSubNounChips)?.screen !== undefined && (chip.parent as DiscoverSubNounChips)?.screen !== null) ? (chip.parent as DiscoverSubNounChips)?.screen : null
             name: chip.modelData
             selected: chip.modelData === chip.screen?.selectedSubNoun
             alternateStyle: true

@@ -18,7 +18,7 @@ ListView {
         id: tab
         required property int index
         required property string modelData
-        readonly property DiscoverScreenWidgetState screen: (tab.ListView.view as DiscoverTabStrip)?.screen ?? null
+        readonly property DiscoverScreenWidgetState screen: ((tab.ListView.view as DiscoverTabStrip)?.screen !== undefined && (tab.ListView.view as DiscoverTabStrip)?.screen !== null) ? (tab.ListView.view as DiscoverTabStrip)?.screen : null
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         title: tab.modelData
         isSelected: tab.index === tab.screen?.highlightedTabIndex

@@ -25,10 +25,10 @@ Flow {
             id: tile
             required index
             readonly property VectorMapListingsFlow cells: tile.parent as VectorMapListingsFlow
-            width: tile.cells?.cellWidth ?? 0
-            height: tile.cells?.cellHeight ?? 0
-            listings: tile.cells?.screen?.listings ?? null
-            pageContext: tile.cells?.screen?.pageContext ?? null
+            width: (tile.cells?.cellWidth !== undefined && tile.cells?.cellWidth !== null) ? tile.cells?.cellWidth : 0
+            height: (tile.cells?.cellHeight !== undefined && tile.cells?.cellHeight !== null) ? tile.cells?.cellHeight : 0
+            listings: (tile.cells?.screen?.listings !== undefined && tile.cells?.screen?.listings !== null) ? tile.cells?.screen?.listings : null
+            pageContext: (tile.cells?.screen?.pageContext !== undefined && tile.cells?.screen?.pageContext !== null) ? tile.cells?.screen?.pageContext : null
         }
     }
     Repeater {
@@ -37,10 +37,10 @@ Flow {
             id: card
             required index
             readonly property VectorMapListingsFlow cells: card.parent as VectorMapListingsFlow
-            width: card.cells?.cellWidth ?? 0
-            height: card.cells?.cellHeight ?? 0
-            listings: card.cells?.screen?.listings ?? null
-            pageContext: card.cells?.screen?.pageContext ?? null
+            width: (card.cells?.cellWidth !== undefined && card.cells?.cellWidth !== null) ? card.cells?.cellWidth : 0
+            height: (card.cells?.cellHeight !== undefined && card.cells?.cellHeight !== null) ? card.cells?.cellHeight : 0
+            listings: (card.cells?.screen?.listings !== undefined && card.cells?.screen?.listings !== null) ? card.cells?.screen?.listings : null
+            pageContext: (card.cells?.screen?.pageContext !== undefined && card.cells?.screen?.pageContext !== null) ? card.cells?.screen?.pageContext : null
         }
     }
     Repeater {
@@ -48,8 +48,8 @@ Flow {
         delegate: Loader {
             id: placeholder
             readonly property VectorMapListingsFlow cells: placeholder.parent as VectorMapListingsFlow
-            width: placeholder.cells?.cellWidth ?? 0
-            height: placeholder.cells?.cellHeight ?? 0
+            width: (placeholder.cells?.cellWidth !== undefined && placeholder.cells?.cellWidth !== null) ? placeholder.cells?.cellWidth : 0
+            height: (placeholder.cells?.cellHeight !== undefined && placeholder.cells?.cellHeight !== null) ? placeholder.cells?.cellHeight : 0
             sourceComponent: placeholder.cells?.listStyle ? tilePlaceholder : cardPlaceholder
             Component { id: tilePlaceholder; ListingTilePlaceholderWidget {} }
             Component { id: cardPlaceholder; ListingCardPlaceholderWidget {} }

@@ -27,9 +27,9 @@ CustomPageScaffold {
     VectorMapScreenModel {
         id: screenModel
         view: page
-        preselectedMarkerJSON: page.preselectedMarkerJSON ?? null
-        preselectedRegionLatLngJSON: page.preselectedRegionLatLngJSON ?? null
-        preselectedLocationName: page.preselectedLocationName ?? ""
+        preselectedMarkerJSON: (page.preselectedMarkerJSON !== undefined && page.preselectedMarkerJSON !== null) ? page.preselectedMarkerJSON : null
+        preselectedRegionLatLngJSON: (page.preselectedRegionLatLngJSON !== undefined && page.preselectedRegionLatLngJSON !== null) ? page.preselectedRegionLatLngJSON : null
+        preselectedLocationName: (page.preselectedLocationName !== undefined && page.preselectedLocationName !== null) ? page.preselectedLocationName : ""
     }
     onPreselectedMarkerJSONChanged: screenModel.routeParametersUpdated()
     onPreselectedRegionLatLngJSONChanged: screenModel.routeParametersUpdated()

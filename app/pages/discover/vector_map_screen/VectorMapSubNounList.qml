@@ -17,7 +17,7 @@ ListView {
     delegate: TagItemWidget {
         id: chip
         required property string modelData
-        readonly property VectorMapScreenModel screen: (chip.ListView.view as VectorMapSubNounList)?.screen ?? null
+        readonly property VectorMapScreenModel screen: ((chip.ListView.view as VectorMapSubNounList)?.screen !== undefined && (chip.ListView.view as VectorMapSubNounList)?.screen !== null) ? (chip.ListView.view as VectorMapSubNounList)?.screen : null
         name: chip.modelData
         selected: chip.modelData === chip.screen?.subNoun
         onTap: (n) => chip.screen?.selectSubNoun(n)

@@ -26,7 +26,7 @@ Item {
         active: !screenModel.isRebuildingContent
         sourceComponent: LibraryScreenContentWidget {
             pageName: RouteNames.profileLibrary
-            profileJSON: (parent as ProfileLibraryLoader)?.profileJSON ?? null
+            profileJSON: ((parent as ProfileLibraryLoader)?.profileJSON !== undefined && (parent as ProfileLibraryLoader)?.profileJSON !== null) ? (parent as ProfileLibraryLoader)?.profileJSON : null
         }
     }
 }

@@ -25,7 +25,7 @@ CustomPageScaffold {
     ProfilePlaylistsScreenModel {
         id: screenModel
         view: page
-        profileJSON: page.profileJSON ?? null
+        profileJSON: (page.profileJSON !== undefined && page.profileJSON !== null) ? page.profileJSON : null
     }
 
     Item { id: unfocusNode; width: 0; height: 0 }
@@ -95,7 +95,7 @@ CustomPageScaffold {
             objectName: "playlistsListView"
             // The loader that made the list, while the list is loaded.
             readonly property ProfilePlaylistsLoader loader: list.parent as ProfilePlaylistsLoader
-            model: list.loader?.screen?.listings ?? null
+            model: (list.loader?.screen?.listings !== undefined && list.loader?.screen?.listings !== null) ? list.loader?.screen?.listings : null
             spacing: 10
             reuseItems: true
             clip: true
@@ -103,14 +103,14 @@ CustomPageScaffold {
             delegate: Item {
                 id: row
                 required property int index
-                readonly property ProfilePlaylistsScreenModel screen: (row.ListView.view?.parent as ProfilePlaylistsLoader)?.screen ?? null
+                readonly property ProfilePlaylistsScreenModel screen: ((row.ListView.view?.parent as ProfilePlaylistsLoader)?.screen !== undefined && (row.ListView.view?.parent as ProfilePlaylistsLoader)?.screen !== null) ? (row.ListView.view?.parent as ProfilePlaylistsLoader)?.screen : null
                 width: row.ListView.view ? row.ListView.view.width : 0
                 height: 70
                 ListingTileWidget {
                     anchors.fill: parent
-                    listings: row.screen?.listings ?? null
+                    listings: (row.screen?.listings !== undefined && row.screen?.listings !== null) ? row.screen?.listings : null
                     index: row.index
-                    pageContext: row.screen?.pageContext ?? null
+                    pageContext: (row.screen?.pageContext !== undefined && row.screen?.pageContext !== null) ? row.screen?.pageContext : null
                     refreshesPlaylists: true
                 }
             }
@@ -118,7 +118,7 @@ CustomPageScaffold {
                 id: listFooter
                 // The footer sits in the list's content item; the list, in the loader.
                 readonly property Item view: listFooter.parent ? listFooter.parent.parent : null
-                readonly property int placeholders: (listFooter.view?.parent as ProfilePlaylistsLoader)?.screen?.placeholderCount ?? 0
+                readonly property int placeholders: ((listFooter.view?.parent as ProfilePlaylistsLoader)?.screen?.placeholderCount !== undefined && (listFooter.view?.parent as ProfilePlaylistsLoader)?.screen?.placeholderCount !== null) ? (listFooter.view?.parent as ProfilePlaylistsLoader)?.screen?.placeholderCount : 0
                 width: listFooter.view ? listFooter.view.width : 0
                 topPadding: listFooter.placeholders > 0 ? 15 : 0
                 bottomPadding: topPadding
@@ -138,11 +138,11 @@ CustomPageScaffold {
             objectName: "playlistsGridView"
             // The loader that made the grid, while the grid is loaded.
             readonly property ProfilePlaylistsLoader loader: grid.parent as ProfilePlaylistsLoader
-            readonly property ProfilePlaylistsScreenModel screen: grid.loader?.screen ?? null
-            readonly property int columns: Math.max(1, grid.screen?.gridColumns ?? 1)
-            model: grid.screen?.listings ?? null
+            readonly property ProfilePlaylistsScreenModel screen: (grid.loader?.screen !== undefined && grid.loader?.screen !== null) ? grid.loader?.screen : null
+            readonly property int columns: Math.max(1, (grid.screen?.gridColumns !== undefined && grid.screen?.gridColumns !== null) ? grid.screen?.gridColumns : 1)
+            model: (grid.screen?.listings !== undefined && grid.screen?.listings !== null) ? grid.screen?.listings : null
             cellWidth: width / columns
-            cellHeight: cellWidth / (grid.screen?.gridChildAspectRatio ?? 1)
+            cellHeight: cellWidth / ((grid.screen?.gridChildAspectRatio !== undefined && grid.screen?.gridChildAspectRatio !== null) ? grid.screen?.gridChildAspectRatio : 1)
             reuseItems: true
             clip: true
             onContentYChanged: grid.loader?.reachedEnd(grid)
@@ -150,15 +150,15 @@ CustomPageScaffold {
                 id: cell
                 required property int index
                 readonly property GridView view: cell.GridView.view as GridView
-                readonly property ProfilePlaylistsScreenModel screen: (cell.view?.parent as ProfilePlaylistsLoader)?.screen ?? null
+                readonly property ProfilePlaylistsScreenModel screen: ((cell.view?.parent as ProfilePlaylistsLoader)?.screen !== undefined && (cell.view?.parent as ProfilePlaylistsLoader)?.screen !== null) ? (cell.view?.parent as ProfilePlaylistsLoader)?.screen : null
                 width: cell.view ? cell.view.cellWidth : 0
                 height: cell.view ? cell.view.cellHeight : 0
                 ListingCardWidget {
                     anchors.fill: parent
                     anchors.margins: 3.5
-                    listings: cell.screen?.listings ?? null
+                    listings: (cell.screen?.listings !== undefined && cell.screen?.listings !== null) ? cell.screen?.listings : null
                     index: cell.index
-                    pageContext: cell.screen?.pageContext ?? null
+                    pageContext: (cell.screen?.pageContext !== undefined && cell.screen?.pageContext !== null) ? cell.screen?.pageContext : null
                     refreshesPlaylists: true
                 }
             }
@@ -168,13 +168,13 @@ CustomPageScaffold {
                 readonly property GridView view: gridFooter.parent ? gridFooter.parent.parent as GridView : null
                 width: gridFooter.view ? gridFooter.view.width : 0
                 Repeater {
-                    model: (gridFooter.view?.parent as ProfilePlaylistsLoader)?.screen?.placeholderCount ?? 0
+                    model: ((gridFooter.view?.parent as ProfilePlaylistsLoader)?.screen?.placeholderCount !== undefined && (gridFooter.view?.parent as ProfilePlaylistsLoader)?.screen?.placeholderCount !== null) ? (gridFooter.view?.parent as ProfilePlaylistsLoader)?.screen?.placeholderCount : 0
                     delegate: Item {
                         id: placeholderCell
                         // The repeater puts the cells into the footer; the footer sits in the grid's content item.
                         readonly property GridView grid: placeholderCell.parent?.parent?.parent as GridView
-                        width: placeholderCell.grid?.cellWidth ?? 0
-                        height: placeholderCell.grid?.cellHeight ?? 0
+                        width: (placeholderCell.grid?.cellWidth !== undefined && placeholderCell.grid?.cellWidth !== null) ? placeholderCell.grid?.cellWidth : 0
+                        height: (placeholderCell.grid?.cellHeight !== undefined && placeholderCell.grid?.cellHeight !== null) ? placeholderCell.grid?.cellHeight : 0
                         ListingCardPlaceholderWidget { anchors.fill: parent; anchors.margins: 3.5 }
                     }
                 }

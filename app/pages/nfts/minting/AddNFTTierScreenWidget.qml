@@ -238,7 +238,7 @@ CustomPageScaffold {
                 width: parent ? parent.width : 0
                 spacing: 16
                 TierSectionTitleWidget { objectName: "tierDetailsTitle"; title: "TIER DETAILS"; iconName: "ri-file-info-line" }
-                Note { text: page.constants.nftTierDescription ?? "" }
+                Note { text: (page.constants.nftTierDescription !== undefined && page.constants.nftTierDescription !== null) ? page.constants.nftTierDescription : "" }
                 MintTextField {
                     objectName: "tierNameField"
                     label: "Tier Name"
@@ -300,7 +300,7 @@ CustomPageScaffold {
                 }
                 MintTextField {
                     objectName: "descriptionField"
-                    label: page.constants.nftTierDescriptionFieldLabel ?? "Description"
+                    label: (page.constants.nftTierDescriptionFieldLabel !== undefined && page.constants.nftTierDescriptionFieldLabel !== null) ? page.constants.nftTierDescriptionFieldLabel : "Description"
                     hint: "Description"
                     multiLine: true
                     initialText: page.initial.description
@@ -452,8 +452,8 @@ CustomPageScaffold {
                         text: screenModel.minimumBidError
                     }
                 }
-                Note { visible: screenModel.saleType === "NOT_FOR_SALE"; text: page.constants.notForSaleNFTDescription ?? "" }
-                Note { text: page.constants.nftCustomSplitsDescription ?? "" }
+                Note { visible: screenModel.saleType === "NOT_FOR_SALE"; text: (page.constants.notForSaleNFTDescription !== undefined && page.constants.notForSaleNFTDescription !== null) ? page.constants.notForSaleNFTDescription : "" }
+                Note { text: (page.constants.nftCustomSplitsDescription !== undefined && page.constants.nftCustomSplitsDescription !== null) ? page.constants.nftCustomSplitsDescription : "" }
                 WideButton { objectName: "manageSplits"; label: "Manage custom splits"; icon: "ri-pie-chart-line"; onActivated: screenModel.openSplits() }
             }
 
@@ -464,7 +464,7 @@ CustomPageScaffold {
                 spacing: 16
                 TierSectionTitleWidget { objectName: "royaltiesTitle"; title: "COLLECTIBLE ROYALTIES"; iconName: "ri-pie-chart-line" }
                 FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: "Streaming Royalties" }
-                Note { text: page.constants.nftStreamingRoyaltiesDescription ?? "" }
+                Note { text: (page.constants.nftStreamingRoyaltiesDescription !== undefined && page.constants.nftStreamingRoyaltiesDescription !== null) ? page.constants.nftStreamingRoyaltiesDescription : "" }
                 MintTextField {
                     id: streamingField
                     objectName: "streamingField"
@@ -474,7 +474,7 @@ CustomPageScaffold {
                     onEdited: (t) => { const kept = screenModel.setStreamingText(t); if (kept !== t) streamingField.text = kept }
                 }
                 FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: "Creator Royalties" }
-                Note { text: page.constants.nftSalesRoyaltiesDescription ?? "" }
+                Note { text: (page.constants.nftSalesRoyaltiesDescription !== undefined && page.constants.nftSalesRoyaltiesDescription !== null) ? page.constants.nftSalesRoyaltiesDescription : "" }
                 MintTextField {
                     id: creatorField
                     objectName: "creatorField"
@@ -491,7 +491,7 @@ CustomPageScaffold {
                 width: parent ? parent.width : 0
                 spacing: 16
                 TierSectionTitleWidget { objectName: "audioTitle"; title: "ADD AUDIO"; iconName: "ion-ios-musical-notes"; showOptional: true }
-                Note { text: page.constants.nftAudioDescription ?? "" }
+                Note { text: (page.constants.nftAudioDescription !== undefined && page.constants.nftAudioDescription !== null) ? page.constants.nftAudioDescription : "" }
                 Column {
                     visible: screenModel.songOptions.length > 0
                     width: parent ? parent.width : 0
@@ -584,7 +584,7 @@ CustomPageScaffold {
                 width: parent ? parent.width : 0
                 spacing: 16
                 TierSectionTitleWidget { objectName: "visualsTitle"; title: "ADD VISUALS"; iconName: "ri-image-line"; showOptional: true }
-                Note { text: page.constants.nftVisualsDescription ?? "" }
+                Note { text: (page.constants.nftVisualsDescription !== undefined && page.constants.nftVisualsDescription !== null) ? page.constants.nftVisualsDescription : "" }
                 WideButton { objectName: "chooseVisuals"; label: "Choose File"; icon: "ri-file-upload-line"; onActivated: screenModel.chooseVisuals() }
                 Repeater {
                     model: screenModel.visuals
@@ -654,7 +654,7 @@ CustomPageScaffold {
                 width: parent ? parent.width : 0
                 spacing: 16
                 TierSectionTitleWidget { objectName: "unlockablesTitle"; title: "ADD UNLOCKABLE CONTENT"; iconName: "ion-ios-lock"; showOptional: true }
-                Note { text: page.constants.nftUnlockableContentDescription ?? "" }
+                Note { text: (page.constants.nftUnlockableContentDescription !== undefined && page.constants.nftUnlockableContentDescription !== null) ? page.constants.nftUnlockableContentDescription : "" }
                 Repeater {
                     model: screenModel.perks
                     delegate: ListRow {

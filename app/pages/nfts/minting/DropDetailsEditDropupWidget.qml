@@ -71,7 +71,7 @@ Item {
             initialText: sheetModel.initialDescription
         }
         FFText { style: root.labelStyle; text: "Drop Thumbnail" }
-        FFText { width: parent ? parent.width : 0; wrapMode: Text.Wrap; style: root.noteStyle; text: root.constants.dropThumbnailDescription ?? ""; visible: text.length > 0 }
+        FFText { width: parent ? parent.width : 0; wrapMode: Text.Wrap; style: root.noteStyle; text: (root.constants.dropThumbnailDescription !== undefined && root.constants.dropThumbnailDescription !== null) ? root.constants.dropThumbnailDescription : ""; visible: text.length > 0 }
         Row {
             spacing: 16
             Rectangle {
@@ -141,7 +141,7 @@ Item {
             }
         }
         FFText { style: root.labelStyle; text: "Start Date & Start Time" }
-        FFText { width: parent ? parent.width : 0; wrapMode: Text.Wrap; style: root.noteStyle; text: root.constants.dropDatesDescription ?? ""; visible: text.length > 0 }
+        FFText { width: parent ? parent.width : 0; wrapMode: Text.Wrap; style: root.noteStyle; text: (root.constants.dropDatesDescription !== undefined && root.constants.dropDatesDescription !== null) ? root.constants.dropDatesDescription : ""; visible: text.length > 0 }
         DateRow {
             id: startRow
             objectName: "startDateRow"

@@ -97,7 +97,7 @@ CustomPageScaffold {
                         width: parent ? parent.width : 0
                         wrapMode: Text.Wrap
                         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
-                        text: page.constants.mintDropDescription ?? ""
+                        text: (page.constants.mintDropDescription !== undefined && page.constants.mintDropDescription !== null) ? page.constants.mintDropDescription : ""
                         visible: text.length > 0
                     }
                     RowBox {
@@ -190,7 +190,7 @@ CustomPageScaffold {
                         width: parent ? parent.width : 0
                         wrapMode: Text.Wrap
                         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
-                        text: page.constants.mintingFeesDescription ?? ""
+                        text: (page.constants.mintingFeesDescription !== undefined && page.constants.mintingFeesDescription !== null) ? page.constants.mintingFeesDescription : ""
                         visible: text.length > 0
                     }
                     Repeater {
@@ -278,7 +278,7 @@ CustomPageScaffold {
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
                         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
-                        text: page.constants.mintDisclaimer ?? ""
+                        text: (page.constants.mintDisclaimer !== undefined && page.constants.mintDisclaimer !== null) ? page.constants.mintDisclaimer : ""
                         visible: text.length > 0
                     }
                     Rectangle {

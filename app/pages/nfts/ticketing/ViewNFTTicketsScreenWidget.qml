@@ -64,12 +64,12 @@ CustomPageScaffold {
                     id: ticket
                     required property eventTicket modelData
                     readonly property TicketList tickets: ticket.ListView.view as TicketList
-                    width: ticket.tickets?.width ?? 0
-                    tokenId: ticket.tickets?.tokenId ?? ""
-                    tokenName: ticket.tickets?.screenModel?.tokenName ?? ""
+                    width: (ticket.tickets?.width !== undefined && ticket.tickets?.width !== null) ? ticket.tickets?.width : 0
+                    tokenId: (ticket.tickets?.tokenId !== undefined && ticket.tickets?.tokenId !== null) ? ticket.tickets?.tokenId : ""
+                    tokenName: (ticket.tickets?.screenModel?.tokenName !== undefined && ticket.tickets?.screenModel?.tokenName !== null) ? ticket.tickets?.screenModel?.tokenName : ""
                     qrData: ticket.modelData.qrData
-                    attendeeName: ticket.tickets?.screenModel?.attendeeName ?? ""
-                    attendeeImage: ticket.tickets?.screenModel?.attendeeImage ?? ""
+                    attendeeName: (ticket.tickets?.screenModel?.attendeeName !== undefined && ticket.tickets?.screenModel?.attendeeName !== null) ? ticket.tickets?.screenModel?.attendeeName : ""
+                    attendeeImage: (ticket.tickets?.screenModel?.attendeeImage !== undefined && ticket.tickets?.screenModel?.attendeeImage !== null) ? ticket.tickets?.screenModel?.attendeeImage : ""
                     isScanned: ticket.modelData.isScanned
                     scannedText: ticket.modelData.scannedText
                 }

@@ -83,10 +83,10 @@ CustomPageScaffold {
             id: desktopRow
             // The loader that made this layout, while it is loaded.
             readonly property DropLayoutLoader host: desktopRow.parent as DropLayoutLoader
-            readonly property real sidePadding: desktopRow.host?.sidePadding ?? 0
+            readonly property real sidePadding: (desktopRow.host?.sidePadding !== undefined && desktopRow.host?.sidePadding !== null) ? desktopRow.host?.sidePadding : 0
             // Set once: the tiers' panel reads the model until it is gone itself.
             Component.onCompleted: {
-                rightColumn.screenModel = desktopRow.host?.screenModel ?? null
+                rightColumn.screenModel = (desktopRow.host?.screenModel !== undefined && desktopRow.host?.screenModel !== null) ? desktopRow.host?.screenModel : null
                 if (desktopRow.host)
                     desktopRow.host.tiers = rightColumn
             }
@@ -95,7 +95,7 @@ CustomPageScaffold {
                 width: 0.3 * WindowMetrics.windowSize.width
                 height: parent.height
                 drop: screenModel.drop
-                refreshDrop: desktopRow.host?.screenModel?.handle ?? null
+                refreshDrop: (desktopRow.host?.screenModel?.handle !== undefined && desktopRow.host?.screenModel?.handle !== null) ? desktopRow.host?.screenModel?.handle : null
             }
             Flickable {
                 id: rightPane
@@ -124,10 +124,10 @@ CustomPageScaffold {
             objectName: "dropMobileScroll"
             // The loader that made this layout, while it is loaded.
             readonly property DropLayoutLoader host: mobileFlick.parent as DropLayoutLoader
-            readonly property real sidePadding: mobileFlick.host?.sidePadding ?? 0
+            readonly property real sidePadding: (mobileFlick.host?.sidePadding !== undefined && mobileFlick.host?.sidePadding !== null) ? mobileFlick.host?.sidePadding : 0
             // Set once: the tiers' panel reads the model until it is gone itself.
             Component.onCompleted: {
-                mobileTiers.screenModel = mobileFlick.host?.screenModel ?? null
+                mobileTiers.screenModel = (mobileFlick.host?.screenModel !== undefined && mobileFlick.host?.screenModel !== null) ? mobileFlick.host?.screenModel : null
                 if (mobileFlick.host)
                     mobileFlick.host.tiers = mobileTiers
             }
@@ -141,7 +141,7 @@ CustomPageScaffold {
                 y: 20
                 width: mobileFlick.width - 2 * mobileFlick.sidePadding
                 spacing: 30
-                DropDetailsWidget { drop: screenModel.drop; refreshDrop: mobileFlick.host?.screenModel?.handle ?? null }
+                DropDetailsWidget { drop: screenModel.drop; refreshDrop: (mobileFlick.host?.screenModel?.handle !== undefined && mobileFlick.host?.screenModel?.handle !== null) ? mobileFlick.host?.screenModel?.handle : null }
                 DropTiersColumn {
                     id: mobileTiers
                     width: mobileColumn.width

@@ -30,7 +30,7 @@ CustomPageScaffold {
     LibraryScreenContentModel {
         id: contentModel
         view: page
-        profileJSON: page.profileJSON ?? null
+        profileJSON: (page.profileJSON !== undefined && page.profileJSON !== null) ? page.profileJSON : null
     }
 
     Item { id: unfocusNode; width: 0; height: 0 }
@@ -48,11 +48,11 @@ CustomPageScaffold {
                 id: barActions
                 // Handed down by the bar.
                 property LibraryScreenContentModel screen: null
-                readonly property bool showPlayAll: barActions.screen?.showPlayAll ?? false
+                readonly property bool showPlayAll: (barActions.screen?.showPlayAll !== undefined && barActions.screen?.showPlayAll !== null) ? barActions.screen?.showPlayAll : false
                 spacing: 15
                 GridListToggleButtonItemWidget {
                     visible: barActions.showPlayAll
-                    isListView: barActions.screen?.isListViewSelected ?? false
+                    isListView: (barActions.screen?.isListViewSelected !== undefined && barActions.screen?.isListViewSelected !== null) ? barActions.screen?.isListViewSelected : false
                     onToggle: barActions.screen?.toggleListingsViewStyle()
                 }
                 LibraryPlayAllButton {
@@ -126,9 +126,9 @@ CustomPageScaffold {
                 id: tab
                 required property int index
                 required property string modelData
-                readonly property LibraryScreenContentModel screen: (tab.ListView.view as LibraryTabRow)?.screen ?? null
+                readonly property LibraryScreenContentModel screen: ((tab.ListView.view as LibraryTabRow)?.screen !== undefined && (tab.ListView.view as LibraryTabRow)?.screen !== null) ? (tab.ListView.view as LibraryTabRow)?.screen : null
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                title: tab.screen?.libraryTabTitles[tab.index] ?? ""
+                title: (tab.screen?.libraryTabTitles[tab.index] !== undefined && tab.screen?.libraryTabTitles[tab.index] !== null) ? tab.screen?.libraryTabTitles[tab.index] : ""
                 isSelected: tab.modelData === tab.screen?.selectedSection
                 onTap: tab.screen?.selectLibraryTab(tab.index)
             }
@@ -194,7 +194,7 @@ CustomPageScaffold {
             objectName: "libraryListView"
             // The loader that made the list, while the list is loaded.
             readonly property LibraryListingsLoader loader: list.parent as LibraryListingsLoader
-            model: list.loader?.screen?.listings ?? null
+            model: (list.loader?.screen?.listings !== undefined && list.loader?.screen?.listings !== null) ? list.loader?.screen?.listings : null
             spacing: 10
             reuseItems: true
             clip: true
@@ -207,7 +207,7 @@ CustomPageScaffold {
                 required property string nftName
                 required property string nftSerial
                 required property string nftImage
-                readonly property LibraryScreenContentModel screen: (row.ListView.view?.parent as LibraryListingsLoader)?.screen ?? null
+                readonly property LibraryScreenContentModel screen: ((row.ListView.view?.parent as LibraryListingsLoader)?.screen !== undefined && (row.ListView.view?.parent as LibraryListingsLoader)?.screen !== null) ? (row.ListView.view?.parent as LibraryListingsLoader)?.screen : null
                 width: row.ListView.view ? row.ListView.view.width : 0
                 height: 70
                 LibraryTileLoader {
@@ -221,9 +221,9 @@ CustomPageScaffold {
                     ListingTileWidget {
                         id: tile
                         readonly property LibraryTileLoader slot: tile.parent as LibraryTileLoader
-                        listings: tile.slot?.screen?.listings ?? null
+                        listings: (tile.slot?.screen?.listings !== undefined && tile.slot?.screen?.listings !== null) ? tile.slot?.screen?.listings : null
                         index: tile.slot ? tile.slot.index : -1
-                        pageContext: tile.slot?.screen?.pageContext ?? null
+                        pageContext: (tile.slot?.screen?.pageContext !== undefined && tile.slot?.screen?.pageContext !== null) ? tile.slot?.screen?.pageContext : null
                     }
                 }
                 Component {
@@ -231,7 +231,10 @@ CustomPageScaffold {
                     NFTListingTileWidget {
                         id: nftTileItem
                         readonly property LibraryTileLoader slot: nftTileItem.parent as LibraryTileLoader
-                        nft: nftTileItem.slot?.screen?.listings.get(nftTileItem.slot.index) ?? ({})
+                        nft: {
+                            const listing = nftTileItem.slot?.screen?.listings.get(nftTileItem.slot.index)
+                            return (listing !== undefined && listing !== null) ? listing : ({})
+                        }
                     }
                 }
             }
@@ -239,7 +242,7 @@ CustomPageScaffold {
                 id: listFooter
                 // The footer sits in the list's content item; the list, in the loader.
                 readonly property Item view: listFooter.parent ? listFooter.parent.parent : null
-                readonly property int placeholders: (listFooter.view?.parent as LibraryListingsLoader)?.screen?.placeholderCount ?? 0
+                readonly property int placeholders: ((listFooter.view?.parent as LibraryListingsLoader)?.screen?.placeholderCount !== undefined && (listFooter.view?.parent as LibraryListingsLoader)?.screen?.placeholderCount !== null) ? (listFooter.view?.parent as LibraryListingsLoader)?.screen?.placeholderCount : 0
                 width: listFooter.view ? listFooter.view.width : 0
                 topPadding: listFooter.placeholders > 0 ? 15 : 0
                 bottomPadding: listFooter.placeholders > 0 ? 15 : 0
@@ -259,11 +262,11 @@ CustomPageScaffold {
             objectName: "libraryGridView"
             // The loader that made the grid, while the grid is loaded.
             readonly property LibraryListingsLoader loader: grid.parent as LibraryListingsLoader
-            readonly property LibraryScreenContentModel screen: grid.loader?.screen ?? null
-            readonly property int columns: Math.max(1, grid.screen?.gridColumns ?? 1)
-            model: grid.screen?.listings ?? null
+            readonly property LibraryScreenContentModel screen: (grid.loader?.screen !== undefined && grid.loader?.screen !== null) ? grid.loader?.screen : null
+            readonly property int columns: Math.max(1, (grid.screen?.gridColumns !== undefined && grid.screen?.gridColumns !== null) ? grid.screen?.gridColumns : 1)
+            model: (grid.screen?.listings !== undefined && grid.screen?.listings !== null) ? grid.screen?.listings : null
             cellWidth: width / columns
-            cellHeight: cellWidth / (grid.screen?.gridChildAspectRatio ?? 1)
+            cellHeight: cellWidth / ((grid.screen?.gridChildAspectRatio !== undefined && grid.screen?.gridChildAspectRatio !== null) ? grid.screen?.gridChildAspectRatio : 1)
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -276,7 +279,7 @@ CustomPageScaffold {
                 required property string nftSerial
                 required property string nftImage
                 readonly property GridView view: cell.GridView.view as GridView
-                readonly property LibraryScreenContentModel screen: (cell.view?.parent as LibraryListingsLoader)?.screen ?? null
+                readonly property LibraryScreenContentModel screen: ((cell.view?.parent as LibraryListingsLoader)?.screen !== undefined && (cell.view?.parent as LibraryListingsLoader)?.screen !== null) ? (cell.view?.parent as LibraryListingsLoader)?.screen : null
                 width: cell.view ? cell.view.cellWidth : 0
                 height: cell.view ? cell.view.cellHeight : 0
                 LibraryTileLoader {
@@ -291,10 +294,10 @@ CustomPageScaffold {
                     ListingCardWidget {
                         id: card
                         readonly property LibraryTileLoader slot: card.parent as LibraryTileLoader
-                        listings: card.slot?.screen?.listings ?? null
+                        listings: (card.slot?.screen?.listings !== undefined && card.slot?.screen?.listings !== null) ? card.slot?.screen?.listings : null
                         index: card.slot ? card.slot.index : -1
-                        pageContext: card.slot?.screen?.pageContext ?? null
-                        refreshesPlaylists: card.slot?.screen?.isSavedPlaylists ?? false
+                        pageContext: (card.slot?.screen?.pageContext !== undefined && card.slot?.screen?.pageContext !== null) ? card.slot?.screen?.pageContext : null
+                        refreshesPlaylists: (card.slot?.screen?.isSavedPlaylists !== undefined && card.slot?.screen?.isSavedPlaylists !== null) ? card.slot?.screen?.isSavedPlaylists : false
                     }
                 }
                 Component {
@@ -302,7 +305,10 @@ CustomPageScaffold {
                     NFTListingCardWidget {
                         id: nftCardItem
                         readonly property LibraryTileLoader slot: nftCardItem.parent as LibraryTileLoader
-                        nft: nftCardItem.slot?.screen?.listings.get(nftCardItem.slot.index) ?? ({})
+                        nft: {
+                            const listing = nftCardItem.slot?.screen?.listings.get(nftCardItem.slot.index)
+                            return (listing !== undefined && listing !== null) ? listing : ({})
+                        }
                     }
                 }
             }
@@ -312,7 +318,7 @@ CustomPageScaffold {
                 readonly property GridView view: (gridFooter.parent ? gridFooter.parent.parent : null) as GridView
                 width: gridFooter.view ? gridFooter.view.width : 0
                 Repeater {
-                    model: (gridFooter.view?.parent as LibraryListingsLoader)?.screen?.placeholderCount ?? 0
+                    model: ((gridFooter.view?.parent as LibraryListingsLoader)?.screen?.placeholderCount !== undefined && (gridFooter.view?.parent as LibraryListingsLoader)?.screen?.placeholderCount !== null) ? (gridFooter.view?.parent as LibraryListingsLoader)?.screen?.placeholderCount : 0
                     delegate: Item {
                         id: placeholder
                         // In the footer, in the grid's content item, in the grid.

@@ -35,7 +35,7 @@ CustomPageScaffold {
         id: screenModel
         view: page
         routePlaylistId: page.playlistId
-        routePlaylistJSON: page.playlistJSON ?? null
+        routePlaylistJSON: (page.playlistJSON !== undefined && page.playlistJSON !== null) ? page.playlistJSON : null
         appLinkingPlaylistKeyword: page.appLinking_playlistKeyword
         appLinkingPlaylistCreatorKeyword: page.appLinking_playlistCreatorKeyword
     }
@@ -80,17 +80,17 @@ CustomPageScaffold {
                 PlaylistAppBar {
                     id: bar
                     readonly property PlaylistSongList list:
-                        ((bar.parent?.parent?.parent as PinnedHeaderSliver)?.view ?? null) as PlaylistSongList
+                        (((bar.parent?.parent?.parent as PinnedHeaderSliver)?.view !== undefined && (bar.parent?.parent?.parent as PinnedHeaderSliver)?.view !== null) ? (bar.parent?.parent?.parent as PinnedHeaderSliver)?.view : null) as PlaylistSongList
                     objectName: "playlistAppBar"
-                    screen: bar.list?.screen ?? null
-                    title: bar.screen?.title ?? ""
-                    subtitle: bar.screen?.subtitleText ?? ""
+                    screen: (bar.list?.screen !== undefined && bar.list?.screen !== null) ? bar.list?.screen : null
+                    title: (bar.screen?.title !== undefined && bar.screen?.title !== null) ? bar.screen?.title : ""
+                    subtitle: (bar.screen?.subtitleText !== undefined && bar.screen?.subtitleText !== null) ? bar.screen?.subtitleText : ""
                     actionWidget: Component {
                         Item {
                             id: barActions
                             // Handed down by the bar.
                             property PlaylistViewScreenModel screen: null
-                            readonly property bool own: barActions.screen?.isOwnPlaylist ?? false
+                            readonly property bool own: (barActions.screen?.isOwnPlaylist !== undefined && barActions.screen?.isOwnPlaylist !== null) ? barActions.screen?.isOwnPlaylist : false
                             implicitWidth: ownerActions.visible ? ownerActions.implicitWidth : 24
                             implicitHeight: GlobalConstants.appBarHeightWithAllowance / 2
                             MusicGlyph {
@@ -135,7 +135,7 @@ CustomPageScaffold {
                                     opacity: barActions.screen?.privacyKnown ? 1 : 0.35
                                     FFTapArea {
                                         anchors.fill: parent
-                                        enabled: barActions.screen?.privacyKnown ?? false
+                                        enabled: (barActions.screen?.privacyKnown !== undefined && barActions.screen?.privacyKnown !== null) ? barActions.screen?.privacyKnown : false
                                         onActivated: barActions.screen?.askTogglePrivacy()
                                     }
                                 }
@@ -148,15 +148,15 @@ CustomPageScaffold {
                 Rectangle {
                     id: full
                     readonly property PlaylistSongList list:
-                        ((full.parent?.parent?.parent as PinnedHeaderSliver)?.view ?? null) as PlaylistSongList
+                        (((full.parent?.parent?.parent as PinnedHeaderSliver)?.view !== undefined && (full.parent?.parent?.parent as PinnedHeaderSliver)?.view !== null) ? (full.parent?.parent?.parent as PinnedHeaderSliver)?.view : null) as PlaylistSongList
                     objectName: "playlistFullHeader"
                     color: FFTheme.primaryBackground
                     implicitHeight: header.y + header.implicitHeight
                     Column {
                         id: header
                         readonly property PlaylistSongList view: full.list
-                        readonly property PlaylistViewScreenModel screen: full.list?.screen ?? null
-                        readonly property bool own: header.screen?.isOwnPlaylist ?? false
+                        readonly property PlaylistViewScreenModel screen: (full.list?.screen !== undefined && full.list?.screen !== null) ? full.list?.screen : null
+                        readonly property bool own: (header.screen?.isOwnPlaylist !== undefined && header.screen?.isOwnPlaylist !== null) ? header.screen?.isOwnPlaylist : false
                         x: GlobalConstants.pageLeftRightPadding
                         y: 66
                         width: parent.width - 2 * x
@@ -202,7 +202,7 @@ CustomPageScaffold {
                                         anchors.centerIn: parent
                                         width: 20
                                         height: 20
-                                        visible: header.screen?.isUploadingCover ?? false
+                                        visible: (header.screen?.isUploadingCover !== undefined && header.screen?.isUploadingCover !== null) ? header.screen?.isUploadingCover : false
                                     }
                                     FFTapArea {
                                         anchors.fill: parent
@@ -255,7 +255,7 @@ CustomPageScaffold {
                                         Text {
                                             objectName: "playlistCountText"
                                             anchors.verticalCenter: parent.verticalCenter
-                                            text: header.screen?.countText ?? ""
+                                            text: (header.screen?.countText !== undefined && header.screen?.countText !== null) ? header.screen?.countText : ""
                                             color: FFTheme.tertiary
                                             font.family: FFTheme.fontFamily
                                             font.pixelSize: 12
@@ -263,14 +263,14 @@ CustomPageScaffold {
                                         }
                                         PlaylistDownloadLoader {
                                             screen: header.screen
-                                            active: header.screen?.hasPlaylist ?? false
+                                            active: (header.screen?.hasPlaylist !== undefined && header.screen?.hasPlaylist !== null) ? header.screen?.hasPlaylist : false
                                             sourceComponent: EntitySongsDownloadButtonWidget {
                                                 id: download
                                                 readonly property PlaylistViewScreenModel screen:
-                                                    (download.parent as PlaylistDownloadLoader)?.screen ?? null
+                                                    ((download.parent as PlaylistDownloadLoader)?.screen !== undefined && (download.parent as PlaylistDownloadLoader)?.screen !== null) ? (download.parent as PlaylistDownloadLoader)?.screen : null
                                                 entityType: "playlist"
-                                                entityId: download.screen?.playlistId ?? null
-                                                entityJSON: download.screen?.playlist ?? ({})
+                                                entityId: (download.screen?.playlistId !== undefined && download.screen?.playlistId !== null) ? download.screen?.playlistId : null
+                                                entityJSON: (download.screen?.playlist !== undefined && download.screen?.playlist !== null) ? download.screen?.playlist : ({})
                                                 size: 28
                                                 ringWidth: 3
                                                 iconSize: 13
@@ -281,7 +281,7 @@ CustomPageScaffold {
 
                                 Row {
                                     objectName: "playlistActions"
-                                    visible: header.screen?.hasPlaylist ?? false
+                                    visible: (header.screen?.hasPlaylist !== undefined && header.screen?.hasPlaylist !== null) ? header.screen?.hasPlaylist : false
                                     spacing: 15
 
                                     Item {
@@ -295,10 +295,10 @@ CustomPageScaffold {
                                             border.color: "white"
                                             border.width: 1.5
                                         }
-                                        FFSpinner { anchors.centerIn: parent; width: 15; height: 15; visible: header.screen?.isPlayLoading ?? false }
+                                        FFSpinner { anchors.centerIn: parent; width: 15; height: 15; visible: (header.screen?.isPlayLoading !== undefined && header.screen?.isPlayLoading !== null) ? header.screen?.isPlayLoading : false }
                                         MusicGlyph {
                                             anchors.centerIn: parent
-                                            visible: !(header.screen?.isPlayLoading ?? false)
+                                            visible: !((header.screen?.isPlayLoading !== undefined && header.screen?.isPlayLoading !== null) ? header.screen?.isPlayLoading : false)
                                             name: header.screen?.playButtonShowsPause ? "material-pause" : "material-play-arrow"
                                             size: 26
                                         }
@@ -307,31 +307,31 @@ CustomPageScaffold {
                                     RoundAction {
                                         objectName: "likeButton"
                                         anchors.verticalCenter: parent.verticalCenter
-                                        visible: !(header.screen?.isLiking ?? false)
+                                        visible: !((header.screen?.isLiking !== undefined && header.screen?.isLiking !== null) ? header.screen?.isLiking : false)
                                         iconName: header.screen?.isLiked ? "material-favorite" : "material-favorite-border"
                                         onTapped: header.screen?.likePlaylist()
                                     }
                                     FFSpinner {
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: 15; height: 15; strokeWidth: 2
-                                        visible: header.screen?.isLiking ?? false
+                                        visible: (header.screen?.isLiking !== undefined && header.screen?.isLiking !== null) ? header.screen?.isLiking : false
                                     }
                                     RoundAction {
                                         objectName: "saveToPlaylistButton"
                                         anchors.verticalCenter: parent.verticalCenter
-                                        visible: !(header.screen?.isSavingToPlaylist ?? false)
+                                        visible: !((header.screen?.isSavingToPlaylist !== undefined && header.screen?.isSavingToPlaylist !== null) ? header.screen?.isSavingToPlaylist : false)
                                         iconName: "material-playlist-add"
                                         onTapped: header.screen?.savePlaylistSongsToPlaylist()
                                     }
                                     FFSpinner {
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: 15; height: 15; strokeWidth: 2
-                                        visible: (header.screen?.isUpdatingPlayQueue ?? false) || (header.screen?.isSavingToPlaylist ?? false)
+                                        visible: ((header.screen?.isUpdatingPlayQueue !== undefined && header.screen?.isUpdatingPlayQueue !== null) ? header.screen?.isUpdatingPlayQueue : false) || ((header.screen?.isSavingToPlaylist !== undefined && header.screen?.isSavingToPlaylist !== null) ? header.screen?.isSavingToPlaylist : false)
                                     }
                                     RoundAction {
                                         objectName: "playQueueButton"
                                         anchors.verticalCenter: parent.verticalCenter
-                                        visible: !(header.screen?.isUpdatingPlayQueue ?? false)
+                                        visible: !((header.screen?.isUpdatingPlayQueue !== undefined && header.screen?.isUpdatingPlayQueue !== null) ? header.screen?.isUpdatingPlayQueue : false)
                                         iconName: header.screen?.allSongsInPlayQueue ? "material-playlist-add-check" : "material-queue-music"
                                         onTapped: header.screen?.togglePlayQueue()
                                     }
@@ -371,7 +371,7 @@ CustomPageScaffold {
             id: cell
             required property int index
             readonly property PlaylistSongList view: cell.ListView.view as PlaylistSongList
-            readonly property PlaylistViewScreenModel screen: cell.view?.screen ?? null
+            readonly property PlaylistViewScreenModel screen: (cell.view?.screen !== undefined && cell.view?.screen !== null) ? cell.view?.screen : null
             width: cell.view ? cell.view.width - cell.view.leftMargin - cell.view.rightMargin : 0
             height: row.implicitHeight
             z: row.dragging ? 10 : 0
@@ -395,11 +395,11 @@ CustomPageScaffold {
                 id: row
                 width: cell.width
                 height: implicitHeight
-                songs: cell.screen?.songs ?? null
+                songs: (cell.screen?.songs !== undefined && cell.screen?.songs !== null) ? cell.screen?.songs : null
                 index: cell.index
                 contextType: "playlist"
-                editable: cell.screen?.isOwnPlaylist ?? false
-                holder: cell.screen?.songRowHolder ?? null
+                editable: (cell.screen?.isOwnPlaylist !== undefined && cell.screen?.isOwnPlaylist !== null) ? cell.screen?.isOwnPlaylist : false
+                holder: (cell.screen?.songRowHolder !== undefined && cell.screen?.songRowHolder !== null) ? cell.screen?.songRowHolder : null
                 dragTarget: cell.screen?.isOwnPlaylist ? row : null
                 // How far the page scrolled under the held row: the row
                 // stays under the hand while the list moves beneath it.
@@ -440,7 +440,7 @@ CustomPageScaffold {
                     if (!view)
                         return
                     const top = row.mapToItem(view, 0, 0).y
-                    const bar = ((view.headerItem as PinnedHeaderSliver)?.delegate.minExtent ?? 0) + 20
+                    const bar = (((view.headerItem as PinnedHeaderSliver)?.delegate.minExtent !== undefined && (view.headerItem as PinnedHeaderSliver)?.delegate.minExtent !== null) ? (view.headerItem as PinnedHeaderSliver)?.delegate.minExtent : 0) + 20
                     const foot = view.height - 20
                     let step = 0
                     if (top < bar && !view.atYBeginning)
@@ -463,13 +463,13 @@ CustomPageScaffold {
             id: footer
             // The footer sits in the list's content item; the content item, in the list.
             readonly property PlaylistSongList view: footer.parent?.parent as PlaylistSongList
-            readonly property PlaylistViewScreenModel screen: footer.view?.screen ?? null
-            readonly property bool loading: footer.screen?.isLoading ?? false
+            readonly property PlaylistViewScreenModel screen: (footer.view?.screen !== undefined && footer.view?.screen !== null) ? footer.view?.screen : null
+            readonly property bool loading: (footer.screen?.isLoading !== undefined && footer.screen?.isLoading !== null) ? footer.screen?.isLoading : false
             width: footer.view ? footer.view.width - footer.view.leftMargin - footer.view.rightMargin : 0
             topPadding: 20
             Text {
                 objectName: "playlistEmptyText"
-                visible: !footer.loading && (footer.screen?.songCount ?? 0) === 0
+                visible: !footer.loading && ((footer.screen?.songCount !== undefined && footer.screen?.songCount !== null) ? footer.screen?.songCount : 0) === 0
                 width: parent.width
                 height: WindowMetrics.windowSize.height / 2
                 horizontalAlignment: Text.AlignHCenter

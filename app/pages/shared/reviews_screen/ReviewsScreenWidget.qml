@@ -128,7 +128,7 @@ CustomPageScaffold {
                     required property var modelData
                     readonly property ReviewsColumn list: reviewItem.parent as ReviewsColumn
                     width: reviewItem.list ? reviewItem.list.width : 0
-                    entityType: reviewItem.list?.entityType ?? ""
+                    entityType: (reviewItem.list?.entityType !== undefined && reviewItem.list?.entityType !== null) ? reviewItem.list?.entityType : ""
                     review: reviewItem.modelData
                     deleteAction: (reviewId) => new Promise(done => reviewItem.list.screen.deleteReviewTask(reviewId).then(done))
                 }

@@ -20,7 +20,7 @@ Item {
         id: sheetModel
         relistAll: root.relistAll
         nft: root.nft
-        tokenIdWithSerial: root.tokenIdWithSerial ?? ""
+        tokenIdWithSerial: (root.tokenIdWithSerial !== undefined && root.tokenIdWithSerial !== null) ? root.tokenIdWithSerial : ""
     }
     // The kit's date picker, then its time picker, each opening on today
     // and now; neither looks at the other field.

@@ -16,7 +16,7 @@ Item {
     Component { id: ownModel; ArtistAgreementDropupModel {} }
     Component.onCompleted: {
         if (!model)
-            model = FFModels.providedModel(root, "ArtistAgreementDropupModel") ?? ownModel.createObject(root)
+            model = FFModels.providedModel(root, "ArtistAgreementDropupModel") || ownModel.createObject(root)
         model.profile = root.profile
         root.chosenCountry = model.country
     }

@@ -24,7 +24,7 @@ Item {
             readonly property InlineVideoPreview preview: holder.parent ? holder.parent.parent as InlineVideoPreview : null
             MediaPlayer {
                 id: mediaPlayer
-                source: holder.preview?.source ?? ""
+                source: (holder.preview?.source !== undefined && holder.preview?.source !== null) ? holder.preview?.source : ""
                 loops: MediaPlayer.Infinite
                 videoOutput: output
             }

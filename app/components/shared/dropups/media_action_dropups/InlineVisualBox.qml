@@ -57,9 +57,9 @@ Item {
             id: art
             // The loader's parent: the box this image shows.
             readonly property InlineVisualBox box: art.parent ? art.parent.parent as InlineVisualBox : null
-            url: art.box?.sheetModel?.visualSource ?? ""
+            url: (art.box?.sheetModel?.visualSource !== undefined && art.box?.sheetModel?.visualSource !== null) ? art.box?.sheetModel?.visualSource : ""
             knownImage: true
-            radius: art.box?.radius ?? 0
+            radius: (art.box?.radius !== undefined && art.box?.radius !== null) ? art.box?.radius : 0
         }
     }
     VisibilityDetector {
@@ -82,8 +82,8 @@ Item {
             // The loader's parent: the box this preview plays in.
             readonly property InlineVisualBox box: preview.parent ? preview.parent.parent as InlineVisualBox : null
             objectName: "videoPreview"
-            source: preview.box?.sheetModel?.visualSource ?? ""
-            paused: preview.box?.paused ?? true
+            source: (preview.box?.sheetModel?.visualSource !== undefined && preview.box?.sheetModel?.visualSource !== null) ? preview.box?.sheetModel?.visualSource : ""
+            paused: (preview.box?.paused !== undefined && preview.box?.paused !== null) ? preview.box?.paused : true
         }
     }
 }

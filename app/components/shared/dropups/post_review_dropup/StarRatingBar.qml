@@ -24,8 +24,8 @@ Row {
             required property int index
             // The repeater puts the stars into the bar.
             readonly property StarRatingBar bar: star.parent as StarRatingBar
-            readonly property real size: star.bar?.starSize ?? 0
-            readonly property real fill: Math.max(0, Math.min(1, (star.bar?.rating ?? 0) - star.index))
+            readonly property real size: (star.bar?.starSize !== undefined && star.bar?.starSize !== null) ? star.bar?.starSize : 0
+            readonly property real fill: Math.max(0, Math.min(1, ((star.bar?.rating !== undefined && star.bar?.rating !== null) ? star.bar?.rating : 0) - star.index))
             objectName: "star" + (star.index + 1)
             width: star.size
             height: star.size
@@ -34,7 +34,7 @@ Row {
                 anchors.fill: parent
                 name: "ri-star-fill"
                 size: star.size
-                color: star.bar?.emptyColor ?? "transparent"
+                color: (star.bar?.emptyColor !== undefined && star.bar?.emptyColor !== null) ? star.bar?.emptyColor : "transparent"
             }
             Item {
                 objectName: "starFill"
@@ -47,12 +47,12 @@ Row {
                     height: star.height
                     name: "ri-star-fill"
                     size: star.size
-                    color: star.bar?.filledColor ?? "transparent"
+                    color: (star.bar?.filledColor !== undefined && star.bar?.filledColor !== null) ? star.bar?.filledColor : "transparent"
                 }
             }
             MouseArea {
                 anchors.fill: parent
-                enabled: star.bar?.interactive ?? false
+                enabled: (star.bar?.interactive !== undefined && star.bar?.interactive !== null) ? star.bar?.interactive : false
                 cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
                 onClicked: star.bar?.rated(star.index + 1)
             }

@@ -156,7 +156,7 @@ CustomPageScaffold {
                     readonly property string profileId: modelData.profileId
                     readonly property bool isOwner: modelData.isOwner
                     readonly property SongSplitsColumn list: row.parent as SongSplitsColumn
-                    readonly property SongCustomSplitsScreenModel screen: row.list?.screen ?? null
+                    readonly property SongCustomSplitsScreenModel screen: (row.list?.screen !== undefined && row.list?.screen !== null) ? row.list?.screen : null
                     readonly property var greyStyle: row.list ? row.list.greyStyle : FFTheme.bodyMedium()
                     width: row.list ? row.list.width : 0
                     height: rowColumn.implicitHeight + 28
@@ -264,7 +264,7 @@ CustomPageScaffold {
                     }
                     FFTapArea {
                         objectName: "removeSplitButton"
-                        visible: !row.isOwner && !(row.screen?.isRemoving(row.profileId) ?? false)
+                        visible: !row.isOwner && !(row.screen ? row.screen.isRemoving(row.profileId) : false)
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         y: 14
@@ -275,7 +275,7 @@ CustomPageScaffold {
                         FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.primary }
                     }
                     FFSpinner {
-                        visible: !row.isOwner && (row.screen?.isRemoving(row.profileId) ?? false)
+                        visible: !row.isOwner && (row.screen ? row.screen.isRemoving(row.profileId) : false)
                         anchors.right: parent.right
                         anchors.rightMargin: 18
                         y: 20

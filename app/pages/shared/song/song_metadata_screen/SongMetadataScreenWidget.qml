@@ -257,7 +257,7 @@ CustomPageScaffold {
                             delegate: SongCollaboratorGroup {
                                 id: group
                                 required property var modelData
-                                screen: (group.parent as SongMetadataColumn)?.screen ?? null
+                                screen: ((group.parent as SongMetadataColumn)?.screen !== undefined && (group.parent as SongMetadataColumn)?.screen !== null) ? (group.parent as SongMetadataColumn)?.screen : null
                                 pending: group.modelData.pending
                                 width: parent ? parent.width : 0
                                 spacing: 8
@@ -278,10 +278,10 @@ CustomPageScaffold {
                                         required property string modelData
                                         required property int index
                                         objectName: "collaboratorRow"
-                                        readonly property bool removing: (collaborator.group?.screen?.removingArtists ?? [])
+                                        readonly property bool removing: ((collaborator.group?.screen?.removingArtists !== undefined && collaborator.group?.screen?.removingArtists !== null) ? collaborator.group?.screen?.removingArtists : [])
                                             .indexOf((collaborator.pending ? "pending:" : "active:") + collaborator.modelData) >= 0
                                         readonly property SongCollaboratorGroup group: collaborator.parent as SongCollaboratorGroup
-                                        readonly property bool pending: collaborator.group?.pending ?? false
+                                        readonly property bool pending: (collaborator.group?.pending !== undefined && collaborator.group?.pending !== null) ? collaborator.group?.pending : false
                                         width: collaborator.group ? collaborator.group.width : 0
                                         height: 46
                                         radius: 23
@@ -342,7 +342,7 @@ CustomPageScaffold {
                                 id: propertyField
                                 required property string modelData
                                 readonly property SongMetadataColumn list: propertyField.parent as SongMetadataColumn
-                                screen: propertyField.list?.screen ?? null
+                                screen: (propertyField.list?.screen !== undefined && propertyField.list?.screen !== null) ? propertyField.list?.screen : null
                                 labelStyle: propertyField.list ? propertyField.list.labelStyle : FFTheme.bodyMedium()
                                 key: propertyField.modelData
                                 width: propertyField.list ? propertyField.list.width : 0
@@ -353,11 +353,11 @@ CustomPageScaffold {
                                         id: field
                                         readonly property SongMetadataFieldLoader loader: field.parent as SongMetadataFieldLoader
                                         width: field.loader ? field.loader.width : 0
-                                        model: field.loader?.screen ?? null
-                                        key: field.loader?.key ?? ""
-                                        label: field.loader?.screen?.fieldLabel(field.key) ?? ""
-                                        hint: field.loader?.screen?.fieldHint(field.key) ?? ""
-                                        digitsOnly: field.loader?.screen?.fieldDigitsOnly(field.key) ?? false
+                                        model: (field.loader?.screen !== undefined && field.loader?.screen !== null) ? field.loader?.screen : null
+                                        key: (field.loader?.key !== undefined && field.loader?.key !== null) ? field.loader?.key : ""
+                                        label: field.loader?.screen ? field.loader.screen.fieldLabel(field.key) : ""
+                                        hint: field.loader?.screen ? field.loader.screen.fieldHint(field.key) : ""
+                                        digitsOnly: field.loader?.screen ? field.loader.screen.fieldDigitsOnly(field.key) : false
                                         maximumLines: field.key === "lyrics" ? 6 : 0
                                     }
                                 }
@@ -369,7 +369,7 @@ CustomPageScaffold {
                                         id: dateBox
                                         objectName: "releaseDateField"
                                         readonly property SongMetadataFieldLoader loader: dateBox.parent as SongMetadataFieldLoader
-                                        readonly property SongMetadataScreenModel screen: dateBox.loader?.screen ?? null
+                                        readonly property SongMetadataScreenModel screen: (dateBox.loader?.screen !== undefined && dateBox.loader?.screen !== null) ? dateBox.loader?.screen : null
                                         property date pickedDay: new Date()
                                         width: dateBox.loader ? dateBox.loader.width : 0
                                         height: 56
@@ -393,7 +393,7 @@ CustomPageScaffold {
                                             anchors.verticalCenter: parent.verticalCenter
                                             elide: Text.ElideRight
                                             style: dateBox.loader ? dateBox.loader.labelStyle : FFTheme.bodyMedium()
-                                            text: (dateBox.screen?.releaseDateText.length ?? 0) > 0 ? dateBox.screen.releaseDateText : "Release date"
+                                            text: ((dateBox.screen?.releaseDateText.length !== undefined && dateBox.screen?.releaseDateText.length !== null) ? dateBox.screen?.releaseDateText.length : 0) > 0 ? dateBox.screen.releaseDateText : "Release date"
                                         }
                                         FFIcon {
                                             anchors.right: parent.right
@@ -535,10 +535,10 @@ CustomPageScaffold {
                                 required property string modelData
                                 readonly property SongMetadataColumn list: credit.parent as SongMetadataColumn
                                 width: credit.list ? credit.list.width : 0
-                                model: credit.list?.screen ?? null
+                                model: (credit.list?.screen !== undefined && credit.list?.screen !== null) ? credit.list?.screen : null
                                 key: credit.modelData
-                                label: credit.list?.screen?.fieldLabel(credit.modelData) ?? ""
-                                hint: credit.list?.screen?.fieldHint(credit.modelData) ?? ""
+                                label: credit.list?.screen ? credit.list.screen.fieldLabel(credit.modelData) : ""
+                                hint: credit.list?.screen ? credit.list.screen.fieldHint(credit.modelData) : ""
                             }
                         }
                     }

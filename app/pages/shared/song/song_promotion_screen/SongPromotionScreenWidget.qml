@@ -104,8 +104,8 @@ CustomPageScaffold {
                             id: segmentTap
                             required property int index
                             readonly property SongStreamOptionSegments segments: segmentTap.parent as SongStreamOptionSegments
-                            readonly property string value: segmentTap.segments ? segmentTap.segments.values[segmentTap.index] ?? "" : ""
-                            readonly property bool changing: segmentTap.segments?.screen?.changing ?? false
+                            readonly property string value: segmentTap.segments ? ((segmentTap.segments.values[segmentTap.index] !== undefined && segmentTap.segments.values[segmentTap.index] !== null) ? segmentTap.segments.values[segmentTap.index] : "") : ""
+                            readonly property bool changing: (segmentTap.segments?.screen?.changing !== undefined && segmentTap.segments?.screen?.changing !== null) ? segmentTap.segments?.screen?.changing : false
                             objectName: "streamOption_" + segmentTap.value
                             width: segmentTap.segments ? segmentTap.segments.segment : 0
                             height: segmentTap.segments ? segmentTap.segments.height : 0
@@ -122,7 +122,7 @@ CustomPageScaffold {
                                 FFText {
                                     anchors.verticalCenter: parent.verticalCenter
                                     color: "white"
-                                    text: segmentTap.segments ? segmentTap.segments.labels[segmentTap.index] ?? "" : ""
+                                    text: segmentTap.segments ? ((segmentTap.segments.labels[segmentTap.index] !== undefined && segmentTap.segments.labels[segmentTap.index] !== null) ? segmentTap.segments.labels[segmentTap.index] : "") : ""
                                 }
                                 FFSpinner {
                                     visible: segmentTap.changing && segmentTap.segments.screen.selectedOption === segmentTap.value
@@ -151,7 +151,7 @@ CustomPageScaffold {
                     id: card
                     required property string modelData
                     readonly property SongPromotionColumn list: card.parent as SongPromotionColumn
-                    readonly property var rows: card.list?.screen?.metrics.filter(m => m.card === card.modelData) ?? []
+                    readonly property var rows: card.list?.screen ? card.list.screen.metrics.filter(m => m.card === card.modelData) : []
                     objectName: "metricsCard"
                     visible: rows.length > 0
                     width: card.list ? card.list.width : 0
@@ -162,7 +162,7 @@ CustomPageScaffold {
                     border.color: FFTheme.background19
                     SongPromotionColumn {
                         id: cardColumn
-                        screen: card.list?.screen ?? null
+                        screen: (card.list?.screen !== undefined && card.list?.screen !== null) ? card.list?.screen : null
                         greyStyle: card.list ? card.list.greyStyle : FFTheme.bodyMedium()
                         x: 16
                         y: 16
@@ -214,7 +214,7 @@ CustomPageScaffold {
                                 id: addButton
                                 objectName: "addBudgetButton"
                                 // Hidden while an addition runs, a ring in its place.
-                                visible: !(cardColumn.screen?.addingBudget ?? false)
+                                visible: !((cardColumn.screen?.addingBudget !== undefined && cardColumn.screen?.addingBudget !== null) ? cardColumn.screen?.addingBudget : false)
                                 anchors.right: parent.right
                                 anchors.rightMargin: 6
                                 anchors.verticalCenter: parent.verticalCenter
@@ -229,7 +229,7 @@ CustomPageScaffold {
                             }
                             FFSpinner {
                                 objectName: "addBudgetSpinner"
-                                visible: cardColumn.screen?.addingBudget ?? false
+                                visible: (cardColumn.screen?.addingBudget !== undefined && cardColumn.screen?.addingBudget !== null) ? cardColumn.screen?.addingBudget : false
                                 anchors.right: parent.right
                                 anchors.rightMargin: 24
                                 anchors.verticalCenter: parent.verticalCenter

@@ -170,7 +170,7 @@ CustomPageScaffold {
                         spacing: 4
                         SongListenLinks {
                             objectName: "listenLinks"
-                            screen: row.list?.screen ?? null
+                            screen: (row.list?.screen !== undefined && row.list?.screen !== null) ? row.list?.screen : null
                             anchors.right: parent.right
                             width: Math.min(row.width / 2, contentWidth)
                             height: 20
