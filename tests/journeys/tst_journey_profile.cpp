@@ -16,6 +16,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
@@ -507,6 +509,32 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         // The owner may now delete it (the control sits under the toast for a while).
         QVERIFY2(anyVisible(f.root(), QStringLiteral("profileBannerDelete")), qPrintable(f.describeScreen()));
+    }
+
+    // The banner is deleted in its two steps; the second's reply carries no
+    // `success`, and the deletion is reported all the same.
+    void theOwnerDeletesTheBanner()
+    {
+        const QString second = QStringLiteral("/api/v1/dashboard/profile/banner-texture");
+        const FakePlatform::Handler demo = f.platform().handler("DELETE", second);
+        QVERIFY(demo);
+        f.platform().on("DELETE", second, [demo](const RecordedRequest &r) {
+            ScriptedReply reply = demo(r);
+            QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+            body.remove(QStringLiteral("success"));
+            reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+            return reply;
+        });
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileBannerDelete")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileBannerDelete")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Delete Banner?")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Banner preview removed")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return !anyVisible(f.root(), QStringLiteral("profileBannerDelete")); },
+                           QStringLiteral("the banner's delete control gone")),
+                 qPrintable(f.error()));
+        QCOMPARE(f.platform().requestCount(second), 1);
+        f.platform().on("DELETE", second, demo);
     }
 
     void anAlbumIsMadeFromThePill()

@@ -13,6 +13,7 @@ Item {
     property string kind: "genres"
     property string value: ""
     property var profileJSON: ({})
+    property var savedCallback: undefined
     property TagsEditDropupModel model: null
 
     readonly property alias searchField: search
@@ -22,7 +23,7 @@ Item {
     Component.onCompleted: {
         if (!model)
             model = FFModels.providedModel(root, "TagsEditDropupModel") ?? ownModel.createObject(root)
-        model.open(kind, value, profileJSON)
+        model.open(kind, value, profileJSON, savedCallback)
     }
 
     DropupSheetFrame {

@@ -336,29 +336,48 @@ private Q_SLOTS:
         QCOMPARE(m_toasts.count(), 0);
     }
 
-    // Only an explicit success keeps a move.
-    void aMoveNotAcceptedIsUndone_data()
+    // A reply without `success` keeps the move and shows nothing; one whose
+    // `success` is there and not true, or a failed request, is told and the
+    // order is read again.
+    void aMoveIsUndoneOnlyWhenRefused_data()
     {
         QTest::addColumn<QJsonObject>("reply");
         QTest::addColumn<int>("status");
-        QTest::newRow("refused") << QJsonObject{{"success", false}, {"message", "No"}} << 400;
-        QTest::newRow("no success key") << QJsonObject{{"message", "Hmm"}} << 200;
-        QTest::newRow("success as text") << QJsonObject{{"success", "true"}} << 200;
-        QTest::newRow("server error") << QJsonObject{} << 500;
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("refused") << QJsonObject{{"success", false}, {"message", "No"}} << 400 << false;
+        QTest::newRow("no success key") << QJsonObject{{"message", "Hmm"}} << 200 << true;
+        QTest::newRow("an empty map") << QJsonObject{} << 200 << true;
+        QTest::newRow("success as text") << QJsonObject{{"success", "true"}} << 200 << false;
+        QTest::newRow("server error") << QJsonObject{} << 500 << false;
     }
-    void aMoveNotAcceptedIsUndone()
+    void aMoveIsUndoneOnlyWhenRefused()
     {
         QFETCH(QJsonObject, reply);
         QFETCH(int, status);
+        QFETCH(bool, kept);
         ProfileScreenModel page;
         openOwn(page);
-        m_platform.on("POST", pathOf(MusicEndpoints::reorderSongs()), ScriptedReply::json(reply, status));
+        ScriptedReply scripted = ScriptedReply::json(reply, status);
+        if (reply.value("success").isString())
+            scripted.offTheContract();
+        m_platform.on("POST", pathOf(MusicEndpoints::reorderSongs()), scripted);
+        const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
         QVERIFY(page.reorder(0, 0, 0, 1));
         QCOMPARE(idsOf(page, 1), (QStringList{"1", "4", "5"}));
-        QTRY_COMPARE(idsOf(page, 0), (QStringList{"1", "2", "3"}));
-        QCOMPARE(idsOf(page, 1), (QStringList{"4", "5"}));
-        QTRY_COMPARE(m_toasts.count(), 1);
-        QCOMPARE(m_toasts.last().title, "Oops");
+        QTRY_COMPARE(m_platform.requestCount(pathOf(MusicEndpoints::reorderSongs())), 1);
+        if (kept) {
+            // The same answer awaited: it keeps the move and tells nothing.
+            QVERIFY(QCoro::waitFor(page.sendReorder("1", "7", 1)));
+            QCOMPARE(idsOf(page, 0), (QStringList{"2", "3"}));
+            QCOMPARE(idsOf(page, 1), (QStringList{"1", "4", "5"}));
+            QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads);
+            QCOMPARE(m_toasts.count(), 0);
+        } else {
+            QTRY_COMPARE(idsOf(page, 0), (QStringList{"1", "2", "3"}));
+            QCOMPARE(idsOf(page, 1), (QStringList{"4", "5"}));
+            QTRY_COMPARE(m_toasts.count(), 1);
+            QCOMPARE(m_toasts.last().title, "Oops");
+        }
     }
 
     void movesOutsideTheOwnersListsAreRefused()
@@ -414,7 +433,9 @@ private Q_SLOTS:
         const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
         QCOMPARE(QCoro::waitFor(page.deleteAlbumCoverNow(1, video)), accepted);
         QCOMPARE(m_platform.requestCount(path), 1);
-        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (accepted ? 1 : 0));
+        // Nothing is read again: the head keeps the deleted cover.
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads);
+        QVERIFY(page.musicLists().at(1).coverVideo.endsWith("/media/art/seven.mp4"));
         QCOMPARE(m_toasts.last().title, accepted ? "Success" : "Oops");
     }
 
