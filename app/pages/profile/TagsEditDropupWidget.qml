@@ -39,7 +39,13 @@ Item {
             width: parent.width
             height: 50
             options: root.model ? root.model.suggestions : []
-            onSelected: option => { root.model.add(option); search.text = ""; search.focus = false }
+            onSelected: option => {
+                root.model.add(option)
+                search.text = ""
+                // Off the field, but on in reading order: the next Tab
+                // reaches the chips and "Save", not the sheet's close.
+                afterSearch.forceActiveFocus()
+            }
             TextField {
                 id: search
                 objectName: "tagsEditSearch"
@@ -63,6 +69,8 @@ Item {
                 }
             }
         }
+        // Holds the focus after a pick, just after the field in the focus chain.
+        Item { id: afterSearch; objectName: "tagsEditAfterSearch"; width: 0; height: 0 }
         Item { width: 1; height: 16 }
         TagChipFlow {
             objectName: "tagsEditChips"
