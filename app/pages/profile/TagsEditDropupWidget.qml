@@ -70,7 +70,15 @@ Item {
             }
         }
         // Holds the focus after a pick, just after the field in the focus chain.
-        Item { id: afterSearch; objectName: "tagsEditAfterSearch"; width: 0; height: 0 }
+        Item {
+            id: afterSearch
+            objectName: "tagsEditAfterSearch"
+            width: 0
+            height: 0
+            // Not a stop of its own: Tab and Shift+Tab go on from here.
+            Keys.onTabPressed: (event) => { afterSearch.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
+            Keys.onBacktabPressed: (event) => { search.forceActiveFocus(Qt.BacktabFocusReason); event.accepted = true }
+        }
         Item { width: 1; height: 16 }
         TagChipFlow {
             objectName: "tagsEditChips"

@@ -69,7 +69,15 @@ Item {
             }
             FFIcon { anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; name: "ri-search-line"; size: 20; color: FFTheme.tertiary }
             // Holds the focus after a pick, just after the field in the focus chain.
-            Item { id: afterSearch; objectName: "pickerAfterSearch"; width: 0; height: 0 }
+            Item {
+                id: afterSearch
+                objectName: "pickerAfterSearch"
+                width: 0
+                height: 0
+                // Not a stop of its own: Tab and Shift+Tab go on from here.
+                Keys.onTabPressed: (event) => { afterSearch.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
+                Keys.onBacktabPressed: (event) => { search.forceActiveFocus(Qt.BacktabFocusReason); event.accepted = true }
+            }
         }
         Item { width: 1; height: 12 }
         TagChipFlow {
