@@ -134,7 +134,8 @@ CustomPageScaffold {
                         maxHeight: 200
                         textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "color": FFTheme.secondaryText })
                         textHighlightStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontWeight": 700, "color": "white" })
-                        onSelected: option => { form.chooseLocation(option); unfocusNode.forceActiveFocus() }
+                        // Off the fields, but on in reading order for the next Tab.
+                        onSelected: option => { form.chooseLocation(option); afterLocation.forceActiveFocus() }
                         TextField {
                             id: locationInput
                             objectName: "pageLocationField"
@@ -149,6 +150,15 @@ CustomPageScaffold {
                             FFFocusRing {}
                         }
                     }
+                }
+                Item {
+                    id: afterLocation
+                    objectName: "pageLocationAfter"
+                    width: 0
+                    height: 0
+                    // Not a stop of its own: Tab and Shift+Tab go on from here.
+                    Keys.onTabPressed: (event) => { afterLocation.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
+                    Keys.onBacktabPressed: (event) => { locationInput.forceActiveFocus(Qt.BacktabFocusReason); event.accepted = true }
                 }
             }
             Label { visible: page.shown.specializations; text: "Specializations" }
