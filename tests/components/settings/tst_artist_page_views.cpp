@@ -342,7 +342,10 @@ private Q_SLOTS:
         model.setQuery(QStringLiteral("iv"));
         QTRY_COMPARE(model.suggestions().size(), 1);
         QCOMPARE(model.suggestions().first().name, QStringLiteral("Ivy Marsh"));
+        // The sheet's spinner shows while the invitation is on its way.
         model.invite(model.suggestions().first().id);
+        QVERIFY(model.isInviting());
+        QTRY_VERIFY(!model.isInviting());
         QTRY_COMPARE(changes, 2);
         QTRY_COMPARE(model.sections().at(2).count(), 2);
     }
