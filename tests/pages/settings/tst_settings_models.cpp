@@ -2,7 +2,7 @@
 // rolled back, both threshold boxes on one pause, their text sent as typed
 // and a pending one dropped when the page closes, the password form's checks in their
 // order and a change with the mailed code, an accepted deactivation or
-// deletion always ending signed out, the referral link's encoding and the
+// deletion always ending signed out, the referral link's code as it is and the
 // support message's checks.
 #include "common/notifiers/user_session.h"
 #include "common/services/platform_config.h"
@@ -386,15 +386,16 @@ private Q_SLOTS:
         QCOMPARE(page.password(), QStringLiteral("nope"));
     }
 
-    void referralLinkEncodesTheCode_data()
+    // The link is the origin, "/join?referral=" and the code as it stands.
+    void referralLinkHoldsTheCodeAsItIs_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("tail");
         QTest::newRow("plain") << "NOVA1234" << "/join?referral=NOVA1234";
-        QTest::newRow("query characters") << "a&b=c d" << "/join?referral=a%26b%3Dc%20d";
+        QTest::newRow("query characters") << "a&b=c d" << "/join?referral=a&b=c d";
         QTest::newRow("empty") << "" << "/join?referral=";
     }
-    void referralLinkEncodesTheCode()
+    void referralLinkHoldsTheCodeAsItIs()
     {
         QFETCH(QString, tail);
         QFETCH(QString, code);
