@@ -29,7 +29,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
