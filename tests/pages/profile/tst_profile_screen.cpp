@@ -552,6 +552,58 @@ private Q_SLOTS:
         QTRY_COMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (agreed ? 1 : 0));
     }
 
+    // Closing an owner's edit sheet reads again only the part it edits: the
+    // about entries (and the specializations) the about details, genres and
+    // instruments the profile and then its about details, the banner's own
+    // sheets nothing at all.
+    void anEditSheetsCloseReadsOnlyWhatItEdits_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<int>("profileReads");
+        QTest::addColumn<int>("aboutReads");
+        QTest::newRow("goals") << "goals" << 0 << 1;
+        QTest::newRow("experience") << "experience" << 0 << 1;
+        QTest::newRow("specializations") << "specializations" << 0 << 1;
+        QTest::newRow("genres") << "genres" << 1 << 1;
+        QTest::newRow("instruments") << "instruments" << 1 << 1;
+        QTest::newRow("links from the section") << "links section" << 0 << 1;
+        QTest::newRow("banner links") << "links banner" << 0 << 0;
+        QTest::newRow("banner details") << "details" << 0 << 0;
+    }
+    void anEditSheetsCloseReadsOnlyWhatItEdits()
+    {
+        QFETCH(QString, opener);
+        QFETCH(int, profileReads);
+        QFETCH(int, aboutReads);
+        ProfileScreenModel page;
+        servePublic(profileMap("nova-lumen", true),
+                    {{"success", true}, {"bio", "Hello"}, {"experience", "Ten years"}, {"goals", "Tour"}});
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        const QString profilePath = pathOf(ProfileEndpoints::getProfileByKeyword());
+        const QString aboutPath = pathOf(ProfileEndpoints::getProfileAboutDetails());
+        QTRY_COMPARE(m_platform.requestCount(aboutPath), 1);
+        const int profileBefore = m_platform.requestCount(profilePath);
+        const int aboutBefore = m_platform.requestCount(aboutPath);
+        const int musicBefore = m_platform.requestCount(pathOf(ProfileEndpoints::getProfileMusic()));
+        if (opener == QLatin1String("details"))
+            page.editDetails(nullptr);
+        else if (opener.startsWith(QLatin1String("links")))
+            page.editLinks(nullptr, opener.endsWith(QLatin1String("section")));
+        else
+            page.editAboutEntry(nullptr, opener);
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        QTRY_COMPARE(m_platform.requestCount(aboutPath), aboutBefore + aboutReads);
+        QTRY_COMPARE(m_platform.requestCount(profilePath), profileBefore + profileReads);
+        // Nothing else is read once the expected reads are in.
+        QCOMPARE(m_platform.requestCount(aboutPath), aboutBefore + aboutReads);
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileMusic())), musicBefore);
+    }
+
     // A visitor sees neither the cover video nor the deletes, and cannot delete.
     void aVisitorHasNoCoverControls()
     {
