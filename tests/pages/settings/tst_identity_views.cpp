@@ -251,6 +251,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!picker->property("visible").toBool());
         QCOMPARE(item("kycDateOfBirthText")->property("text").toString(), QString("Feb 12, 1994"));
 
+        // The phone's country picker: each country's flag and dial code, searched under "Search country".
+        QQuickItem *phoneCountry = item("kycPhoneCountry");
+        QCOMPARE(phoneCountry->property("searchHintText").toString(), QString("Search country"));
+        QCOMPARE(phoneCountry->property("currentLabel").toString().left(9), QString::fromUtf8("\U0001F1FA\U0001F1F8  +1 "));
+        const QStringList phoneLabels = phoneCountry->property("optionLabels").toStringList();
+        QVERIFY(phoneLabels.contains(QString::fromUtf8("\U0001F1EC\U0001F1E7  +44  United Kingdom")));
+
         // The United States swaps the region text for the US state choice.
         QMetaObject::invokeMethod(item("kycChoice_country"), "chooseAt", Q_ARG(QVariant, 3));
         QTRY_VERIFY(item("kycChoice_usState")->isVisible());
