@@ -488,8 +488,11 @@ ScriptedReply uploadBanner(DemoData &data, const QString &viewer, const Recorded
 ScriptedReply deleteBanner(DemoData &data, const QString &viewer, bool temporary)
 {
     const QString key = temporary ? QStringLiteral("temp_banner") : QStringLiteral("banner");
-    if (!pageOf(data, viewer).contains(key) || pageOf(data, viewer).value(key) == QJsonValue(false))
-        return DemoReply::fail(temporary ? QStringLiteral("No banner preview.") : QStringLiteral("There is no banner to delete."), 404);
+    // No preview left over is nothing to remove, not a failure: a banner
+    // seeded or kept from an earlier visit is deleted all the same.
+    const bool present = pageOf(data, viewer).contains(key) && pageOf(data, viewer).value(key) != QJsonValue(false);
+    if (!present && !temporary)
+        return DemoReply::fail(QStringLiteral("There is no banner to delete."), 404);
     setPageValue(data, viewer, key, QJsonValue::Undefined);
     return DemoReply::ok({{"message", temporary ? "Banner preview removed" : "Banner deleted"}});
 }

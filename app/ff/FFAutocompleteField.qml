@@ -11,6 +11,8 @@ Item {
 
     default property TextInput field
     property var options: []
+    // Off: `options` are offered as they are while something is typed.
+    property bool filtersOptions: true
     property color optionBackgroundColor: FFTheme.primaryBackground
     property color optionHighlightColor: FFTheme.primaryBackground
     property var textStyle: FFTheme.bodyMedium()
@@ -38,6 +40,7 @@ Item {
     FFAutocompleteController {
         id: completer
         allOptions: root.options
+        filtering: root.filtersOptions
         onSelected: (option) => {
             if (root.field)
                 root.field.text = option

@@ -132,12 +132,21 @@ void FFAutocompleteController::setFocused(bool focused)
         Q_EMIT optionsVisibleChanged();
 }
 
+void FFAutocompleteController::setFiltering(bool filtering)
+{
+    if (m_filtering == filtering)
+        return;
+    m_filtering = filtering;
+    Q_EMIT filteringChanged();
+    refilter();
+}
+
 bool FFAutocompleteController::optionsVisible() const { return m_focused && !m_dismissed && !m_options.isEmpty(); }
 
 void FFAutocompleteController::refilter()
 {
     const bool wasVisible = optionsVisible();
-    const QStringList next = matching(m_all, m_text);
+    const QStringList next = m_filtering ? matching(m_all, m_text) : (m_text.isEmpty() ? QStringList() : m_all);
     if (next != m_options) {
         m_options = next;
         Q_EMIT optionsChanged();

@@ -59,6 +59,9 @@ class FFAutocompleteController : public QObject {
     Q_PROPERTY(QStringList allOptions READ allOptions WRITE setAllOptions NOTIFY allOptionsChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
+    // Off: every option is offered while something is typed (a list the
+    // caller already found for the text, such as a search's reply).
+    Q_PROPERTY(bool filtering READ filtering WRITE setFiltering NOTIFY filteringChanged)
     Q_PROPERTY(QStringList options READ options NOTIFY optionsChanged)
     Q_PROPERTY(int highlightedIndex READ highlightedIndex NOTIFY highlightedIndexChanged)
     Q_PROPERTY(bool optionsVisible READ optionsVisible NOTIFY optionsVisibleChanged)
@@ -77,6 +80,8 @@ public:
     void setText(const QString &text);
     bool focused() const { return m_focused; }
     void setFocused(bool focused);
+    bool filtering() const { return m_filtering; }
+    void setFiltering(bool filtering);
     QStringList options() const { return m_options; }
     int highlightedIndex() const { return m_highlighted; }
     bool optionsVisible() const;
@@ -95,6 +100,7 @@ Q_SIGNALS:
     void allOptionsChanged();
     void textChanged();
     void focusedChanged();
+    void filteringChanged();
     void optionsChanged();
     void highlightedIndexChanged();
     void optionsVisibleChanged();
@@ -113,6 +119,7 @@ private:
     QStringList m_options;
     int m_highlighted = -1;
     bool m_focused = false;
+    bool m_filtering = true;
     bool m_dismissed = false;
     QPointer<QQuickItem> m_field;
 };

@@ -6,7 +6,8 @@
 // conversation and offers a row's deletion; on a narrow window the list
 // opens the conversation as a page of its own; a conversation whose first
 // page comes short shows its older messages when scrolled to the top; on a
-// second visit neither tour shows again.
+// second visit neither tour shows again. A link in a message is drawn in
+// the theme's link colour, not underlined.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -14,9 +15,64 @@
 #include "support/quick_items.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 using journeys::JourneyFixture;
+
+namespace {
+
+// The shown text of a message whose markup holds `part`, anywhere under `item`.
+QQuickItem *messageBodyWith(QQuickItem *item, const QString &part)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == QLatin1String("messageBody") && item->isVisible()
+        && item->property("text").toString().contains(part))
+        return item;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = messageBodyWith(child, part))
+            return found;
+    }
+    return nullptr;
+}
+
+// How many pixels of `area` are within `slack` of `colour` on each channel.
+int pixelsNear(const QImage &image, const QRect &area, QColor colour, int slack)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= slack && std::abs(c.green() - colour.green()) <= slack
+                && std::abs(c.blue() - colour.blue()) <= slack)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The longest run of pixels within `slack` of `colour` along one row of `area`.
+int longestRunNear(const QImage &image, const QRect &area, QColor colour, int slack)
+{
+    int longest = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        int run = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool near = std::abs(c.red() - colour.red()) <= slack && std::abs(c.green() - colour.green()) <= slack
+                && std::abs(c.blue() - colour.blue()) <= slack;
+            run = near ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+} // namespace
 
 class TestJourneyFanMail : public QObject {
     Q_OBJECT
@@ -116,6 +172,38 @@ private Q_SLOTS:
                            QStringLiteral("the artist's reply")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("fanmail-two-pane")), qPrintable(f.error()));
+    }
+
+    // The harbor conversation's message with an e-mail address: the address
+    // is drawn in the theme's link colour, not the default blue.
+    void aLinkInAMessageIsDrawnInTheLinkColour()
+    {
+        QQuickItem *body = nullptr;
+        QVERIFY2(f.waitFor([&] { return (body = messageBodyWith(f.shown(QStringLiteral("chatMessageList"), pane()),
+                                                               QStringLiteral("nova@ondrix.test"))) != nullptr; },
+                           QStringLiteral("the message holding an address")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return body->width() > 0 && testsupport::userSees(body, f.window()->size()); },
+                           QStringLiteral("the message in view")),
+                 qPrintable(f.error()));
+        const QRect area = body->mapRectToScene(QRectF(0, 0, body->width(), body->height())).toAlignedRect();
+        // The theme's link colour, the same in both themes.
+        const QColor linkColour(0x36, 0x56, 0xff);
+        QImage shot;
+        QVERIFY2(f.waitFor([&] {
+                     shot = f.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+                     const qreal ratio = shot.devicePixelRatio();
+                     const QRect scaled(QPoint(qRound(area.x() * ratio), qRound(area.y() * ratio)),
+                                        QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
+                     return pixelsNear(shot, scaled, linkColour, 24) >= 20;
+                 }, QStringLiteral("the address drawn in the link colour")),
+                 qPrintable(f.error()));
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect scaled(QPoint(qRound(area.x() * ratio), qRound(area.y() * ratio)),
+                           QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
+        QCOMPARE(pixelsNear(shot, scaled, QColor(0, 0, 0xff), 24), 0);
+        // No underline: no long run of the link colour along a row.
+        QVERIFY(longestRunNear(shot, scaled, linkColour, 24) < 30);
     }
 
     void aNewConversationIsStartedThenDeleted()

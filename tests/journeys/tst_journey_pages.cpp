@@ -1,7 +1,9 @@
 // Artist pages: the demo user opens the pages dashboard from the account
 // menu, sees the band she runs and the invitation to another, looks at the
 // creates a page with an account type chosen in the form and finds it on the
-// dashboard, comes back to it later without its tour showing again, looks
+// dashboard, creates another by the keyboard alone (a genre picked by keys
+// stays in the form when its picker closes with Escape, an instrument picked
+// and saved), comes back to it later without its tour showing again, looks
 // at the band's members, switches to the band page (the header then names
 // the band) and switches back to her own profile from the header.
 #include "support/test_registry.h"
@@ -15,6 +17,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 using journeys::JourneyFixture;
@@ -149,6 +152,96 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return rowOf(QStringLiteral("Lumen Fans")) != nullptr; }, QStringLiteral("the dashboard listing the new page")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("pages-created")), qPrintable(f.error()));
+    }
+
+    // The same by the keyboard alone: Tab from field to field in reading
+    // order, the account type and the location's suggestion chosen by keys,
+    // the genre picked by keys and the picker closed with Escape (the genre
+    // stays in the form), the instrument picked and saved by keys.
+    void aPageIsCreatedByTheKeyboard()
+    {
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("createPageTap"), 60), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QQuickItem *form = f.waitForShown(QStringLiteral("createPageScreen"));
+        QVERIFY2(form, qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("pageNameField"), 20), qPrintable(f.error()));
+        f.type(QStringLiteral("Tidal Keys"));
+        QQuickItem *name = f.shown(QStringLiteral("pageNameField"), form)->property("input").value<QQuickItem *>();
+        QVERIFY2(f.waitFor([&] { return name->property("text").toString() == QLatin1String("Tidal Keys"); },
+                           QStringLiteral("the name typed, no tab in it")),
+                 qPrintable(f.error()));
+        // Tab leaves the name for the account type.
+        f.key(Qt::Key_Tab);
+        QVERIFY2(journeys::focusIsIn(f, QStringLiteral("accountTypeField")), qPrintable(f.describeScreen()));
+        QCOMPARE(name->property("text").toString(), QStringLiteral("Tidal Keys"));
+        QQuickItem *types = f.shown(QStringLiteral("accountTypeField"), form);
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return types->property("menuOpen").toBool(); }, QStringLiteral("the account types open")),
+                 qPrintable(f.error()));
+        // Fan, Artist, Band: the third.
+        f.key(Qt::Key_Home);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return !types->property("menuOpen").toBool() && types->property("currentLabel").toString() == QLatin1String("Band"); },
+                           QStringLiteral("Band chosen by keys")),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("pageLocationField"), 3), qPrintable(f.error()));
+        f.type(QStringLiteral("Lisb"));
+        QQuickItem *location = f.shown(QStringLiteral("pageLocationAutocomplete"), form);
+        QVERIFY2(f.waitFor([&] { return location->property("optionsShown").toBool(); }, QStringLiteral("the location's suggestions")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QQuickItem *locationInput = f.shown(QStringLiteral("pageLocationField"), form);
+        QVERIFY2(f.waitFor([&] { return locationInput->property("text").toString() == QLatin1String("Lisbon, Portugal"); },
+                           QStringLiteral("the suggestion taken")),
+                 qPrintable(f.error()));
+        // The genres picker: the first match of "ja" taken by Enter, then Escape.
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("genresRow"), 3), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QQuickItem *search = f.waitForShown(QStringLiteral("pickerSearchField"));
+        QVERIFY2(search, qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("pickerSearchField"), 6), qPrintable(f.error()));
+        f.type(QStringLiteral("ja"));
+        QVERIFY2(f.waitFor([&] { QQuickItem *c = f.shown(QStringLiteral("pickerAutocomplete")); return c && c->property("optionsShown").toBool(); },
+                           QStringLiteral("the genres matching")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForShown(QStringLiteral("pickerChip_0")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("pages-create-genres-picker")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("pickerSearchField")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Jazz"), f.shown(QStringLiteral("genresRow"), form)), qPrintable(f.error()));
+        // The instruments picker: picked, then Tab past the chip to "Save".
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("instrumentsRow"), 6), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForShown(QStringLiteral("pickerSearchField")), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("pickerSearchField"), 6), qPrintable(f.error()));
+        f.type(QStringLiteral("pian"));
+        QVERIFY2(f.waitFor([&] { QQuickItem *c = f.shown(QStringLiteral("pickerAutocomplete")); return c && c->property("optionsShown").toBool(); },
+                           QStringLiteral("the instruments matching")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForShown(QStringLiteral("pickerChip_0")), qPrintable(f.error()));
+        // After the pick the next Tab goes on to the chip, not to the sheet's close.
+        f.key(Qt::Key_Tab);
+        QVERIFY2(journeys::focusIsIn(f, QStringLiteral("pickerChip_0")), qPrintable(f.describeScreen()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("pickerSaveButton"), 3), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForGone(QStringLiteral("pickerSearchField")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Piano"), f.shown(QStringLiteral("instrumentsRow"), form)), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("pages-create-by-keys")), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("createPageSubmit"), 10), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForGone(QStringLiteral("createPageScreen")), qPrintable(f.error()));
+        const RecordedRequest sent = f.platform().lastRequest(QStringLiteral("/api/v1/dashboard/pages/create-page"));
+        QCOMPARE(sent.field(QStringLiteral("name")), QStringLiteral("Tidal Keys"));
+        QCOMPARE(sent.field(QStringLiteral("account_type")), QStringLiteral("band"));
+        QCOMPARE(sent.field(QStringLiteral("city")), QStringLiteral("Lisbon, Portugal"));
+        QCOMPARE(sent.field(QStringLiteral("genre")), QStringLiteral("Jazz"));
+        QCOMPARE(sent.field(QStringLiteral("instruments")), QStringLiteral("Piano"));
+        QVERIFY2(f.waitFor([&] { return rowOf(QStringLiteral("Tidal Keys")) != nullptr; }, QStringLiteral("the dashboard listing the page")),
+                 qPrintable(f.error()));
     }
 
     // The dashboard's tour ran on the first visit; coming back (through

@@ -3,7 +3,8 @@
 // keys, a photo made the picture from its long press (the header's avatar
 // follows), a photo added to it and one deleted after its confirmation, a
 // clip retitled in its sheet and played in the video viewer, its details
-// edited in their sheet, a new banner uploaded, an album made from the "New
+// edited in their sheet, its genres picked by mouse and by keys, a new banner
+// uploaded and deleted (the second deletion's reply without `success`), an album made from the "New
 // Album" pill, its social links edited and kept, a status posted and seen on
 // its Activity page, its owned collectibles opened from the page's links; a song of
 // the user's renamed from its row in a playlist. Pictures are picked in the
@@ -16,6 +17,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
@@ -488,6 +491,41 @@ private Q_SLOTS:
                  qPrintable(f.error()));
     }
 
+    // The same sheet by keys: a name typed, marked with Down and picked with
+    // Enter; the next Tab goes on to the chips (not to the sheet's close),
+    // and Tab and Enter reach and press "Save".
+    void theOwnerPicksAGenreByKeys()
+    {
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileAboutEdit_genres")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileAboutEdit_genres")), qPrintable(f.error()));
+        QQuickItem *search = f.waitForShown(QStringLiteral("tagsEditSearch"));
+        QVERIFY2(search, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("tagsEditChip_1")), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("tagsEditSearch"), 6), qPrintable(f.error()));
+        f.type(QStringLiteral("sou"));
+        QVERIFY2(f.waitFor([search] { return search->parentItem() && search->parentItem()->property("optionsShown").toBool(); },
+                           QStringLiteral("the suggestions shown")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *chip = f.shown(QStringLiteral("tagsEditChip_2"));
+                     return chip && chip->property("name").toString() == QStringLiteral("Soul");
+                 }, QStringLiteral("Soul among the chips")),
+                 qPrintable(f.error()));
+        QVERIFY(!search->hasActiveFocus());
+        f.key(Qt::Key_Tab);
+        QVERIFY2(journeys::focusIsIn(f, QStringLiteral("tagsEditChip_0")), qPrintable(f.describeScreen()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("saveTagsButton"), 10), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForGone(QStringLiteral("tagsEditSearch")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *text = f.shown(QStringLiteral("profileAboutText_genres"));
+                     return text && text->property("text").toString() == QStringLiteral("Ambient, Jazz, Soul");
+                 }, QStringLiteral("the genre picked by keys saved")),
+                 qPrintable(f.error()));
+    }
+
     void theOwnerUploadsABanner()
     {
         QVERIFY2(bringIntoView(f, QStringLiteral("profileBannerUpload")), qPrintable(f.error()));
@@ -507,6 +545,32 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         // The owner may now delete it (the control sits under the toast for a while).
         QVERIFY2(anyVisible(f.root(), QStringLiteral("profileBannerDelete")), qPrintable(f.describeScreen()));
+    }
+
+    // The banner is deleted in its two steps; the second's reply carries no
+    // `success`, and the deletion is reported all the same.
+    void theOwnerDeletesTheBanner()
+    {
+        const QString second = QStringLiteral("/api/v1/dashboard/profile/banner-texture");
+        const FakePlatform::Handler demo = f.platform().handler("DELETE", second);
+        QVERIFY(demo);
+        f.platform().on("DELETE", second, [demo](const RecordedRequest &r) {
+            ScriptedReply reply = demo(r);
+            QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+            body.remove(QStringLiteral("success"));
+            reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+            return reply;
+        });
+        QVERIFY2(bringIntoView(f, QStringLiteral("profileBannerDelete")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileBannerDelete")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Delete Banner?")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Banner preview removed")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return !anyVisible(f.root(), QStringLiteral("profileBannerDelete")); },
+                           QStringLiteral("the banner's delete control gone")),
+                 qPrintable(f.error()));
+        QCOMPARE(f.platform().requestCount(second), 1);
+        f.platform().on("DELETE", second, demo);
     }
 
     void anAlbumIsMadeFromThePill()

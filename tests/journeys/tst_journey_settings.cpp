@@ -186,8 +186,8 @@ private Q_SLOTS:
 
     // The verification levels in the hub's pane: e-mail and the identity
     // check. The phone and address form, which no screen opens, reached by
-    // its route name: filled by the keyboard, its phone code verified and the
-    // details sent.
+    // its route name: filled by the keyboard, its date of birth picked in
+    // the calendar, its phone code verified and the details sent.
     void identityPhoneAndAddress()
     {
         QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
@@ -216,6 +216,27 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         // Every name is asked for, the middle one too.
         QVERIFY2(typeInto(scroll, QStringLiteral("kycField_middleName"), QStringLiteral("Iris")), qPrintable(f.error()));
+        // The date of birth from the kit's calendar: it opens on the held
+        // day; the next day is marked by the arrow and picked by Enter.
+        QQuickItem *dob = wheelTo(scroll, QStringLiteral("kycDateOfBirthTap"));
+        QVERIFY2(dob && f.click(dob), qPrintable(f.error()));
+        QQuickItem *days = f.waitForShown(QStringLiteral("datePickerDays"));
+        QVERIFY2(days, qPrintable(f.error()));
+        QObject *calendar = days;
+        while (calendar && calendar->objectName() != QLatin1String("datePicker"))
+            calendar = calendar->parent();
+        QVERIFY(calendar);
+        QCOMPARE(calendar->property("markedDay").toDateTime().date(), QDate(1994, 3, 12));
+        QCOMPARE(calendar->property("lastDate").toDateTime().date(), QDate::currentDate());
+        QVERIFY2(f.shoot(QStringLiteral("identity-date-of-birth")), qPrintable(f.error()));
+        f.key(Qt::Key_Right);
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForGone(QStringLiteral("datePickerDays")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *text = f.shown(QStringLiteral("kycDateOfBirthText"));
+                     return text && text->property("text").toString() == QLatin1String("Mar 13, 1994");
+                 }, QStringLiteral("the picked day shown")),
+                 qPrintable(f.error()));
         QVERIFY2(typeInto(scroll, QStringLiteral("kycField_city"), QStringLiteral("Toronto")), qPrintable(f.error()));
         QVERIFY2(typeInto(scroll, QStringLiteral("kycField_address"), QStringLiteral("1 Queen Street")),
                  qPrintable(f.error()));
@@ -236,6 +257,7 @@ private Q_SLOTS:
         QVERIFY2(wheelTo(scroll, QStringLiteral("kycLevel2Button")) && f.click(button), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("kycLevel2Screen")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Your details were saved")), qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(QStringLiteral("/api/v1/kyc")).field(QStringLiteral("kyc_dob")), QStringLiteral("1994-03-13"));
         QVERIFY2(f.waitForShown(QStringLiteral("kycLevel_identity")), qPrintable(f.error()));
     }
 };

@@ -537,6 +537,18 @@ private Q_SLOTS:
         QQuickItem *entry = f.waitForShown(QStringLiteral("menuItem_View profile"));
         QVERIFY2(entry, qPrintable(f.error()));
         QVERIFY2(f.click(entry), qPrintable(f.error()));
+        // The link stands after the music lists.
+        QQuickItem *scroller = f.waitForShown(QStringLiteral("profileScroller"));
+        QVERIFY2(scroller, qPrintable(f.error()));
+        QQuickItem *link = nullptr;
+        QVERIFY2(f.waitFor(
+                     [&] {
+                         link = testsupport::findItem(scroller, QStringLiteral("songCollaborationsLink"));
+                         return link && link->isVisible();
+                     },
+                     QStringLiteral("the song collaborations link on the page")),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::scrollIntoView(f, scroller, link), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("songCollaborationsLink")), qPrintable(f.error()));
         QQuickItem *sheet = f.waitForShown(QStringLiteral("songCollaborationsDropup"));
         QVERIFY2(sheet, qPrintable(f.error()));

@@ -65,11 +65,14 @@ Item {
         Rectangle { x: root.isYou ? parent.width - 12 : 0; width: 12; height: 12; color: parent.color }
         Text {
             id: bodyText
+            objectName: "messageBody"
             x: 12
             y: 8
             width: Math.min(root.columnWidth - 24, implicitWidth)
             wrapMode: Text.Wrap
-            textFormat: Text.StyledText
+            // Rich text, whose links take their colour and plain look from
+            // the markup; styled text would draw them blue and underlined.
+            textFormat: Text.RichText
             color: root.isYou ? FFTheme.primaryBackground : FFTheme.primaryText
             font.family: "RocGrotesk"
             font.pixelSize: 14

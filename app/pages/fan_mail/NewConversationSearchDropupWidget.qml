@@ -7,7 +7,8 @@ import Ondrix.Components
 import Ondrix.Pages.FanMail
 
 // Finds a profile to write to: the search 1.2 s after the last change, the
-// results, and a tap opening the conversation.
+// results, and a tap opening the conversation. The field waits for the user
+// to pick it: nothing takes the focus on opening.
 Item {
     id: root
 
@@ -19,14 +20,6 @@ Item {
     readonly property alias resultList: results
 
     NewConversationSearchDropupModel { id: sheetModel; view: root; opener: root.opener }
-
-    // The search field takes the focus once the sheet has taken it on opening.
-    Timer {
-        id: focusLater
-        interval: 0
-        onTriggered: field.forceActiveFocus()
-    }
-    Component.onCompleted: focusLater.start()
 
     DropupSheetFrame {
         FFText {
@@ -81,12 +74,16 @@ Item {
             visible: sheetModel.isLoading
             anchors.horizontalCenter: parent.horizontalCenter
         }
-        FFText {
+        // Its pull does nothing: the search runs from the field alone.
+        EmptyListingsWidget {
             objectName: "noSearchResults"
             visible: !sheetModel.isLoading && sheetModel.users.length === 0
             width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: "No search results"
+            height: 200
+            message: "No search results"
+            scrollable: true
+            pullToRefresh: true
+            refreshAction: () => {}
         }
         ListView {
             id: results

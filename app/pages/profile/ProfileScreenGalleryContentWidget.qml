@@ -37,7 +37,7 @@ Column {
         initialTab: root.type
         profileJSON: root.profileJSON
         // The block's own page size, not the gallery page's grid.
-        fixedPageSize: GlobalConstants.isLargeScreen ? 12 : 6
+        profileBlock: true
         onFirstPageEmpty: root.firstPageEmpty()
     }
 

@@ -38,7 +38,6 @@ CustomPageScaffold {
         id: bannerModel
         view: page
         profileJSON: screenModel.profileValue
-        onProfileUpdated: screenModel.refreshProfile()
     }
 
     Item { id: unfocusNode; width: 0; height: 0 }
@@ -488,12 +487,6 @@ CustomPageScaffold {
                 }
             }
 
-            SongCollaborationsLink {
-                x: page.side
-                visible: screenModel.isOwn && hasAny
-                reload: () => screenModel.refreshMusic()
-            }
-
             // The music lists.
             Column {
                 id: musicLists
@@ -845,6 +838,13 @@ CustomPageScaffold {
                         }
                     }
                 }
+            }
+
+            // Below the music lists.
+            SongCollaborationsLink {
+                x: page.side
+                visible: screenModel.isOwn && hasAny
+                reload: () => screenModel.refreshMusic()
             }
 
             // About entries.

@@ -13,6 +13,7 @@ Item {
     property string kind: "genres"
     property string value: ""
     property var profileJSON: ({})
+    property var savedCallback: undefined
     property TagsEditDropupModel model: null
 
     readonly property alias searchField: search
@@ -22,7 +23,7 @@ Item {
     Component.onCompleted: {
         if (!model)
             model = FFModels.providedModel(root, "TagsEditDropupModel") || ownModel.createObject(root)
-        model.open(kind, value, profileJSON)
+        model.open(kind, value, profileJSON, savedCallback)
     }
 
     DropupSheetFrame {
@@ -38,7 +39,13 @@ Item {
             width: parent.width
             height: 50
             options: root.model ? root.model.suggestions : []
-            onSelected: option => { root.model.add(option); search.text = ""; search.focus = false }
+            onSelected: option => {
+                root.model.add(option)
+                search.text = ""
+                // Off the field, but on in reading order: the next Tab
+                // reaches the chips and "Save", not the sheet's close.
+                afterSearch.forceActiveFocus()
+            }
             TextField {
                 id: search
                 objectName: "tagsEditSearch"
@@ -61,6 +68,16 @@ Item {
                     color: FFTheme.tertiary
                 }
             }
+        }
+        // Holds the focus after a pick, just after the field in the focus chain.
+        Item {
+            id: afterSearch
+            objectName: "tagsEditAfterSearch"
+            width: 0
+            height: 0
+            // Not a stop of its own: Tab and Shift+Tab go on from here.
+            Keys.onTabPressed: (event) => { afterSearch.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
+            Keys.onBacktabPressed: (event) => { search.forceActiveFocus(Qt.BacktabFocusReason); event.accepted = true }
         }
         Item { width: 1; height: 16 }
         TagChipFlow {

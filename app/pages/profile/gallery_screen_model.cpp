@@ -1,5 +1,6 @@
 #include "pages/profile/gallery_screen_model.h"
 
+#include "common/constants/global_constants.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -19,6 +20,8 @@
 #include "pages/profile/gallery_sheet_models.h"
 
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrl>
 
 QVariant GalleryItemRows::data(const QModelIndex &index, int role) const
@@ -130,7 +133,18 @@ bool GalleryScreenModel::isOwner() const
 void GalleryScreenModel::initState(QObject *)
 {
     m_started = true;
-    start();
+    if (!m_profileBlock) {
+        start();
+        return;
+    }
+    // A block judges its page size once the frame has placed it in its window.
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer<GalleryScreenModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self && !self->isDisposed())
+            self->start();
+    }, this);
 }
 
 QCoro::Task<void> GalleryScreenModel::readOwnKeyword()
@@ -166,10 +180,10 @@ QCoro::Task<void> GalleryScreenModel::start()
         Q_EMIT changed();
         co_return;
     }
-    m_list.pager().setPageSize(m_fixedPageSize > 0 ? m_fixedPageSize : pageSizeForWindow());
+    m_list.pager().setPageSize(m_profileBlock ? blockPageSize() : pageSizeForWindow());
     // The page has no end of its own: every arrival at the end of its grid
     // asks again. A profile's block ends at an empty page ("Load more" goes).
-    m_list.pager().setEndsAtEmptyPage(m_fixedPageSize > 0);
+    m_list.pager().setEndsAtEmptyPage(m_profileBlock);
     m_list.restart();
     if (const std::optional<Pager::Page> page = m_list.pager().next())
         co_await fetch(*page, true);
@@ -192,15 +206,24 @@ void GalleryScreenModel::setInitialTab(const QString &type)
     Q_EMIT changed();
 }
 
-void GalleryScreenModel::setFixedPageSize(int size)
+void GalleryScreenModel::setProfileBlock(bool block)
 {
-    m_fixedPageSize = std::max(0, size);
+    m_profileBlock = block;
     Q_EMIT configurationChanged();
+}
+
+int GalleryScreenModel::blockPageSize() const
+{
+    // The window the block is drawn in, once it is in one.
+    double width = WindowMetrics::instance().windowSize().width();
+    if (const auto *item = qobject_cast<QQuickItem *>(FFModel::view()); item && item->window())
+        width = item->window()->width();
+    return width >= GlobalConstants::kLargeScreenMinWidth ? 12 : 6;
 }
 
 void GalleryScreenModel::updatePageSize()
 {
-    if (m_fixedPageSize > 0)
+    if (m_profileBlock)
         return;
     const int size = pageSizeForWindow();
     if (size == m_list.pager().pageSize())

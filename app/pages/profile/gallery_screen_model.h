@@ -87,9 +87,10 @@ class GalleryScreenModel : public FFModel {
     Q_PROPERTY(QAbstractListModel *rows READ rows CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
-    // A page size of the caller's (a short preview); 0, the default: the
-    // listings that fill the page area's grid.
-    Q_PROPERTY(int fixedPageSize READ fixedPageSize WRITE setFixedPageSize NOTIFY configurationChanged)
+    // A profile page's block: pages of 12 in a window 1080 or more wide, of
+    // 6 in a narrower one, judged at each start; otherwise the listings that
+    // fill the page area's grid.
+    Q_PROPERTY(bool profileBlock READ profileBlock WRITE setProfileBlock NOTIFY configurationChanged)
     // The tab the first page is of ("photos" unless set before the start).
     Q_PROPERTY(QString initialTab READ selectedTab WRITE setInitialTab NOTIFY changed)
     Q_PROPERTY(int pageSize READ pageSize NOTIFY changed)
@@ -134,8 +135,10 @@ public:
     // orientation); fewer items than that ask for the next page.
     Q_INVOKABLE void updatePageSize();
     int pageSize() const { return m_list.pager().pageSize(); }
-    int fixedPageSize() const { return m_fixedPageSize; }
-    void setFixedPageSize(int size);
+    bool profileBlock() const { return m_profileBlock; }
+    void setProfileBlock(bool block);
+    // The block's page size for the window its view is shown in.
+    int blockPageSize() const;
     void setInitialTab(const QString &type);
     // The listings that fill the page area's grid; 12 before it is measured.
     static int pageSizeForWindow();
@@ -185,7 +188,7 @@ private:
     std::optional<QString> m_ownKeyword;
     QString m_tab = QStringLiteral("photos");
     bool m_loading = false;
-    int m_fixedPageSize = 0;
+    bool m_profileBlock = false;
     bool m_started = false;
     bool m_viewerOpen = false;
     PagedJsonList m_list{Pager::Kind::Offset, kPageSize, &PagedJsonList::plainId};

@@ -313,7 +313,6 @@ QCoro::Task<void> ProfileBannerModel::setPicture(qint64 photoId)
         errorToast(reply.message());
         co_return;
     }
-    Q_EMIT profileUpdated();
     co_await loadOwnVisuals();
 }
 
@@ -342,7 +341,6 @@ QCoro::Task<void> ProfileBannerModel::uploadBanner(SelectedFile file)
         co_return;
     }
     successToast(reply.message());
-    Q_EMIT profileUpdated();
     co_await loadOwnVisuals();
 }
 
@@ -354,15 +352,12 @@ QCoro::Task<void> ProfileBannerModel::deleteBanner()
     const ApiReply temporary(co_await APIService::deleteRequest(ProfileEndpoints::tempBannerTexture()));
     if (!self || self->isDisposed())
         co_return;
-    // The banner is gone only when its own delete says so; the temporary
-    // banner's answer decides nothing.
-    const ApiReply reply(co_await APIService::deleteRequest(ProfileEndpoints::bannerTexture()));
+    // The first deletion decides; the second's answer is not read.
+    co_await APIService::deleteRequest(ProfileEndpoints::bannerTexture());
     if (!self || self->isDisposed())
         co_return;
-    if (reply.success()) {
-        const QVariant message = reply.message().toString().isEmpty() ? temporary.message() : reply.message();
-        successToast(message.toString().isEmpty() ? QVariant(QStringLiteral("Banner deleted")) : message);
-        Q_EMIT profileUpdated();
+    if (temporary.success()) {
+        successToast(temporary.message());
         co_await loadOwnVisuals();
         if (!self || self->isDisposed())
             co_return;
@@ -389,7 +384,6 @@ QCoro::Task<void> ProfileBannerModel::deletePicture()
         co_return;
     }
     successToast(reply.message());
-    Q_EMIT profileUpdated();
     co_await loadOwnVisuals();
 }
 

@@ -98,8 +98,6 @@ public:
 Q_SIGNALS:
     void changed();
     void profileChanged();
-    // The owner changed the picture or the banner: the page reads the profile again.
-    void profileUpdated();
     void viewerOpenChanged();
 
 protected:

@@ -312,11 +312,13 @@ QCoro::Task<bool> SocialMediaDetailsEditDropupModel::submit(QPointer<DropupRoute
 
 // ---- genres and instruments ----
 
-DropupWidget TagsEditDropupModel::widget(const QString &kind, const QString &value, const QJsonObject &profileJSON)
+DropupWidget TagsEditDropupModel::widget(const QString &kind, const QString &value, const QJsonObject &profileJSON,
+                                         const QVariant &savedCallback)
 {
     return DropupWidget::named(view(), {{QStringLiteral("kind"), kind},
                                         {QStringLiteral("value"), value},
-                                        {QStringLiteral("profileJSON"), profileJSON}});
+                                        {QStringLiteral("profileJSON"), profileJSON},
+                                        {QStringLiteral("savedCallback"), savedCallback}});
 }
 
 QStringList TagsEditDropupModel::splitValue(const QString &value)
@@ -334,10 +336,12 @@ QString TagsEditDropupModel::hint() const
     return m_kind == QLatin1String("instruments") ? QStringLiteral("Search instrument") : QStringLiteral("Search genre");
 }
 
-void TagsEditDropupModel::open(const QString &kind, const QString &value, const QJsonObject &profileJSON)
+void TagsEditDropupModel::open(const QString &kind, const QString &value, const QJsonObject &profileJSON,
+                               const QVariant &savedCallback)
 {
     m_kind = kind == QLatin1String("instruments") ? kind : QStringLiteral("genres");
     m_profile = profileJSON;
+    m_savedCallback = savedCallback;
     m_selection = splitValue(value);
     Q_EMIT changed();
     Q_EMIT selectionChanged();
@@ -386,5 +390,5 @@ QCoro::Task<bool> TagsEditDropupModel::submit(QPointer<DropupRoute> sheet)
     const QString accountType = accountTypeOf(m_profile);
     const ApiMap form = m_kind == QLatin1String("instruments") ? ProfileUpdate::instrumentsForm(accountType, m_selection)
                                                                 : ProfileUpdate::genresForm(accountType, m_selection);
-    co_return co_await sendUpdate(sheet, form);
+    co_return co_await sendUpdate(sheet, form, FFModel::view(), m_savedCallback);
 }

@@ -147,8 +147,10 @@ public:
     explicit TagsEditDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
     static QString view() { return QStringLiteral("TagsEditDropupWidget"); }
-    // `kind` is "genres" or "instruments".
-    static DropupWidget widget(const QString &kind, const QString &value, const QJsonObject &profileJSON);
+    // `kind` is "genres" or "instruments"; `savedCallback` is awaited once
+    // the platform saved, before the toast and the close.
+    static DropupWidget widget(const QString &kind, const QString &value, const QJsonObject &profileJSON,
+                               const QVariant &savedCallback = QVariant());
     // The value split at ", ", as it stands.
     static QStringList splitValue(const QString &value);
 
@@ -158,7 +160,8 @@ public:
     QStringList suggestions() const { return m_suggestions; }
     QStringList selection() const { return m_selection; }
 
-    Q_INVOKABLE void open(const QString &kind, const QString &value, const QJsonObject &profileJSON);
+    Q_INVOKABLE void open(const QString &kind, const QString &value, const QJsonObject &profileJSON,
+                          const QVariant &savedCallback = QVariant());
     // Only a suggested name is taken, once.
     Q_INVOKABLE bool add(const QString &name);
     Q_INVOKABLE void removeAt(int index);
@@ -181,4 +184,5 @@ private:
     QJsonObject m_profile;
     QStringList m_suggestions;
     QStringList m_selection;
+    QVariant m_savedCallback;
 };

@@ -560,18 +560,24 @@ QCoro::Task<bool> ProfileScreenModel::sendReorder(QString songId, QString albumI
                       {QStringLiteral("albumid"), albumId},
                       {QStringLiteral("n"), position}};
     const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::reorderSongs(), true, form));
-    // Only an explicit success keeps the move.
-    if (reply.success())
+    // A reply that says nothing of `success` keeps the move silently; one that
+    // refuses it (or a failed request) is told and the order read again, so
+    // the list never shows an order the platform did not take.
+    if (!reply.refused() && !reply.isUnknownError())
         co_return true;
     if (self && !self->isDisposed())
         reply.showErrorToast(5000, QStringLiteral("The new order was not saved"));
     co_return false;
 }
 
-void ProfileScreenModel::refreshProfile()
+QCoro::QmlTask ProfileScreenModel::refreshProfile() { return profileRefresh(); }
+
+QCoro::Task<void> ProfileScreenModel::profileRefresh()
 {
-    loadProfile(false);
-    loadAbout();
+    QPointer<ProfileScreenModel> self(this);
+    co_await loadProfile(false);
+    if (self && !self->isDisposed())
+        co_await loadAbout();
 }
 
 QCoro::QmlTask ProfileScreenModel::refreshAbout() { return loadAbout(); }
@@ -830,26 +836,32 @@ void ProfileScreenModel::openSocialLink(QObject *context, const QString &link)
     Utils::launchFoundLink(context ? context : view(), link);
 }
 
-void ProfileScreenModel::openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, bool music,
-                                       bool aboutOnly)
+void ProfileScreenModel::openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, AfterSheet after)
 {
     if (!m_profile.isOwn())
         return;
     HapticFeedback::instance().lightImpact();
     QPointer<ProfileScreenModel> self(this);
-    [](QPointer<ProfileScreenModel> self, QObject *context, DropupWidget widget, double height, bool music,
-       bool aboutOnly) -> QCoro::Task<void> {
+    [](QPointer<ProfileScreenModel> self, QObject *context, DropupWidget widget, double height,
+       AfterSheet after) -> QCoro::Task<void> {
         co_await DropupUtils::showDropup(widget, context, height);
-        // Whatever the sheet did, the page reads its data again.
+        // Saved or dismissed, the part the sheet edits is read again.
         if (!self || self->isDisposed())
             co_return;
-        if (music)
+        switch (after) {
+        case AfterSheet::Nothing:
+            break;
+        case AfterSheet::Music:
             self->loadMusic();
-        else if (aboutOnly)
+            break;
+        case AfterSheet::About:
             self->loadAbout();
-        else
-            self->refreshProfile();
-    }(self, context, widget, heightFraction * MediaSheet::windowHeight(), music, aboutOnly);
+            break;
+        case AfterSheet::Profile:
+            self->profileRefresh();
+            break;
+        }
+    }(self, context, widget, heightFraction * MediaSheet::windowHeight(), after);
 }
 
 void ProfileScreenModel::showArtistAgreementDropup(QObject *context)
@@ -877,7 +889,7 @@ void ProfileScreenModel::uploadSingles(QObject *context)
         return;
     }
     openEditSheet(context, DropupWidget::named(QStringLiteral("SongsUploadDropupWidget"), {{QStringLiteral("toAlbum"), false}}),
-                  0.9, true);
+                  0.9, AfterSheet::Music);
 }
 
 namespace {
@@ -925,7 +937,7 @@ void ProfileScreenModel::uploadTracksToAlbum(QObject *context, int listIndex)
                   DropupWidget::named(QStringLiteral("SongsUploadDropupWidget"),
                                       {{QStringLiteral("toAlbum"), true},
                                        {QStringLiteral("albumId"), albumIdValue(m_lists.at(listIndex).albumId)}}),
-                  0.9, true);
+                  0.9, AfterSheet::Music);
 }
 
 QCoro::QmlTask ProfileScreenModel::createNewAlbum(QObject *context) { return createNewAlbumTask(context); }
@@ -961,7 +973,7 @@ void ProfileScreenModel::editAlbum(QObject *context, int listIndex)
 {
     if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album || !m_lists.at(listIndex).movable)
         return;
-    openEditSheet(context, AlbumDetailsEditDropupModel::widget(m_lists.at(listIndex).album->json), 0.9, true);
+    openEditSheet(context, AlbumDetailsEditDropupModel::widget(m_lists.at(listIndex).album->json), 0.9, AfterSheet::Music);
 }
 
 void ProfileScreenModel::showAlbumActions(QObject *context, int listIndex, bool longPress)
@@ -1016,9 +1028,8 @@ QCoro::Task<bool> ProfileScreenModel::deleteAlbumCoverNow(int listIndex, bool vi
         reply.showErrorToast(5000);
         co_return false;
     }
+    // Nothing is read again: the cover shows until the music is next read.
     SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 5000);
-    // The deleted cover leaves the page at once.
-    co_await loadMusic();
     co_return true;
 }
 
@@ -1027,41 +1038,49 @@ QVariant ProfileScreenModel::savedRefresh(bool aboutOnly)
     QPointer<ProfileScreenModel> self(this);
     return DropupCallback::wrap(
         [self, aboutOnly]() -> QCoro::Task<void> {
-            if (self && !self->isDisposed() && !aboutOnly)
-                co_await self->loadProfile(false);
-            if (self && !self->isDisposed())
+            if (!self || self->isDisposed())
+                co_return;
+            if (aboutOnly)
                 co_await self->loadAbout();
+            else
+                co_await self->profileRefresh();
         },
         this);
 }
 
 void ProfileScreenModel::editDetails(QObject *context)
 {
-    openEditSheet(context, ProfileDetailsEditDropupModel::widget(m_profile.json, savedRefresh(false)), 0.9);
+    // From the banner: its openers rely on the saved callback alone.
+    openEditSheet(context, ProfileDetailsEditDropupModel::widget(m_profile.json, savedRefresh(false)), 0.9,
+                  AfterSheet::Nothing);
 }
 
 void ProfileScreenModel::editLinks(QObject *context, bool fromSection)
 {
     openEditSheet(context, SocialMediaDetailsEditDropupModel::widget(m_profile.json, savedRefresh(fromSection)), 0.9,
-                  false, fromSection);
+                  fromSection ? AfterSheet::About : AfterSheet::Nothing);
 }
 
 void ProfileScreenModel::editAboutEntry(QObject *context, const QString &editKeyName)
 {
     if (!m_profile.isOwn())
         return;
+    // Genres and Instruments hold the profile's refresh, every other entry the about details'.
     if (editKeyName == QLatin1String("specializations")) {
-        editDetails(context);
+        openEditSheet(context, ProfileDetailsEditDropupModel::widget(m_profile.json, savedRefresh(true)), 0.9,
+                      AfterSheet::About);
         return;
     }
     if (editKeyName == QLatin1String("genres") || editKeyName == QLatin1String("instruments")) {
         const std::optional<QString> value = editKeyName == QLatin1String("genres") ? m_profile.genres : m_profile.instruments;
-        openEditSheet(context, TagsEditDropupModel::widget(editKeyName, value.value_or(QString()), m_profile.json), 0.7);
+        openEditSheet(context,
+                      TagsEditDropupModel::widget(editKeyName, value.value_or(QString()), m_profile.json, savedRefresh(false)),
+                      0.7, AfterSheet::Profile);
         return;
     }
     for (const ProfileAboutEntry &entry : aboutEntries()) {
         if (entry.editKeyName == editKeyName)
-            openEditSheet(context, AboutSectionEditDropupModel::widget(entry, m_profile.json), 0.9);
+            openEditSheet(context, AboutSectionEditDropupModel::widget(entry, m_profile.json), 0.9, AfterSheet::About);
     }
 }
 

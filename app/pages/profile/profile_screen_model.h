@@ -165,7 +165,8 @@ public:
     // A block's first page was empty: it stays away until the next start or refresh.
     Q_INVOKABLE void hideGalleryBlock(const QString &type);
     // Profile without music, then about details.
-    Q_INVOKABLE void refreshProfile();
+    // The profile without its music, then its about details.
+    Q_INVOKABLE QCoro::QmlTask refreshProfile();
     Q_INVOKABLE QCoro::QmlTask refreshAbout();
     Q_INVOKABLE QCoro::QmlTask refreshMusic();
     // A song moved from one list to another (or within one).
@@ -255,9 +256,11 @@ protected:
 private:
     void start();
     void showGalleryBlocks();
-    void openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, bool music = false,
-                       bool aboutOnly = false);
+    // What the page reads again once a sheet has closed.
+    enum class AfterSheet { Nothing, Music, About, Profile };
+    void openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, AfterSheet after);
     QVariant savedRefresh(bool aboutOnly);
+    QCoro::Task<void> profileRefresh();
     QCoro::Task<void> initProfileData(quint64 generation);
     QCoro::Task<bool> checkPrivate(quint64 generation);
     QCoro::Task<void> confirmCollectibles(quint64 generation);

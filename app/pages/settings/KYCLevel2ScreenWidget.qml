@@ -26,7 +26,6 @@ CustomPageScaffold {
 
     SubtitleAppBarWidget { id: appBarItem; title: "Security"; subTitle: "Phone and Address Verification" }
 
-    Component { id: datePicker; KYCDateOfBirthDropupWidget {} }
 
     component Label: FFText {
         width: parent ? parent.width : 0
@@ -149,16 +148,32 @@ CustomPageScaffold {
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "ri-arrow-down-s-line"
+                        name: "ri-calendar-line"
                         size: 20
                         color: FFTheme.tertiary
                     }
                     FFTapArea {
+                        id: dateOfBirthTap
                         objectName: "kycDateOfBirthTap"
                         anchors.fill: parent
                         ringRadius: 12
-                        onActivated: DropupUtils.showDropup(datePicker, page, 0.5 * WindowMetrics.windowSize.height,
-                                                            { properties: { form: kyc } })
+                        onActivated: {
+                            // From the held day, or today; 1 January 1900 to today.
+                            const held = kyc.dateOfBirthIso
+                            dateOfBirthPicker.initialDate = held !== "" ? new Date(held + "T00:00:00") : new Date()
+                            dateOfBirthPicker.lastDate = new Date()
+                            dateOfBirthPicker.open()
+                        }
+                    }
+                    FFDatePicker {
+                        id: dateOfBirthPicker
+                        title: "Date of birth"
+                        firstDate: new Date(1900, 0, 1)
+                        onPicked: (day) => {
+                            kyc.setDateOfBirth(day.getFullYear(), day.getMonth() + 1, day.getDate())
+                            dateOfBirthTap.forceActiveFocus()
+                        }
+                        onDismissed: dateOfBirthTap.forceActiveFocus()
                     }
                 }
             }

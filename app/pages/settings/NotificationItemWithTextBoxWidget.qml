@@ -4,14 +4,15 @@ import Ondrix.Kit
 import Ondrix.Common
 
 // A notification switch with its threshold: the title, a box for the number
-// of people under it (digits only, saved after a pause) and the switch.
+// of people under it (its text handed on as typed, saved after a pause) and
+// the switch.
 Item {
     id: root
 
     property string title
     property bool value: false
     property string threshold
-    // The box's text after an edit: what the owner kept of it (digits only).
+    // Given the box's text after each edit; returns what the box keeps.
     property var editThreshold: null
     signal changed(bool on)
 

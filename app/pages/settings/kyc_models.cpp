@@ -251,12 +251,30 @@ QStringList KYCLevel2ScreenModel::phoneCountryCodes()
     return codes;
 }
 
+namespace {
+
+// The country's flag: its two-letter code as the two regional indicator
+// symbols that fonts draw as the flag.
+QString flagOf(const QString &code)
+{
+    QString flag;
+    for (const QChar c : code.toUpper()) {
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+            return code;
+        const char32_t symbol = 0x1F1E6 + (c.unicode() - 'A');
+        flag += QString::fromUcs4(&symbol, 1);
+    }
+    return flag;
+}
+
+} // namespace
+
 QStringList KYCLevel2ScreenModel::phoneCountryLabels()
 {
     static const QStringList labels = [] {
         QStringList out;
         for (const PhoneCountry &country : PhoneCountries::all())
-            out.append(country.code + QStringLiteral("  +") + country.dialCode + QStringLiteral("  ") + country.name);
+            out.append(flagOf(country.code) + QStringLiteral("  +") + country.dialCode + QStringLiteral("  ") + country.name);
         return out;
     }();
     return labels;

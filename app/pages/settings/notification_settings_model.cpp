@@ -14,16 +14,6 @@ const QString kSection = QStringLiteral("user_settings");
 
 QJsonObject settings() { return UserSession::instance().settings().notifications; }
 
-QString digitsOnly(const QString &text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 const QStringList &NotificationSettingsScreenContentModel::thresholdKeys()
@@ -36,11 +26,19 @@ NotificationSettingsScreenContentModel::NotificationSettingsScreenContentModel(Q
 {
     connect(&UserSession::instance(), &UserSession::userSettingsChanged, this,
             &NotificationSettingsScreenContentModel::changed);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (!m_pending)
+            return;
+        const auto [key, text] = *std::exchange(m_pending, std::nullopt);
+        Q_EMIT changed();
+        save(key, text);
+    });
 }
 
 NotificationSettingsScreenContentModel::~NotificationSettingsScreenContentModel()
 {
-    flushPendingEdits();
+    dropPendingEdit();
 }
 
 void NotificationSettingsScreenContentModel::initState(QObject *)
@@ -50,7 +48,7 @@ void NotificationSettingsScreenContentModel::initState(QObject *)
 
 void NotificationSettingsScreenContentModel::disposeState()
 {
-    flushPendingEdits();
+    dropPendingEdit();
 }
 
 QString NotificationSettingsScreenContentModel::routeName() { return NavRequest::notificationSettings().routeName; }
@@ -67,8 +65,8 @@ bool NotificationSettingsScreenContentModel::switchValue(const QString &key) con
 
 QString NotificationSettingsScreenContentModel::thresholdText(const QString &key) const
 {
-    if (m_pending.contains(key))
-        return m_pending.value(key);
+    if (m_pending && m_pending->first == key)
+        return m_pending->second;
     const QJsonValue value = settings().value(key);
     if (value.isString())
         return value.toString();
@@ -98,36 +96,23 @@ void NotificationSettingsScreenContentModel::setSwitch(const QString &key, bool 
 
 QString NotificationSettingsScreenContentModel::editThreshold(const QString &key, const QString &text)
 {
-    const QString digits = digitsOnly(text);
-    QTimer *&timer = m_timers[key];
-    if (!timer) {
-        timer = new QTimer(this);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, key] {
-            if (!m_pending.contains(key))
-                return;
-            save(key, m_pending.take(key));
-        });
-    }
-    m_pending.insert(key, digits);
-    timer->start(UiTiming::ms(kDebounceMs));
-    return digits;
+    // Every keystroke in either box restarts the one pause: a burst across
+    // both boxes saves only the box typed last.
+    m_pending = std::make_pair(key, text);
+    m_timer.start(UiTiming::ms(kDebounceMs));
+    return text;
 }
 
 bool NotificationSettingsScreenContentModel::hasPendingEdit(const QString &key) const
 {
-    return m_pending.contains(key);
+    return m_pending && m_pending->first == key;
 }
 
-void NotificationSettingsScreenContentModel::flushPendingEdits()
+void NotificationSettingsScreenContentModel::dropPendingEdit()
 {
-    for (QTimer *timer : std::as_const(m_timers))
-        timer->stop();
-    const QHash<QString, QString> pending = std::exchange(m_pending, {});
-    for (auto it = pending.begin(); it != pending.end(); ++it) {
-        // The save runs on its own after the page has gone; its toast is dropped.
-        SettingsActions::saveRecordMember(kSection, it.key(), it.value(), it.key(), it.value());
-    }
+    // A threshold still waiting for its pause when the page closes is not saved.
+    m_timer.stop();
+    m_pending.reset();
 }
 
 QCoro::Task<void> NotificationSettingsScreenContentModel::save(QString key, QString value)

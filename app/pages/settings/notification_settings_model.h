@@ -1,16 +1,19 @@
 #pragma once
 // The notification settings: four switches and two switches with a threshold
-// box. A switch saves at once; a threshold box keeps digits only and saves
-// 1.2 s after its last keystroke, each box on its own timer, and an edit
-// still waiting when the page closes is saved then. A save the platform
-// refuses is shown and the record is read again (or the change undone).
+// box. A switch saves at once; a threshold box saves its text as typed
+// 1.2 s after the last keystroke in either box (one pause for both, so only
+// the box typed last is saved), and an edit still waiting when the page
+// closes is dropped. A save the platform refuses is shown and the record is
+// read again (or the change undone).
 
 #include "ff/ff_model.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <optional>
+#include <utility>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -41,8 +44,8 @@ public:
 
     // A switch moved: saves "t" or "f" at once.
     Q_INVOKABLE void setSwitch(const QString &key, bool on);
-    // A threshold box changed: the text with everything but digits removed
-    // (what the box then shows), saved after the box's own pause.
+    // A threshold box changed: its text, unchanged and unchecked, saved after
+    // the shared pause; returned as the box keeps it.
     Q_INVOKABLE QString editThreshold(const QString &key, const QString &text);
     // Whether a box has an edit waiting for its pause.
     bool hasPendingEdit(const QString &key) const;
@@ -58,10 +61,10 @@ protected:
     void disposeState() override;
 
 private:
-    void flushPendingEdits();
+    void dropPendingEdit();
 
     bool m_loading = false;
-    // One pause timer per box, and the edits that wait for theirs.
-    QHash<QString, QTimer *> m_timers;
-    QHash<QString, QString> m_pending;
+    // The one pause of both boxes, and the edit that waits for it.
+    QTimer m_timer;
+    std::optional<std::pair<QString, QString>> m_pending;
 };

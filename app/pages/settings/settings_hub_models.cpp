@@ -29,7 +29,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -392,8 +391,8 @@ QString ReferralLinkDropupModel::code() const { return SettingsActions::profileT
 
 QString ReferralLinkDropupModel::linkFor(const QString &code)
 {
-    return PlatformConfig::origin() + QStringLiteral("/join?referral=")
-           + QString::fromLatin1(QUrl::toPercentEncoding(code));
+    // The code as the platform gave it: nothing encoded or added.
+    return PlatformConfig::origin() + QStringLiteral("/join?referral=") + code;
 }
 
 QString ReferralLinkDropupModel::link() const { return linkFor(code()); }

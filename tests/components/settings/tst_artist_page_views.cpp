@@ -3,7 +3,8 @@
 // layouts without QML warnings; the dashboard's tabs and counts, the rows'
 // controls as the member rules give them, what the create form shows and
 // sends per account type, and a page made with the type chosen in the form's
-// own drop-down showing on the dashboard.
+// own drop-down showing on the dashboard; the pickers edit the form's own
+// lists, so a pick outlives a close without "Save".
 #include "support/test_registry.h"
 
 #include "common/notifiers/user_session.h"
@@ -19,6 +20,7 @@
 
 #include "support/api_test_support.h"
 #include "support/artist_page_routes.h"
+#include "support/media_test_support.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 
@@ -340,7 +342,10 @@ private Q_SLOTS:
         model.setQuery(QStringLiteral("iv"));
         QTRY_COMPARE(model.suggestions().size(), 1);
         QCOMPARE(model.suggestions().first().name, QStringLiteral("Ivy Marsh"));
+        // The sheet's spinner shows while the invitation is on its way.
         model.invite(model.suggestions().first().id);
+        QVERIFY(model.isInviting());
+        QTRY_VERIFY(!model.isInviting());
         QTRY_COMPARE(changes, 2);
         QTRY_COMPARE(model.sections().at(2).count(), 2);
     }
@@ -459,6 +464,90 @@ private Q_SLOTS:
         for (const auto &row : pages->rows())
             names << row.name;
         QVERIFY2(names.contains(QStringLiteral("Tide Records")), qPrintable(names.join(", ")));
+    }
+
+    // The form opens each picker on its own lists: picks stay in the form
+    // however the sheet closes; only the specializations picked while the
+    // form held none go with a close without "Save".
+    void thePickersEditTheFormsOwnLists_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("genres, Escape") << "genres" << QStringList{} << false << "Jazz";
+        QTest::newRow("genres, Save") << "genres" << QStringList{} << true << "Jazz";
+        QTest::newRow("instruments, Escape") << "instruments" << QStringList{} << false << "Piano";
+        QTest::newRow("specializations from none, Escape") << "specializations" << QStringList{} << false << "";
+        QTest::newRow("specializations from none, Save") << "specializations" << QStringList{} << true << "Producer";
+        QTest::newRow("specializations from one, Escape") << "specializations" << QStringList{"Vocals"} << false
+                                                         << "Vocals, Producer";
+    }
+    void thePickersEditTheFormsOwnLists()
+    {
+        QFETCH(QString, which);
+        QFETCH(QStringList, before);
+        QFETCH(bool, save);
+        m_platform.on("GET", QStringLiteral("/api/v1/dashboard/profile/autocomplete"),
+                      ScriptedReply::json(QJsonObject{{"success", true},
+                                                      {"genres", QJsonArray{"Jazz", "Soul"}},
+                                                      {"instruments", QJsonArray{"Piano"}}}));
+        m_platform.on("GET", QStringLiteral("/api/v1/profile/specializations"),
+                      ScriptedReply::json(QJsonArray{QJsonObject{{"title", "Vocals"}, {"value", "vocals"}},
+                                                     QJsonObject{{"title", "Producer"}, {"value", "producer"}}}));
+        MediaTestSupport::SheetWindow sheets(*m_qml);
+        sheets.resize(1280, 800);
+        CreatePageScreenModel form;
+        if (!before.isEmpty())
+            form.specializations()->set(before, {QStringLiteral("vocals")});
+        form.openPicker(which);
+        QQuickItem *sheet = sheets.waitForSheets(1);
+        QVERIFY(sheet);
+        if (which == QLatin1String("specializations")) {
+            auto *picker = sheet->property("model").value<SpecializationPickerModel *>();
+            QVERIFY(picker);
+            QTRY_COMPARE(picker->rows().size(), 2);
+            picker->toggle(QStringLiteral("producer"));
+        } else {
+            auto *picker = sheet->property("model").value<NamePickerModel *>();
+            QVERIFY(picker);
+            QTRY_VERIFY(!picker->allNames().isEmpty());
+            // Typed into the search, the first match taken with Enter.
+            QQuickItem *search = sheet->property("searchField").value<QQuickItem *>();
+            QVERIFY(search);
+            search->forceActiveFocus(Qt::TabFocusReason);
+            for (const char c : QByteArray(which == QLatin1String("genres") ? "JA" : "pi"))
+                QTest::keyClick(sheets.window(), c);
+            QTRY_VERIFY(testsupport::child<QQuickItem>(sheet, "pickerAutocomplete")->property("optionsShown").toBool());
+            QTest::keyClick(sheets.window(), Qt::Key_Return);
+            QTRY_COMPARE(picker->selected().size(), 1);
+            // The pick leaves the field; the next Tab goes on to the chip, not
+            // back to the sheet's close at its top.
+            QVERIFY(!search->hasActiveFocus());
+            QQuickItem *chip = nullptr;
+            QTRY_VERIFY((chip = testsupport::findItem(sheet, QStringLiteral("pickerChip_0"))));
+            QTest::keyClick(sheets.window(), Qt::Key_Tab);
+            QTRY_VERIFY(sheets.window()->activeFocusItem());
+            QVERIFY2(chip->isAncestorOf(sheets.window()->activeFocusItem()),
+                     qPrintable(sheets.window()->activeFocusItem()->objectName()));
+        }
+        if (save) {
+            QQuickItem *button = testsupport::child<QQuickItem>(sheet, "pickerSaveButton");
+            QVERIFY(button);
+            QTest::mouseClick(sheets.window(), Qt::LeftButton, {}, testsupport::centreOf(button));
+        } else {
+            QVERIFY(FFKeyboard::dismissTop());
+        }
+        QTRY_COMPARE(sheets.openCount(), 0);
+        QFETCH(QString, after);
+        const QString shown = which == QLatin1String("genres")        ? form.genresText()
+                              : which == QLatin1String("instruments") ? form.instrumentsText()
+                                                                      : form.specializationsText();
+        QCOMPARE(shown, after);
+        const NewPageForm sent = form.form();
+        if (which == QLatin1String("specializations"))
+            QCOMPARE(sent.specializationValues.size(), after.isEmpty() ? 0 : int(after.count(',')) + 1);
+        CHECK_NO_MESSAGES(*m_qml);
     }
 
     void pickersInBothLayouts_data()

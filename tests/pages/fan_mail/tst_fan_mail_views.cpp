@@ -420,7 +420,7 @@ private Q_SLOTS:
     }
 
     // On a wide window the highlight follows the row opened last; the
-    // new-conversation sheet opens with its search field focused.
+    // new-conversation sheet opens with nothing focused in it.
     void highlightFollowsTheOpenedRow()
     {
         m_fanMail->addProfile(kKiro);
@@ -441,9 +441,13 @@ private Q_SLOTS:
         QTRY_VERIFY(background("chatRow_aria") != background("chatRow_kiro"));
         QTRY_COMPARE(background("chatRow_aria").alpha(), 0);
 
+        // The sheet opens on its empty state; no field takes the focus.
         click(item("newConversationButton"));
         QTRY_VERIFY(m_sheets->item("userSearchField"));
-        QTRY_VERIFY(m_sheets->item("userSearchField")->hasActiveFocus());
+        QTRY_VERIFY(m_sheets->item("noSearchResults") && m_sheets->item("noSearchResults")->isVisible());
+        QCOMPARE(m_sheets->item("noSearchResults")->property("message").toString(), QString("No search results"));
+        QTRY_VERIFY(m_sheets->window()->activeFocusItem());
+        QVERIFY(!m_sheets->item("userSearchField")->hasActiveFocus());
     }
 };
 

@@ -82,18 +82,14 @@ private Q_SLOTS:
     }
 
     // A page fills the grid of the page area: 7 columns of 160 by 5 rows at
-    // a 1280 by 800 window; 12 before the area is measured; a preview keeps
-    // the size it was given.
+    // a 1280 by 800 window; 12 before the area is measured.
     void thePageSizeFillsTheGrid_data()
     {
         QTest::addColumn<double>("pageWidth");
         QTest::addColumn<double>("pageHeight");
-        QTest::addColumn<int>("fixed");
         QTest::addColumn<QString>("count");
-        QTest::newRow("1280 by 800") << 1200.0 << 700.0 << 0 << "35";
-        QTest::newRow("unmeasured") << 0.0 << 0.0 << 0 << "12";
-        // The profile page's preview keeps its own size.
-        QTest::newRow("a preview of 6") << 1200.0 << 700.0 << 6 << "6";
+        QTest::newRow("1280 by 800") << 1200.0 << 700.0 << "35";
+        QTest::newRow("unmeasured") << 0.0 << 0.0 << "12";
     }
     void thePageSizeFillsTheGrid()
     {
@@ -104,11 +100,48 @@ private Q_SLOTS:
         WindowMetrics::instance().setPageContainerHeight(pageHeight);
         FrameScheduler::flush();
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 3))));
-        QFETCH(int, fixed);
         GalleryScreenModel gallery;
-        gallery.setFixedPageSize(fixed);
         open(gallery);
         QTEST(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("count"), "count");
+    }
+
+    // A profile page's block asks for 12 in a window 1080 or more wide and 6
+    // in a narrower one: the window it is drawn in, whatever size the main
+    // window was last measured at; judged again at the next start.
+    void aBlocksPageSizeFollowsItsWindow_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<double>("measured");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("800 wide, measured wide") << 800 << 1280.0 << "6";
+        QTest::newRow("1080 wide") << 1080 << 800.0 << "12";
+        QTest::newRow("1079 wide") << 1079 << 1280.0 << "6";
+        QTest::newRow("1280 wide") << 1280 << 1280.0 << "12";
+    }
+    void aBlocksPageSizeFollowsItsWindow()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(double, measured);
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 3))));
+        servePictures(m_platform, "/media/p/");
+        WindowMetrics::instance().setWindowSize(QSizeF(measured, 800));
+        const int before = m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery()));
+        QQuickItem *view = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Pages.Profile\nProfileScreenGalleryContentWidget { width: 700; "
+            "profileJSON: ({ title: \"Owner\", entity: { id: 3, keyword: \"nova-lumen\" } }) }",
+            QSize(windowWidth, 800));
+        QVERIFY(view);
+        QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery())), before + 1);
+        QTEST(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("count"), "count");
+        QTRY_VERIFY(testsupport::findItem(view, "profileGalleryHeading_photos"));
+        delete view;
+        // A model's start without a window judges by the measured window.
+        GalleryScreenModel block;
+        block.setProfileBlock(true);
+        open(block);
+        QCOMPARE(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("count"),
+                 measured >= 1080 ? "12" : "6");
+        CHECK_NO_MESSAGES(*m_harness);
     }
 
     // Opened by keyword alone: the profile is read first and the subtitle
@@ -150,7 +183,8 @@ private Q_SLOTS:
         GalleryScreenModel gallery;
         QSignalSpy empty(&gallery, &GalleryScreenModel::firstPageEmpty);
         gallery.setInitialTab("videos");
-        gallery.setFixedPageSize(6);
+        WindowMetrics::instance().setWindowSize(QSizeF(800, 800));
+        gallery.setProfileBlock(true);
         gallery.setProfileJSON(QVariant::fromValue(QJsonValue(profile("nova-lumen"))));
         gallery.init(nullptr);
         QTRY_COMPARE(empty.count(), 1);
@@ -187,8 +221,9 @@ private Q_SLOTS:
         QFETCH(bool, block);
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 12))));
         GalleryScreenModel gallery;
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         if (block)
-            gallery.setFixedPageSize(12);
+            gallery.setProfileBlock(true);
         open(gallery);
         QCOMPARE(gallery.list().count(), 12);
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(second, status));
@@ -215,7 +250,8 @@ private Q_SLOTS:
     {
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 6))));
         GalleryScreenModel gallery;
-        gallery.setFixedPageSize(6);
+        WindowMetrics::instance().setWindowSize(QSizeF(800, 800));
+        gallery.setProfileBlock(true);
         open(gallery);
         ScriptedReply held = ScriptedReply::json(page(photos(7, 6)));
         held.holdOpen = true;

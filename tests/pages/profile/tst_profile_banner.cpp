@@ -220,32 +220,36 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(gallery), asked);
     }
 
-    // The outcome is that of the banner's own delete.
-    void aBannerDeleteCountsOnlyWhenTheBannerIsGone_data()
+    // The temporary banner's deletion decides; whatever the second deletion
+    // answers, even a reply without `success`, is not read.
+    void aBannerDeleteIsDecidedByTheFirstDeletion_data()
     {
         QTest::addColumn<bool>("temporaryOk");
-        QTest::addColumn<bool>("bannerOk");
+        QTest::addColumn<QJsonObject>("second");
+        QTest::addColumn<int>("secondStatus");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("both deleted") << true << true << "Banner deleted";
-        QTest::newRow("no preview to delete") << false << true << "Banner deleted";
-        QTest::newRow("banner refused") << true << false << "Error deleting banner. Please try again";
+        const QJsonObject refused{{"success", false}, {"message", "No"}};
+        QTest::newRow("both deleted") << true << QJsonObject{{"success", true}, {"message", "Banner deleted"}} << 200
+                                      << "Preview removed";
+        QTest::newRow("second answers without success") << true << QJsonObject{} << 200 << "Preview removed";
+        QTest::newRow("second refused") << true << refused << 500 << "Preview removed";
+        QTest::newRow("first refused, second deleted") << false << QJsonObject{{"success", true}, {"message", "Banner deleted"}}
+                                                       << 200 << "Error deleting banner. Please try again";
     }
-    void aBannerDeleteCountsOnlyWhenTheBannerIsGone()
+    void aBannerDeleteIsDecidedByTheFirstDeletion()
     {
         QFETCH(bool, temporaryOk);
-        QFETCH(bool, bannerOk);
+        QFETCH(QJsonObject, second);
+        QFETCH(int, secondStatus);
         QFETCH(QString, toast);
         ProfileBannerModel banner;
         openOwner(banner);
-        QSignalSpy updated(&banner, &ProfileBannerModel::profileUpdated);
         const int visuals = m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals()));
         m_platform.on("DELETE", pathOf(ProfileEndpoints::tempBannerTexture()),
                       ScriptedReply::json(QJsonObject{{"success", temporaryOk}, {"message", temporaryOk ? "Preview removed" : "None"}},
                                           temporaryOk ? 200 : 404));
-        m_platform.on("DELETE", pathOf(ProfileEndpoints::bannerTexture()),
-                      ScriptedReply::json(QJsonObject{{"success", bannerOk}, {"message", bannerOk ? "Banner deleted" : "No"}},
-                                          bannerOk ? 200 : 500));
-        if (bannerOk)
+        m_platform.on("DELETE", pathOf(ProfileEndpoints::bannerTexture()), ScriptedReply::json(second, secondStatus));
+        if (temporaryOk)
             serveVisuals("/media/me.png", 9, QJsonValue::Null);
         QCoro::waitFor(banner.deleteBanner());
         QVERIFY(!banner.deletingBanner());
@@ -253,10 +257,9 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::bannerTexture())), 1);
         QCOMPARE(m_toasts.count(), 1);
         QCOMPARE(m_toasts.last().message, toast);
-        QCOMPARE(m_toasts.last().title, bannerOk ? "Success" : "Oops");
-        QCOMPARE(updated.count(), bannerOk ? 1 : 0);
-        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), visuals + (bannerOk ? 1 : 0));
-        QCOMPARE(banner.hasBanner(), !bannerOk);
+        QCOMPARE(m_toasts.last().title, temporaryOk ? "Success" : "Oops");
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), visuals + (temporaryOk ? 1 : 0));
+        QCOMPARE(banner.hasBanner(), !temporaryOk);
     }
 
     void aPictureDeleteWaitsForThePicturesId()
@@ -341,13 +344,13 @@ private Q_SLOTS:
         m_platform.on("POST", pathOf(ProfileEndpoints::uploadTempBanner()), ScriptedReply::json(QJsonObject{{"success", true}}));
         m_platform.on("POST", pathOf(ProfileEndpoints::uploadBanner()),
                       ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Banner updated"}}));
-        QSignalSpy updated(&banner, &ProfileBannerModel::profileUpdated);
+        const int visuals = m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals()));
         m_dialog->answers = {{file(name, bytes)}};
         banner.selectImage(forBanner);
         QVERIFY(chooseGallery());
         const QString target = pathOf(forBanner ? ProfileEndpoints::uploadBanner() : ProfileEndpoints::setGalleryPhotoAsProfilePicture());
         if (sent) {
-            QTRY_COMPARE(updated.count(), 1);
+            QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), visuals + 1);
             QCOMPARE(m_platform.requestCount(target), 1);
             if (forBanner) {
                 // The same file went to the preview first, then to the banner.
@@ -367,7 +370,7 @@ private Q_SLOTS:
             QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::galleryPhoto())), 0);
             QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::uploadTempBanner())), 0);
             QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::uploadBanner())), 0);
-            QCOMPARE(updated.count(), 0);
+            QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), visuals);
         }
     }
 

@@ -274,9 +274,12 @@ private Q_SLOTS:
         details.open(sheetProfile("artist"), callback);
         QTRY_VERIFY(details.ready());
         QCOMPARE(QCoro::waitFor(details.submit(nullptr, "Nova", "Porto")), accepted);
-        QCOMPARE(runs, accepted ? 2 : 0);
+        TagsEditDropupModel genres;
+        genres.open("genres", "Jazz", sheetProfile("artist"), callback);
+        QCOMPARE(QCoro::waitFor(genres.submit(nullptr)), accepted);
+        QCOMPARE(runs, accepted ? 3 : 0);
         if (accepted)
-            QCOMPARE(savedBefore, 2);
+            QCOMPARE(savedBefore, 3);
     }
 
     void unreadableLinksLeaveTheFieldsEmpty()
@@ -404,6 +407,33 @@ private Q_SLOTS:
         QTest::keyClick(m_harness->window(), Qt::Key_Return);
         QCOMPARE(model->selection(), QStringList{});
         QTRY_VERIFY(testsupport::findItem(root.get(), QStringLiteral("tagsEditSearch"))->hasActiveFocus());
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // A name picked by keys (typed, Down, Enter) leaves the search; the next
+    // Tab reaches the chip, never the sheet's close at its top.
+    void aPickByKeysGoesOnInReadingOrder()
+    {
+        std::unique_ptr<QQuickItem> root = genresSheet(QString(), {"Pop", "Jazz", "Jazz Fusion"});
+        QVERIFY(root);
+        auto *model = qobject_cast<TagsEditDropupModel *>(root->property("model").value<QObject *>());
+        QVERIFY(model);
+        QTRY_COMPARE(model->suggestions().size(), 3);
+        QQuickItem *search = testsupport::findItem(root.get(), QStringLiteral("tagsEditSearch"));
+        search->forceActiveFocus(Qt::TabFocusReason);
+        for (const char c : QByteArray("jaz"))
+            QTest::keyClick(m_harness->window(), c);
+        QTest::keyClick(m_harness->window(), Qt::Key_Down);
+        QTest::keyClick(m_harness->window(), Qt::Key_Return);
+        QTRY_COMPARE(model->selection(), QStringList{"Jazz Fusion"});
+        QCOMPARE(search->property("text").toString(), QString());
+        QVERIFY(!search->hasActiveFocus());
+        QQuickItem *chip = nullptr;
+        QTRY_VERIFY((chip = testsupport::findItem(root.get(), QStringLiteral("tagsEditChip_0"))));
+        QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+        QTRY_VERIFY(m_harness->window()->activeFocusItem());
+        QVERIFY2(chip->isAncestorOf(m_harness->window()->activeFocusItem()),
+                 qPrintable(m_harness->window()->activeFocusItem()->objectName()));
         CHECK_NO_MESSAGES(*m_harness);
     }
 

@@ -336,29 +336,48 @@ private Q_SLOTS:
         QCOMPARE(m_toasts.count(), 0);
     }
 
-    // Only an explicit success keeps a move.
-    void aMoveNotAcceptedIsUndone_data()
+    // A reply without `success` keeps the move and shows nothing; one whose
+    // `success` is there and not true, or a failed request, is told and the
+    // order is read again.
+    void aMoveIsUndoneOnlyWhenRefused_data()
     {
         QTest::addColumn<QJsonObject>("reply");
         QTest::addColumn<int>("status");
-        QTest::newRow("refused") << QJsonObject{{"success", false}, {"message", "No"}} << 400;
-        QTest::newRow("no success key") << QJsonObject{{"message", "Hmm"}} << 200;
-        QTest::newRow("success as text") << QJsonObject{{"success", "true"}} << 200;
-        QTest::newRow("server error") << QJsonObject{} << 500;
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("refused") << QJsonObject{{"success", false}, {"message", "No"}} << 400 << false;
+        QTest::newRow("no success key") << QJsonObject{{"message", "Hmm"}} << 200 << true;
+        QTest::newRow("an empty map") << QJsonObject{} << 200 << true;
+        QTest::newRow("success as text") << QJsonObject{{"success", "true"}} << 200 << false;
+        QTest::newRow("server error") << QJsonObject{} << 500 << false;
     }
-    void aMoveNotAcceptedIsUndone()
+    void aMoveIsUndoneOnlyWhenRefused()
     {
         QFETCH(QJsonObject, reply);
         QFETCH(int, status);
+        QFETCH(bool, kept);
         ProfileScreenModel page;
         openOwn(page);
-        m_platform.on("POST", pathOf(MusicEndpoints::reorderSongs()), ScriptedReply::json(reply, status));
+        ScriptedReply scripted = ScriptedReply::json(reply, status);
+        if (reply.value("success").isString())
+            scripted.offTheContract();
+        m_platform.on("POST", pathOf(MusicEndpoints::reorderSongs()), scripted);
+        const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
         QVERIFY(page.reorder(0, 0, 0, 1));
         QCOMPARE(idsOf(page, 1), (QStringList{"1", "4", "5"}));
-        QTRY_COMPARE(idsOf(page, 0), (QStringList{"1", "2", "3"}));
-        QCOMPARE(idsOf(page, 1), (QStringList{"4", "5"}));
-        QTRY_COMPARE(m_toasts.count(), 1);
-        QCOMPARE(m_toasts.last().title, "Oops");
+        QTRY_COMPARE(m_platform.requestCount(pathOf(MusicEndpoints::reorderSongs())), 1);
+        if (kept) {
+            // The same answer awaited: it keeps the move and tells nothing.
+            QVERIFY(QCoro::waitFor(page.sendReorder("1", "7", 1)));
+            QCOMPARE(idsOf(page, 0), (QStringList{"2", "3"}));
+            QCOMPARE(idsOf(page, 1), (QStringList{"1", "4", "5"}));
+            QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads);
+            QCOMPARE(m_toasts.count(), 0);
+        } else {
+            QTRY_COMPARE(idsOf(page, 0), (QStringList{"1", "2", "3"}));
+            QCOMPARE(idsOf(page, 1), (QStringList{"4", "5"}));
+            QTRY_COMPARE(m_toasts.count(), 1);
+            QCOMPARE(m_toasts.last().title, "Oops");
+        }
     }
 
     void movesOutsideTheOwnersListsAreRefused()
@@ -414,7 +433,9 @@ private Q_SLOTS:
         const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
         QCOMPARE(QCoro::waitFor(page.deleteAlbumCoverNow(1, video)), accepted);
         QCOMPARE(m_platform.requestCount(path), 1);
-        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (accepted ? 1 : 0));
+        // Nothing is read again: the head keeps the deleted cover.
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads);
+        QVERIFY(page.musicLists().at(1).coverVideo.endsWith("/media/art/seven.mp4"));
         QCOMPARE(m_toasts.last().title, accepted ? "Success" : "Oops");
     }
 
@@ -529,6 +550,58 @@ private Q_SLOTS:
         QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
         // The upload sheet's close reads the music again; the agreement's does not.
         QTRY_COMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (agreed ? 1 : 0));
+    }
+
+    // Closing an owner's edit sheet reads again only the part it edits: the
+    // about entries (and the specializations) the about details, genres and
+    // instruments the profile and then its about details, the banner's own
+    // sheets nothing at all.
+    void anEditSheetsCloseReadsOnlyWhatItEdits_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<int>("profileReads");
+        QTest::addColumn<int>("aboutReads");
+        QTest::newRow("goals") << "goals" << 0 << 1;
+        QTest::newRow("experience") << "experience" << 0 << 1;
+        QTest::newRow("specializations") << "specializations" << 0 << 1;
+        QTest::newRow("genres") << "genres" << 1 << 1;
+        QTest::newRow("instruments") << "instruments" << 1 << 1;
+        QTest::newRow("links from the section") << "links section" << 0 << 1;
+        QTest::newRow("banner links") << "links banner" << 0 << 0;
+        QTest::newRow("banner details") << "details" << 0 << 0;
+    }
+    void anEditSheetsCloseReadsOnlyWhatItEdits()
+    {
+        QFETCH(QString, opener);
+        QFETCH(int, profileReads);
+        QFETCH(int, aboutReads);
+        ProfileScreenModel page;
+        servePublic(profileMap("nova-lumen", true),
+                    {{"success", true}, {"bio", "Hello"}, {"experience", "Ten years"}, {"goals", "Tour"}});
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        const QString profilePath = pathOf(ProfileEndpoints::getProfileByKeyword());
+        const QString aboutPath = pathOf(ProfileEndpoints::getProfileAboutDetails());
+        QTRY_COMPARE(m_platform.requestCount(aboutPath), 1);
+        const int profileBefore = m_platform.requestCount(profilePath);
+        const int aboutBefore = m_platform.requestCount(aboutPath);
+        const int musicBefore = m_platform.requestCount(pathOf(ProfileEndpoints::getProfileMusic()));
+        if (opener == QLatin1String("details"))
+            page.editDetails(nullptr);
+        else if (opener.startsWith(QLatin1String("links")))
+            page.editLinks(nullptr, opener.endsWith(QLatin1String("section")));
+        else
+            page.editAboutEntry(nullptr, opener);
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        QTRY_COMPARE(m_platform.requestCount(aboutPath), aboutBefore + aboutReads);
+        QTRY_COMPARE(m_platform.requestCount(profilePath), profileBefore + profileReads);
+        // Nothing else is read once the expected reads are in.
+        QCOMPARE(m_platform.requestCount(aboutPath), aboutBefore + aboutReads);
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileMusic())), musicBefore);
     }
 
     // A visitor sees neither the cover video nor the deletes, and cannot delete.

@@ -233,19 +233,30 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(kPhoneCodePath), 0);
 
         QCOMPARE(item("kycDateOfBirthText")->property("text").toString(), QString("Date of birth"));
+        // The kit's calendar, from 1 January 1900 to today, starting on today.
         QVERIFY(click(item("kycDateOfBirthTap")));
-        QTRY_VERIFY(m_sheets->item("dobPickerSet"));
-        m_sheets->item("dobPickerDay")->setProperty("value", 31);
-        m_sheets->item("dobPickerMonth")->setProperty("value", 2);
-        m_sheets->item("dobPickerYear")->setProperty("value", 1994);
-        // 31 February is no day: the sheet stays and says so.
-        QVERIFY(click(m_sheets->item("dobPickerSet")));
-        QTRY_VERIFY(m_sheets->item("dobPickerRefused")->isVisible());
-        QCOMPARE(m_sheets->openCount(), 1);
-        m_sheets->item("dobPickerDay")->setProperty("value", 12);
-        QVERIFY(click(m_sheets->item("dobPickerSet")));
-        QTRY_COMPARE(m_sheets->openCount(), 0);
+        QObject *picker = nullptr;
+        QTRY_VERIFY((picker = m_sheets->item("datePickerDays")));
+        while (picker && picker->objectName() != QLatin1String("datePicker"))
+            picker = picker->parent();
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QCOMPARE(picker->property("firstDate").toDateTime().date(), QDate(1900, 1, 1));
+        QCOMPARE(picker->property("lastDate").toDateTime().date(), QDate::currentDate());
+        QCOMPARE(picker->property("markedDay").toDateTime().date(), QDate::currentDate());
+        // Tomorrow is past its last day: nothing is picked.
+        QMetaObject::invokeMethod(picker, "pick", Q_ARG(QVariant, QVariant(QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)))));
+        QVERIFY(picker->property("opened").toBool());
+        QMetaObject::invokeMethod(picker, "pick", Q_ARG(QVariant, QVariant(QDateTime(QDate(1994, 2, 12), QTime(0, 0)))));
+        QTRY_VERIFY(!picker->property("visible").toBool());
         QCOMPARE(item("kycDateOfBirthText")->property("text").toString(), QString("Feb 12, 1994"));
+
+        // The phone's country picker: each country's flag and dial code, searched under "Search country".
+        QQuickItem *phoneCountry = item("kycPhoneCountry");
+        QCOMPARE(phoneCountry->property("searchHintText").toString(), QString("Search country"));
+        QCOMPARE(phoneCountry->property("currentLabel").toString().left(9), QString::fromUtf8("\U0001F1FA\U0001F1F8  +1 "));
+        const QStringList phoneLabels = phoneCountry->property("optionLabels").toStringList();
+        QVERIFY(phoneLabels.contains(QString::fromUtf8("\U0001F1EC\U0001F1E7  +44  United Kingdom")));
 
         // The United States swaps the region text for the US state choice.
         QMetaObject::invokeMethod(item("kycChoice_country"), "chooseAt", Q_ARG(QVariant, 3));

@@ -63,18 +63,21 @@ std::variant<ApiMap, QString> aboutForm(const QString &accountType, const QStrin
     return form;
 }
 
-// The names as chosen, in their order: the value read back splits into the same chips.
+// The names as chosen, in their order: the value read back splits into the
+// same chips. The value goes before the account type.
 ApiMap genresForm(const QString &accountType, const QStringList &genres)
 {
-    ApiMap form = withAccountType(accountType);
+    ApiMap form;
     form.set(QStringLiteral("genre"), genres.join(QStringLiteral(", ")));
+    form.set(QStringLiteral("account_type"), accountType);
     return form;
 }
 
 ApiMap instrumentsForm(const QString &accountType, const QStringList &instruments)
 {
-    ApiMap form = withAccountType(accountType);
+    ApiMap form;
     form.set(QStringLiteral("instruments"), instruments.join(QStringLiteral(", ")));
+    form.set(QStringLiteral("account_type"), accountType);
     return form;
 }
 

@@ -27,6 +27,9 @@ CustomPageScaffold {
     SubtitleAppBarWidget { id: appBarItem; objectName: "createPageAppBar"; title: "Create a New Page" }
 
     component Label: FFText { color: FFTheme.secondaryText }
+    // A text field in its rounded box, in the form's wrapper. One line, or
+    // `lines` lines wrapped; either way Tab and Shift+Tab move through the
+    // form (a tab is never typed) and Enter finishes the edit.
     component Field: Rectangle {
         id: field
         property alias input: input
@@ -37,21 +40,27 @@ CustomPageScaffold {
         height: lines > 1 ? 96 : 52
         radius: lines > 1 ? 20 : 26
         color: FFTheme.inputFieldBackground
-        TextArea {
-            id: input
+        TextFormFieldWrapper {
             anchors.fill: parent
             anchors.leftMargin: 16
             anchors.rightMargin: 16
-            verticalAlignment: field.lines > 1 ? TextEdit.AlignTop : TextEdit.AlignVCenter
-            wrapMode: field.lines > 1 ? TextEdit.Wrap : TextEdit.NoWrap
-            placeholderText: field.hint
-            placeholderTextColor: FFTheme.tertiary
-            color: FFTheme.primaryText
-            font.family: FFTheme.fontFamily
-            background: null
-            onTextChanged: field.edited(input.text)
-            Keys.onReturnPressed: (event) => { if (field.lines === 1) { focus = false; event.accepted = true } else event.accepted = false }
-            FFFocusRing {}
+            TextArea {
+                id: input
+                verticalAlignment: field.lines > 1 ? TextEdit.AlignTop : TextEdit.AlignVCenter
+                wrapMode: field.lines > 1 ? TextEdit.Wrap : TextEdit.NoWrap
+                placeholderText: field.hint
+                placeholderTextColor: FFTheme.tertiary
+                color: FFTheme.primaryText
+                font.family: FFTheme.fontFamily
+                background: null
+                activeFocusOnTab: true
+                onTextChanged: field.edited(input.text)
+                Keys.onTabPressed: (event) => { input.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
+                Keys.onBacktabPressed: (event) => { input.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason); event.accepted = true }
+                Keys.onReturnPressed: (event) => { unfocusNode.forceActiveFocus(); event.accepted = true }
+                Keys.onEnterPressed: (event) => { unfocusNode.forceActiveFocus(); event.accepted = true }
+                FFFocusRing {}
+            }
         }
     }
     component PickerRow: Rectangle {
@@ -101,28 +110,55 @@ CustomPageScaffold {
                 onChanged: value => form.chooseAccountType(value)
             }
             Label { text: "Location" }
-            Field { id: locationField; objectName: "pageLocationField"; hint: "Enter your location"; onEdited: typed => form.location = typed }
-            Column {
-                objectName: "locationSuggestions"
+            // The suggestions drop down over the form, as wide as the field.
+            Rectangle {
+                id: locationBox
                 width: parent.width
+                height: 52
+                radius: 26
+                color: FFTheme.inputFieldBackground
                 // Escape closes the open suggestions before it leaves the form.
                 FFEscapeTarget {
                     active: form.locationSuggestions.length > 0
-                    onDismissRequested: form.dismissLocationSuggestions()
+                    onDismissRequested: { form.dismissLocationSuggestions(); locationComplete.logic.dismiss() }
                 }
-                Repeater {
-                    model: form.locationSuggestions
-                    delegate: Item {
-                        id: suggestion
-                        required property string modelData
-                        width: parent ? parent.width : 0
-                        height: 36
-                        FFText { x: 16; anchors.verticalCenter: parent.verticalCenter; text: suggestion.modelData; color: "white" }
-                        FFTapArea {
-                            anchors.fill: parent
-                            onActivated: { form.chooseLocation(suggestion.modelData); locationField.input.text = suggestion.modelData; unfocusNode.forceActiveFocus() }
+                TextFormFieldWrapper {
+                    anchors.fill: parent
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    FFAutocompleteField {
+                        id: locationComplete
+                        objectName: "pageLocationAutocomplete"
+                        options: form.locationSuggestions
+                        filtersOptions: false
+                        maxHeight: 200
+                        textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "color": FFTheme.secondaryText })
+                        textHighlightStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontWeight": 700, "color": "white" })
+                        // Off the fields, but on in reading order for the next Tab.
+                        onSelected: option => { form.chooseLocation(option); afterLocation.forceActiveFocus() }
+                        TextField {
+                            id: locationInput
+                            objectName: "pageLocationField"
+                            // The form's tests and keys reach the text field as `input`.
+                            readonly property Item input: locationInput
+                            placeholderText: "Enter your location"
+                            placeholderTextColor: FFTheme.tertiary
+                            color: FFTheme.primaryText
+                            font.family: FFTheme.fontFamily
+                            background: null
+                            onTextEdited: form.location = text
+                            FFFocusRing {}
                         }
                     }
+                }
+                Item {
+                    id: afterLocation
+                    objectName: "pageLocationAfter"
+                    width: 0
+                    height: 0
+                    // Not a stop of its own: Tab and Shift+Tab go on from here.
+                    Keys.onTabPressed: (event) => { afterLocation.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
+                    Keys.onBacktabPressed: (event) => { locationInput.forceActiveFocus(Qt.BacktabFocusReason); event.accepted = true }
                 }
             }
             Label { visible: page.shown.specializations; text: "Specializations" }

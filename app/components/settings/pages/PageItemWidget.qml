@@ -50,10 +50,14 @@ Item {
                 color: "white"
                 text: root.row.name
             }
+            // One line that shrinks to fit rather than being cut.
             FFText {
                 objectName: "pageRole"
                 width: parent.width
-                elide: Text.ElideRight
+                maximumLineCount: 1
+                wrapMode: Text.NoWrap
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 6
                 color: FFTheme.tertiary
                 text: root.row.roleLine
             }

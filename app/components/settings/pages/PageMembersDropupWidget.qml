@@ -44,21 +44,25 @@ Item {
             height: 48
             radius: 24
             color: FFTheme.inputFieldBackground
-            TextField {
-                id: inviteField
-                objectName: "inviteSearchField"
+            TextFormFieldWrapper {
                 anchors.left: parent.left
                 anchors.leftMargin: 20
                 anchors.right: searchIcon.left
-                anchors.verticalCenter: parent.verticalCenter
-                placeholderText: "Search user to invite"
-                placeholderTextColor: FFTheme.tertiary
-                color: FFTheme.primaryText
-                font.family: FFTheme.fontFamily
-                background: null
-                text: members.query
-                onTextEdited: members.setQuery(text)
-                FFFocusRing {}
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                TextField {
+                    id: inviteField
+                    objectName: "inviteSearchField"
+                    verticalAlignment: TextInput.AlignVCenter
+                    placeholderText: "Search user to invite"
+                    placeholderTextColor: FFTheme.tertiary
+                    color: FFTheme.primaryText
+                    font.family: FFTheme.fontFamily
+                    background: null
+                    text: members.query
+                    onTextEdited: members.setQuery(text)
+                    FFFocusRing {}
+                }
             }
             FFIcon { id: searchIcon; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; name: "ri-search-line"; size: 20; color: FFTheme.tertiary }
         }
@@ -97,7 +101,13 @@ Item {
                 }
             }
         }
-        FFSpinner { visible: members.isLoading; anchors.horizontalCenter: parent.horizontalCenter; width: 24; height: 24 }
+        FFSpinner {
+            objectName: "membersSpinner"
+            visible: members.isLoading || members.isInviting
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 24
+            height: 24
+        }
         Repeater {
             model: members.sections
             delegate: Column {

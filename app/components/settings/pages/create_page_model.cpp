@@ -14,6 +14,15 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+CreatePageScreenModel::CreatePageScreenModel(QObject *parent)
+    : FFModel(parent), m_specializations(new PickedSpecializations(this)), m_genres(new PickedNames(this)),
+      m_instruments(new PickedNames(this))
+{
+    connect(m_genres, &PickedNames::changed, this, &CreatePageScreenModel::changed);
+    connect(m_instruments, &PickedNames::changed, this, &CreatePageScreenModel::changed);
+    connect(m_specializations, &PickedSpecializations::changed, this, &CreatePageScreenModel::changed);
+}
+
 void CreatePageScreenModel::initState(QObject *) { loadTypes(); }
 
 QCoro::Task<void> CreatePageScreenModel::loadTypes()
@@ -108,10 +117,10 @@ NewPageForm CreatePageScreenModel::form() const
     f.name = m_name;
     f.accountType = m_type;
     f.location = m_location;
-    f.specializationTitles = m_specializationTitles;
-    f.specializationValues = m_specializationValues;
-    f.genres = m_genres;
-    f.instruments = m_instruments;
+    f.specializationTitles = m_specializations->titles();
+    f.specializationValues = m_specializations->values();
+    f.genres = m_genres->names();
+    f.instruments = m_instruments->names();
     f.biography = m_biography;
     f.goals = m_goals;
     f.experience = m_experience;
@@ -128,18 +137,24 @@ QCoro::Task<void> CreatePageScreenModel::pickerTask(QString which)
     QVariantMap properties;
     if (which == QLatin1String("specializations")) {
         view = QStringLiteral("AddSpecializationsDropupWidget");
-        properties.insert(QStringLiteral("selectedTitles"), m_specializationTitles);
-        properties.insert(QStringLiteral("selectedValues"), m_specializationValues);
+        // With something chosen the picker works on the form's own lists;
+        // with nothing, on lists of its own that only "Save" hands back.
+        if (!m_specializations->titles().isEmpty())
+            properties.insert(QStringLiteral("target"), QVariant::fromValue<QObject *>(m_specializations));
     } else if (which == QLatin1String("genres") || which == QLatin1String("instruments")) {
         view = which == QLatin1String("genres") ? QStringLiteral("AddGenresDropupWidget") : QStringLiteral("AddInstrumentsDropupWidget");
-        properties.insert(QStringLiteral("selected"), which == QLatin1String("genres") ? m_genres : m_instruments);
+        properties.insert(QStringLiteral("target"),
+                          QVariant::fromValue<QObject *>(which == QLatin1String("genres") ? m_genres : m_instruments));
     } else {
         co_return;
     }
     const DropupWidget sheet = DropupWidget::named(view, properties);
     const QVariant result = co_await DropupUtils::showDropup(sheet, this, 0.9 * WindowMetrics::instance().windowSize().height());
-    // "Save" hands the selection back as JSON text; any other close keeps the form's.
-    if (!self || !result.canConvert<QString>() || result.toString().isEmpty())
+    if (!self)
+        co_return;
+    Q_EMIT self->changed();
+    // "Save" hands the selection back as JSON text, which the form takes.
+    if (!result.canConvert<QString>() || result.toString().isEmpty())
         co_return;
     const QJsonDocument json = QJsonDocument::fromJson(result.toString().toUtf8());
     const auto texts = [](const QJsonValue &v) {
@@ -150,12 +165,11 @@ QCoro::Task<void> CreatePageScreenModel::pickerTask(QString which)
         return out;
     };
     if (which == QLatin1String("specializations") && json.isObject()) {
-        self->m_specializationTitles = texts(json.object().value(QLatin1String("titles")));
-        self->m_specializationValues = texts(json.object().value(QLatin1String("values")));
-    } else if (json.isArray()) {
-        (which == QLatin1String("genres") ? self->m_genres : self->m_instruments) = texts(json.array());
+        self->m_specializations->set(texts(json.object().value(QLatin1String("titles"))),
+                                     texts(json.object().value(QLatin1String("values"))));
+    } else if (which != QLatin1String("specializations") && json.isArray()) {
+        (which == QLatin1String("genres") ? self->m_genres : self->m_instruments)->setNames(texts(json.array()));
     }
-    Q_EMIT self->changed();
 }
 
 QCoro::QmlTask CreatePageScreenModel::submit() { return submitTask(); }

@@ -5,6 +5,7 @@
 // closes with "refreshPages" so the dashboard reads its lists again.
 
 #include "common/models/artist_page_values.h"
+#include "components/shared/pickers/picker_models.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
@@ -38,7 +39,7 @@ class CreatePageScreenModel : public FFModel {
 
 public:
     static QString routeName();
-    explicit CreatePageScreenModel(QObject *parent = nullptr) : FFModel(parent) {}
+    explicit CreatePageScreenModel(QObject *parent = nullptr);
 
     QString location() const { return m_location; }
     void setLocation(const QString &text);
@@ -47,9 +48,13 @@ public:
     QStringList locationSuggestions() const { return m_suggestions; }
     QStringList sections() const;
     AccountType shown() const { return m_type.value_or(AccountType()); }
-    QString specializationsText() const { return m_specializationTitles.join(QStringLiteral(", ")); }
-    QString genresText() const { return m_genres.join(QStringLiteral(", ")); }
-    QString instrumentsText() const { return m_instruments.join(QStringLiteral(", ")); }
+    QString specializationsText() const { return m_specializations->titles().join(QStringLiteral(", ")); }
+    QString genresText() const { return m_genres->names().join(QStringLiteral(", ")); }
+    QString instrumentsText() const { return m_instruments->names().join(QStringLiteral(", ")); }
+    // The form's own selections, which the pickers edit in place.
+    PickedNames *genres() const { return m_genres; }
+    PickedNames *instruments() const { return m_instruments; }
+    PickedSpecializations *specializations() const { return m_specializations; }
     bool isSubmitting() const { return m_submitting; }
     NewPageForm form() const;
 
@@ -77,7 +82,9 @@ private:
     QList<AccountType> m_types;
     std::optional<AccountType> m_type;
     QStringList m_suggestions;
-    QStringList m_specializationTitles, m_specializationValues, m_genres, m_instruments;
+    PickedSpecializations *m_specializations;
+    PickedNames *m_genres;
+    PickedNames *m_instruments;
     bool m_submitting = false;
     quint64 m_suggestGeneration = 0;
 };

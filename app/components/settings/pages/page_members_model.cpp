@@ -161,7 +161,13 @@ QCoro::QmlTask PageMembersModel::invite(const QVariant &id)
         Q_EMIT self->searchChanged();
         const QPointer<QObject> holder(self.data());
         const QString groupId = self->m_page.groupId;
+        self->m_inviting = true;
+        Q_EMIT self->changed();
         const bool invited = co_await ArtistPageActions::invite(holder, groupId, id);
+        if (self) {
+            self->m_inviting = false;
+            Q_EMIT self->changed();
+        }
         // The first invitation this screen sends is reported, once.
         if (self && invited && !self->m_inviteLogged) {
             self->m_inviteLogged = true;

@@ -88,6 +88,8 @@ class PageMembersModel : public FFModel {
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QList<PageMemberSection> sections READ sections NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    // An invitation is on its way.
+    Q_PROPERTY(bool isInviting READ isInviting NOTIFY changed)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY searchChanged)
     Q_PROPERTY(QList<PageInviteSuggestion> suggestions READ suggestions NOTIFY searchChanged)
     Q_PROPERTY(QString query READ query NOTIFY searchChanged)
@@ -106,6 +108,7 @@ public:
     QString name() const { return m_page.name; }
     QList<PageMemberSection> sections() const;
     bool isLoading() const { return m_loading; }
+    bool isInviting() const { return m_inviting; }
     bool isSearching() const { return m_searching; }
     QList<PageInviteSuggestion> suggestions() const { return m_suggestions; }
     QString query() const { return m_query; }
@@ -137,6 +140,7 @@ private:
 
     ArtistPage m_page;
     QVariant m_onChange;
+    bool m_inviting = false;
     QList<PageMember> m_admins;
     QList<PageMember> m_members;
     QList<PageMember> m_pending;

@@ -199,18 +199,11 @@ QCoro::QmlTask PagesDashboardModel::openMembers(int index)
         if (!page)
             co_return;
         HapticFeedback::instance().lightImpact();
-        // Member changes reach the dashboard: it reads the lists again once the sheet closes.
-        auto changedMembers = std::make_shared<bool>(false);
-        const QVariant onChange = DropupCallback::wrap([changedMembers]() -> QCoro::Task<void> {
-            *changedMembers = true;
-            co_return;
-        }, self.data());
-        const DropupWidget sheet = DropupWidget::named(
-            QStringLiteral("PageMembersDropupWidget"),
-            {{QStringLiteral("page"), QVariant::fromValue(*page)}, {QStringLiteral("changeCallback"), onChange}});
+        // The sheet returns nothing and the dashboard is not read again when
+        // it closes: its list shows no members.
+        const DropupWidget sheet =
+            DropupWidget::named(QStringLiteral("PageMembersDropupWidget"), {{QStringLiteral("page"), QVariant::fromValue(*page)}});
         co_await DropupUtils::showDropup(sheet, self.data(), 0.9 * windowHeight());
-        if (self && *changedMembers)
-            co_await self->load(true);
     }(this, index);
 }
 

@@ -5,14 +5,24 @@ import Ondrix.Common
 import Ondrix.Components
 
 // Ticks specializations in the platform's fixed list; "Save" hands back the
-// titles and values chosen.
+// titles and values chosen. Given the form's lists (`target`) it ticks in them.
 Item {
     id: root
 
     property var selectedTitles: []
     property var selectedValues: []
+    // The form's own lists, edited in place; none: the picker's own.
+    property PickedSpecializations target: null
 
-    SpecializationPickerModel { id: picker; view: root; selectedTitles: root.selectedTitles; selectedValues: root.selectedValues }
+    readonly property SpecializationPickerModel model: picker
+
+    SpecializationPickerModel {
+        id: picker
+        view: root
+        selectedTitles: root.selectedTitles
+        selectedValues: root.selectedValues
+        target: root.target
+    }
 
     DropupSheetFrame {
         FFText {

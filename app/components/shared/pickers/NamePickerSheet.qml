@@ -6,8 +6,9 @@ import Ondrix.Common
 import Ondrix.Components
 
 // A picker of names from the platform's list (genres or instruments): a
-// search that offers matching names, the chosen ones as removable chips,
-// and "Save", which hands the list back.
+// search whose matches drop down under it, the chosen names as removable
+// chips, and "Save", which hands the list back. Given the form's own list
+// (`target`) it edits that list in place.
 Item {
     id: root
 
@@ -15,8 +16,12 @@ Item {
     property string hint
     property string kind: "genres"
     property var selected: []
+    property PickedNames target: null
 
-    NamePickerModel { id: picker; view: root; kind: root.kind; selected: root.selected }
+    readonly property NamePickerModel model: picker
+    readonly property alias searchField: search
+
+    NamePickerModel { id: picker; view: root; kind: root.kind; selected: root.selected; target: root.target }
 
     DropupSheetFrame {
         FFText {
@@ -27,73 +32,61 @@ Item {
             text: root.title
         }
         Item { width: 1; height: 12 }
-        Rectangle {
+        Item {
             width: parent.width
             height: 48
-            radius: 24
-            color: FFTheme.inputFieldBackground
-            TextField {
-                id: search
-                objectName: "pickerSearchField"
+            Rectangle { anchors.fill: parent; radius: 24; color: FFTheme.inputFieldBackground }
+            FFAutocompleteField {
+                id: complete
+                objectName: "pickerAutocomplete"
                 anchors.fill: parent
-                anchors.leftMargin: 20
-                anchors.rightMargin: 40
-                horizontalAlignment: Text.AlignHCenter
-                placeholderText: root.hint
-                placeholderTextColor: FFTheme.tertiary
-                color: FFTheme.primaryText
-                font.family: FFTheme.fontFamily
-                background: null
-                text: picker.query
-                onTextEdited: picker.query = text
-                onAccepted: if (picker.options.length > 0) { picker.add(picker.options[0]); focus = false }
-                FFFocusRing {}
+                options: picker.options
+                maxHeight: 200
+                textAlign: Text.AlignHCenter
+                textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "color": FFTheme.secondaryText })
+                textHighlightStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontWeight": 700, "color": "white" })
+                onSelected: option => {
+                    picker.add(option)
+                    search.text = ""
+                    // Off the field, but on in reading order: the next Tab
+                    // reaches the chips and "Save", not the sheet's close.
+                    afterSearch.forceActiveFocus()
+                }
+                TextField {
+                    id: search
+                    objectName: "pickerSearchField"
+                    leftPadding: 20
+                    rightPadding: 40
+                    horizontalAlignment: Text.AlignHCenter
+                    placeholderText: root.hint
+                    placeholderTextColor: FFTheme.tertiary
+                    color: FFTheme.primaryText
+                    font.family: FFTheme.fontFamily
+                    background: null
+                    onTextEdited: picker.query = text
+                    FFFocusRing {}
+                }
             }
             FFIcon { anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; name: "ri-search-line"; size: 20; color: FFTheme.tertiary }
-        }
-        Column {
-            width: parent.width
-            Repeater {
-                model: picker.options
-                delegate: Item {
-                    id: option
-                    required property string modelData
-                    objectName: "pickerOption"
-                    width: parent ? parent.width : 0
-                    height: 36
-                    FFText { anchors.verticalCenter: parent.verticalCenter; x: 16; text: option.modelData; color: "white" }
-                    FFTapArea { anchors.fill: parent; ringRadius: 8; onActivated: { search.focus = false; picker.add(option.modelData) } }
-                }
+            // Holds the focus after a pick, just after the field in the focus chain.
+            Item {
+                id: afterSearch
+                objectName: "pickerAfterSearch"
+                width: 0
+                height: 0
+                // Not a stop of its own: Tab and Shift+Tab go on from here.
+                Keys.onTabPressed: (event) => { afterSearch.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
+                Keys.onBacktabPressed: (event) => { search.forceActiveFocus(Qt.BacktabFocusReason); event.accepted = true }
             }
         }
         Item { width: 1; height: 12 }
-        Flow {
+        TagChipFlow {
             objectName: "pickerChips"
             width: parent.width
-            spacing: 8
-            Repeater {
-                model: picker.selected
-                delegate: Rectangle {
-                    id: chip
-                    required property string modelData
-                    objectName: "pickerChip"
-                    width: chipRow.implicitWidth + 24
-                    height: 34
-                    radius: 17
-                    color: FFTheme.inputFieldBackground
-                    Row {
-                        id: chipRow
-                        anchors.centerIn: parent
-                        spacing: 6
-                        FFText { anchors.verticalCenter: parent.verticalCenter; text: chip.modelData; color: "white" }
-                        FFIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "ri-close-line"; size: 16; color: "white"
-                            FFTapArea { objectName: "pickerChipRemove"; anchors.fill: parent; onActivated: picker.remove(chip.modelData) }
-                        }
-                    }
-                }
-            }
+            names: picker.selected
+            chipNamePrefix: "pickerChip_"
+            focusWhenEmpty: search
+            onRemoveRequested: (index, name) => picker.remove(name)
         }
         Item { width: 1; height: 16 }
         DropupActionButton {

@@ -8,6 +8,37 @@
 #include <QJsonObject>
 #include <QPointer>
 
+void PickedNames::setNames(const QStringList &names)
+{
+    if (names == m_names)
+        return;
+    m_names = names;
+    Q_EMIT changed();
+}
+
+void PickedNames::add(const QString &name)
+{
+    if (m_names.contains(name))
+        return;
+    m_names.append(name);
+    Q_EMIT changed();
+}
+
+void PickedNames::remove(const QString &name)
+{
+    if (m_names.removeAll(name) > 0)
+        Q_EMIT changed();
+}
+
+void PickedSpecializations::set(const QStringList &titles, const QStringList &values)
+{
+    if (titles == m_titles && values == m_values)
+        return;
+    m_titles = titles;
+    m_values = values;
+    Q_EMIT changed();
+}
+
 void NamePickerModel::setKind(const QString &kind)
 {
     if (kind == m_kind)
@@ -20,6 +51,18 @@ void NamePickerModel::setSelected(const QStringList &names)
 {
     m_selected = names;
     m_selected.removeDuplicates();
+    Q_EMIT changed();
+}
+
+void NamePickerModel::setTarget(PickedNames *target)
+{
+    if (target == m_target)
+        return;
+    if (m_target)
+        disconnect(m_target, nullptr, this, nullptr);
+    m_target = target;
+    if (m_target)
+        connect(m_target, &PickedNames::changed, this, &NamePickerModel::changed);
     Q_EMIT changed();
 }
 
@@ -44,21 +87,28 @@ QCoro::Task<void> NamePickerModel::load()
 
 void NamePickerModel::add(const QString &name)
 {
-    if (m_all.contains(name) && !m_selected.contains(name))
-        m_selected.append(name);
+    if (m_all.contains(name)) {
+        if (m_target)
+            m_target->add(name);
+        else if (!m_selected.contains(name))
+            m_selected.append(name);
+    }
     m_query.clear();
     Q_EMIT changed();
 }
 
 void NamePickerModel::remove(const QString &name)
 {
-    m_selected.removeAll(name);
+    if (m_target)
+        m_target->remove(name);
+    else
+        m_selected.removeAll(name);
     Q_EMIT changed();
 }
 
 QString NamePickerModel::result() const
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_selected)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(selected())).toJson(QJsonDocument::Compact));
 }
 
 void SpecializationPickerModel::setSelectedTitles(const QStringList &titles)
@@ -83,11 +133,23 @@ QCoro::Task<void> SpecializationPickerModel::load()
     Q_EMIT changed();
 }
 
+void SpecializationPickerModel::setTarget(PickedSpecializations *target)
+{
+    if (target == m_target)
+        return;
+    if (m_target)
+        disconnect(m_target, nullptr, this, nullptr);
+    m_target = target;
+    if (m_target)
+        connect(m_target, &PickedSpecializations::changed, this, &SpecializationPickerModel::changed);
+    Q_EMIT changed();
+}
+
 QList<SpecializationRow> SpecializationPickerModel::rows() const
 {
     QList<SpecializationRow> out;
     for (const Specialization &s : m_options)
-        out.append({s.title, s.value, m_values.contains(s.value)});
+        out.append({s.title, s.value, selectedValues().contains(s.value)});
     return out;
 }
 
@@ -97,15 +159,18 @@ void SpecializationPickerModel::toggle(const QString &value)
     for (const Specialization &s : m_options) {
         if (s.value != value)
             continue;
-        // Value and title go together, so the two lists stay in step.
-        const qsizetype at = m_values.indexOf(value);
-        if (at >= 0) {
-            m_values.removeAt(at);
-            if (at < m_titles.size())
-                m_titles.removeAt(at);
+        QStringList values = selectedValues();
+        QStringList titles = selectedTitles();
+        // The value, then the title, each taken out when there, else added at the end.
+        if (!values.removeOne(s.value))
+            values.append(s.value);
+        if (!titles.removeOne(s.title))
+            titles.append(s.title);
+        if (m_target) {
+            m_target->set(titles, values);
         } else {
-            m_values.append(s.value);
-            m_titles.append(s.title);
+            m_values = values;
+            m_titles = titles;
         }
         Q_EMIT changed();
         return;
@@ -114,7 +179,7 @@ void SpecializationPickerModel::toggle(const QString &value)
 
 QString SpecializationPickerModel::result() const
 {
-    const QJsonObject json{{QStringLiteral("titles"), QJsonArray::fromStringList(m_titles)},
-                           {QStringLiteral("values"), QJsonArray::fromStringList(m_values)}};
+    const QJsonObject json{{QStringLiteral("titles"), QJsonArray::fromStringList(selectedTitles())},
+                           {QStringLiteral("values"), QJsonArray::fromStringList(selectedValues())}};
     return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
 }

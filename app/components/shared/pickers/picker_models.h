@@ -1,15 +1,61 @@
 #pragma once
-// The genre, instrument and specialization pickers, used by the create-page
-// form and the profile edit sheets. A picker edits its own copy of the
-// selection; "Save" hands it back as JSON text (an array of names, or
-// {"titles", "values"} for specializations); any other close changes nothing.
+// The genre, instrument and specialization pickers of the create-page form.
+// Given the form's own selection (PickedNames, PickedSpecializations) a
+// picker edits it in place, so what was picked stays in the form however the
+// sheet closes; "Save" also hands it back as JSON text (an array of names, or
+// {"titles", "values"} for specializations).
 
 #include "common/models/artist_page_values.h"
 #include "ff/ff_model.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+// A form's chosen names, which a picker edits in place.
+class PickedNames : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the form that owns it")
+    Q_PROPERTY(QStringList names READ names NOTIFY changed)
+
+public:
+    explicit PickedNames(QObject *parent = nullptr) : QObject(parent) {}
+    QStringList names() const { return m_names; }
+    void setNames(const QStringList &names);
+    // Appends a name not yet there.
+    void add(const QString &name);
+    void remove(const QString &name);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QStringList m_names;
+};
+
+// A form's chosen specializations: titles and values in step.
+class PickedSpecializations : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the form that owns it")
+    Q_PROPERTY(QStringList titles READ titles NOTIFY changed)
+    Q_PROPERTY(QStringList values READ values NOTIFY changed)
+
+public:
+    explicit PickedSpecializations(QObject *parent = nullptr) : QObject(parent) {}
+    QStringList titles() const { return m_titles; }
+    QStringList values() const { return m_values; }
+    void set(const QStringList &titles, const QStringList &values);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QStringList m_titles;
+    QStringList m_values;
+};
 
 // What the pickers share: the options load once the view starts, every
 // change is the one notice, and "Save" takes result().
@@ -36,6 +82,10 @@ class NamePickerModel : public PickerModel {
     // "genres" or "instruments": the list the platform suggests from.
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY changed)
     Q_PROPERTY(QStringList selected READ selected WRITE setSelected NOTIFY changed)
+    // The form's list, edited in place; none: the picker's own list.
+    Q_PROPERTY(PickedNames *target READ target WRITE setTarget NOTIFY changed)
+    // Every name the platform suggests; the field shows those the typed text matches.
+    Q_PROPERTY(QStringList allNames READ allNames NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(QStringList options READ options NOTIFY changed)
 
@@ -44,8 +94,11 @@ public:
 
     QString kind() const { return m_kind; }
     void setKind(const QString &kind);
-    QStringList selected() const { return m_selected; }
+    QStringList selected() const { return m_target ? m_target->names() : m_selected; }
     void setSelected(const QStringList &names);
+    PickedNames *target() const { return m_target; }
+    void setTarget(PickedNames *target);
+    QStringList allNames() const { return m_all; }
     QString query() const { return m_query; }
     void setQuery(const QString &text);
     // The names offered for the query.
@@ -62,6 +115,7 @@ private:
     QString m_kind = QStringLiteral("genres");
     QStringList m_all;
     QStringList m_selected;
+    QPointer<PickedNames> m_target;
     QString m_query;
 };
 
@@ -84,15 +138,19 @@ class SpecializationPickerModel : public PickerModel {
     QML_ELEMENT
     Q_PROPERTY(QStringList selectedTitles READ selectedTitles WRITE setSelectedTitles NOTIFY changed)
     Q_PROPERTY(QStringList selectedValues READ selectedValues WRITE setSelectedValues NOTIFY changed)
+    // The form's lists, edited in place; none: the picker's own.
+    Q_PROPERTY(PickedSpecializations *target READ target WRITE setTarget NOTIFY changed)
     Q_PROPERTY(QList<SpecializationRow> rows READ rows NOTIFY changed)
 
 public:
     explicit SpecializationPickerModel(QObject *parent = nullptr) : PickerModel(parent) {}
 
-    QStringList selectedTitles() const { return m_titles; }
+    QStringList selectedTitles() const { return m_target ? m_target->titles() : m_titles; }
     void setSelectedTitles(const QStringList &titles);
-    QStringList selectedValues() const { return m_values; }
+    QStringList selectedValues() const { return m_target ? m_target->values() : m_values; }
     void setSelectedValues(const QStringList &values);
+    PickedSpecializations *target() const { return m_target; }
+    void setTarget(PickedSpecializations *target);
     QList<SpecializationRow> rows() const;
 
     Q_INVOKABLE void toggle(const QString &value);
@@ -104,4 +162,5 @@ private:
     QList<Specialization> m_options;
     QStringList m_titles;
     QStringList m_values;
+    QPointer<PickedSpecializations> m_target;
 };

@@ -81,10 +81,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("accountType");
         QTest::addColumn<QStringList>("fields");
         QTest::newRow("about of a listener") << "about" << "listener" << QStringList{"account_type", "goals"};
-        QTest::newRow("genres of an artist") << "genres" << "artist" << QStringList{"account_type", "genre"};
-        QTest::newRow("genres of a listener") << "genres" << "listener" << QStringList{"account_type", "genre"};
-        QTest::newRow("instruments of an artist") << "instruments" << "artist" << QStringList{"account_type", "instruments"};
-        QTest::newRow("instruments of a listener") << "instruments" << "listener" << QStringList{"account_type", "instruments"};
+        QTest::newRow("genres of an artist") << "genres" << "artist" << QStringList{"genre", "account_type"};
+        QTest::newRow("genres of a listener") << "genres" << "listener" << QStringList{"genre", "account_type"};
+        QTest::newRow("instruments of an artist") << "instruments" << "artist" << QStringList{"instruments", "account_type"};
+        QTest::newRow("instruments of a listener") << "instruments" << "listener" << QStringList{"instruments", "account_type"};
         QTest::newRow("links of a listener") << "links" << "listener" << QStringList{"account_type", "social_media_links"};
     }
     void otherSheets()
