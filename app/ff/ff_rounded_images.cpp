@@ -1,4 +1,5 @@
 #include "ff/ff_rounded_images.h"
+#include "ff/one_shot_body.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -39,7 +40,7 @@ public:
         if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
             QNetworkRequest request(url);
             request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-            m_reply = networkOfThisThread().get(request);
+            m_reply = OneShotBody::send(&networkOfThisThread(), request, "GET");
             connect(m_reply, &QNetworkReply::finished, this, [this] {
                 QNetworkReply *reply = m_reply;
                 m_reply = nullptr;

@@ -4,6 +4,7 @@
 #include "common/services/api_body.h"
 #include "common/services/api_error_messages.h"
 #include "common/services/endpoints.h"
+#include "ff/one_shot_body.h"
 #include "common/services/platform_config.h"
 #include "common/services/reply_end.h"
 #include "common/services/secure_storage_service.h"
@@ -14,7 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHttpMultiPart>
+#include <QRandomGenerator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -71,34 +72,14 @@ QByteArray escapeDispositionValue(const QString &value)
 }
 
 // The shared client's part of one exchange, after the headers are known.
-QNetworkReply *startRequest(const APIService::Request &request, QHttpMultiPart *body)
+QNetworkReply *startRequest(const APIService::Request &request, OneShotBody *body)
 {
-    QNetworkAccessManager *client = APIService::httpClient();
     QByteArray url = QUrl(request.url).toEncoded();
     if (request.query)
         url = ApiEncoding::appendQuery(url, ApiEncoding::queryString(*request.query));
     const QNetworkRequest networkRequest =
         APIService::buildNetworkRequest(QUrl::fromEncoded(url), request.headers, body != nullptr);
-
-    const QByteArray method = request.method.toUpper();
-    if (body) {
-        if (method == "POST")
-            return client->post(networkRequest, body);
-        if (method == "PUT")
-            return client->put(networkRequest, body);
-        return client->sendCustomRequest(networkRequest, method, body);
-    }
-    if (method == "GET")
-        return client->get(networkRequest);
-    if (method == "HEAD")
-        return client->head(networkRequest);
-    if (method == "DELETE")
-        return client->deleteResource(networkRequest);
-    if (method == "POST")
-        return client->post(networkRequest, QByteArray());
-    if (method == "PUT")
-        return client->put(networkRequest, QByteArray());
-    return client->sendCustomRequest(networkRequest, method);
+    return APIService::sendOnce(networkRequest, request.method, body);
 }
 
 QJsonValue callerValue(const ApiRawReply &reply)
@@ -551,39 +532,48 @@ QNetworkRequest APIService::buildNetworkRequest(const QUrl &url, const ApiHeader
     return request;
 }
 
-QHttpMultiPart *APIService::buildMultipartBody(const QList<ApiFormField> &fields,
-                                               QString *errorString)
+OneShotBody *APIService::buildMultipartBody(const QList<ApiFormField> &fields, QString *errorString)
 {
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    // The layout Qt's own multipart writer gives: each part opened by its
+    // boundary line, its headers, a blank line, its body, a line end; the
+    // closing boundary last.
+    QByteArray boundary = "boundary_.oOo._";
+    for (int i = 0; i < 3; ++i)
+        boundary += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    auto *body = new OneShotBody();
+    body->setContentType("multipart/form-data; boundary=\"" + boundary + '"');
     for (const ApiFormField &field : fields) {
-        QHttpPart part;
+        QByteArray head = "--" + boundary + "\r\n";
         QByteArray disposition = "form-data; name=\"" + escapeDispositionValue(field.name) + '"';
         if (field.file) {
             const ApiFilePart &file = *field.file;
             disposition += "; filename=\"" + escapeDispositionValue(file.fileName) + '"';
-            part.setRawHeader("Content-Disposition", disposition);
-            part.setRawHeader("Content-Type", file.contentType.isEmpty()
-                                                  ? QByteArray("application/octet-stream")
-                                                  : file.contentType.toUtf8());
+            head += "Content-Disposition: " + disposition + "\r\n";
+            head += "Content-Type: "
+                + (file.contentType.isEmpty() ? QByteArray("application/octet-stream") : file.contentType.toUtf8())
+                + "\r\n\r\n";
+            body->appendBytes(head);
             if (!file.filePath.isEmpty()) {
-                auto *device = new QFile(file.filePath, multipart);
-                if (!device->open(QIODevice::ReadOnly)) {
-                    if (errorString)
-                        *errorString = device->errorString();
-                    delete multipart;
+                if (!body->appendFile(file.filePath, errorString)) {
+                    delete body;
                     return nullptr;
                 }
-                part.setBodyDevice(device);
             } else {
-                part.setBody(file.data);
+                body->appendBytes(file.data);
             }
+            body->appendBytes("\r\n");
         } else {
-            part.setRawHeader("Content-Disposition", disposition);
-            part.setBody(field.text.toUtf8());
+            head += "Content-Disposition: " + disposition + "\r\n\r\n";
+            body->appendBytes(head + field.text.toUtf8() + "\r\n");
         }
-        multipart->append(part);
     }
-    return multipart;
+    body->appendBytes("--" + boundary + "--\r\n");
+    return body;
+}
+
+QNetworkReply *APIService::sendOnce(const QNetworkRequest &request, const QByteArray &method, OneShotBody *body)
+{
+    return OneShotBody::send(httpClient(), request, method, body);
 }
 
 QJsonValue APIService::decodeBody(const QByteArray &contentType, const QByteArray &body)
@@ -627,7 +617,7 @@ QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply, std::optio
 
 QCoro::Task<ApiRawReply> APIService::send(Request request)
 {
-    QHttpMultiPart *body = nullptr;
+    OneShotBody *body = nullptr;
     if (request.form) {
         QString errorString;
         body = buildMultipartBody(ApiEncoding::formFields(*request.form), &errorString);
@@ -643,8 +633,6 @@ QCoro::Task<ApiRawReply> APIService::send(Request request)
     const CancelTokenPtr token = request.useSharedCancelToken ? getSharedDioCancelToken()
                                                               : CancelTokenPtr();
     QNetworkReply *reply = startRequest(request, body);
-    if (body)
-        body->setParent(reply);
     if (token)
         token->attach(reply);
     co_return co_await awaitReply(reply, request.session.value_or(SessionState::generation()));

@@ -25,7 +25,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QHttpMultiPart;
+class OneShotBody;
 
 // Cancels every request attached to it at once. A cancelled token stays
 // cancelled; the service hands out a fresh one after it.
@@ -159,9 +159,15 @@ public:
     // platform origin, and the content type is left to the client for form bodies.
     static QNetworkRequest buildNetworkRequest(const QUrl &url, const ApiHeaders &headers,
                                                bool hasFormBody);
-    // Multipart form of `fields`; nullptr when a file part cannot be opened.
-    static QHttpMultiPart *buildMultipartBody(const QList<ApiFormField> &fields,
-                                              QString *errorString = nullptr);
+    // Multipart form of `fields` (its content type set on the body); nullptr
+    // when a file part cannot be opened.
+    static OneShotBody *buildMultipartBody(const QList<ApiFormField> &fields,
+                                           QString *errorString = nullptr);
+    // Every request of the shared client goes out here: a connection that
+    // ends after the request went out fails the request, never sends it
+    // again (OneShotBody). `body` (none: an empty one) becomes the reply's child.
+    static QNetworkReply *sendOnce(const QNetworkRequest &request, const QByteArray &method,
+                                   OneShotBody *body = nullptr);
     // Waits for `reply`, reads it and deletes it. `session` is the session the
     // request belongs to; unset: the one in force when the wait begins.
     static QCoro::Task<ApiRawReply> awaitReply(QNetworkReply *reply, std::optional<quint64> session = std::nullopt);

@@ -16,7 +16,7 @@
 #include "ff/nav/view_registry.h"
 #include "ff/qml_module.h"
 
-#include <QHttpMultiPart>
+#include "ff/one_shot_body.h"
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -57,12 +57,10 @@ QString textOf(const QVariant &id)
 QNetworkReply *postForm(const QString &url, const ApiHeaders &headers, const ApiMap &form)
 {
     QString error;
-    QHttpMultiPart *body = APIService::buildMultipartBody(ApiEncoding::formFields(form), &error);
+    OneShotBody *body = APIService::buildMultipartBody(ApiEncoding::formFields(form), &error);
     if (!body)
         return nullptr;
-    QNetworkReply *reply =
-        APIService::httpClient()->post(APIService::buildNetworkRequest(QUrl(url), headers, true), body);
-    body->setParent(reply);
+    QNetworkReply *reply = APIService::sendOnce(APIService::buildNetworkRequest(QUrl(url), headers, true), "POST", body);
     APIService::getSharedDioCancelToken()->attach(reply);
     return reply;
 }
