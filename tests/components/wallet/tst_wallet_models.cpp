@@ -634,11 +634,20 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(send), 1);
     }
 
+    void aLostConnectionLeavesTheResultUnknown_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("closed after the request") << false;
+        QTest::newRow("reset after the request") << true;
+    }
+    // The platform read the transfer whole and the connection ended: it got
+    // one transfer, and the sheet says the result is unknown.
     void aLostConnectionLeavesTheResultUnknown()
     {
+        QFETCH(bool, reset);
         const QString send = path(WalletEndpoints::sendToken());
         m_platform.on("GET", path(SettingsEndpoints::get2FAStatus()), ScriptedReply::json(QJsonObject{{"success", false}}));
-        m_platform.on("POST", send, ScriptedReply::json(QJsonObject{}).dropped());
+        m_platform.on("POST", send, reset ? ScriptedReply::json(QJsonObject{}).reset() : ScriptedReply::json(QJsonObject{}).dropped());
         SendDropupModel sheet;
         sheet.init(nullptr);
         QTRY_VERIFY(sheet.selectedToken() >= 0);
@@ -647,6 +656,7 @@ private Q_SLOTS:
         QVERIFY(sheet.resultUnknown());
         QCOMPARE(m_toasts.last().message, SendDropupModel::unknownResultMessage());
         QVERIFY(m_toasts.last().title != QLatin1String("Success"));
+        QCOMPARE(m_platform.requestCount(send), 1);
     }
 
     void serialsFollowTheChosenCollectible()
