@@ -110,12 +110,14 @@ struct ApiRequestUnderWay {
 
 // Reads, headers, then the exchange: the four operations differ only here.
 QCoro::Task<APIService::Request> apiRequestOf(QByteArray method, QString url, bool addAuthHeader,
-                                              std::optional<ApiMap> form, std::optional<ApiMap> query)
+                                              std::optional<ApiMap> form, std::optional<ApiMap> query,
+                                              CancelTokenPtr own = {})
 {
     const ApiRequestUnderWay underWay;
     APIService::Request request;
     request.method = std::move(method);
     request.url = std::move(url);
+    request.ownCancelToken = std::move(own);
     if (form)
         request.form = withMobileAppFlag(APIService::sanitizeAPIPayload(*form));
     if (query)
@@ -129,10 +131,10 @@ QCoro::Task<APIService::Request> apiRequestOf(QByteArray method, QString url, bo
 }
 
 QCoro::Task<QJsonValue> apiRequest(QByteArray method, QString url, bool addAuthHeader, std::optional<ApiMap> form,
-                                   std::optional<ApiMap> query)
+                                   std::optional<ApiMap> query, CancelTokenPtr own = {})
 {
-    APIService::Request request =
-        co_await apiRequestOf(std::move(method), std::move(url), addAuthHeader, std::move(form), std::move(query));
+    APIService::Request request = co_await apiRequestOf(std::move(method), std::move(url), addAuthHeader,
+                                                        std::move(form), std::move(query), std::move(own));
     co_return co_await replyToCaller(std::move(request));
 }
 
@@ -327,7 +329,7 @@ void APIService::setupDioForCookies()
 bool APIService::cookiesEnabled() { return s_cookiesEnabled; }
 
 QCoro::Task<QJsonValue> APIService::getS3SignedRequest(QString bucketName, QString objectName,
-                                                       qint64 fileSizeBytes)
+                                                       qint64 fileSizeBytes, CancelTokenPtr own)
 {
     const ApiMap params{
         {QStringLiteral("s3_object_name"), objectName},
@@ -335,13 +337,13 @@ QCoro::Task<QJsonValue> APIService::getS3SignedRequest(QString bucketName, QStri
         {QStringLiteral("bucket_name"), bucketName},
         {QStringLiteral("file_size_mb"), fileSizeInMegabytes(fileSizeBytes)},
     };
-    co_return co_await getRequest(S3Endpoints::getS3SignedRequest(), true, params);
+    co_return co_await apiRequest("GET", S3Endpoints::getS3SignedRequest(), true, std::nullopt, params, own);
 }
 
 QCoro::Task<QJsonValue> APIService::getS3SignedRequestForSongUpload(std::optional<QString> albumId,
                                                                     QString objectName,
                                                                     qint64 fileSizeBytes,
-                                                                    bool isAlbumSong)
+                                                                    bool isAlbumSong, CancelTokenPtr own)
 {
     ApiMap params{
         {QStringLiteral("s3_object_name"), objectName},
@@ -350,7 +352,7 @@ QCoro::Task<QJsonValue> APIService::getS3SignedRequestForSongUpload(std::optiona
     };
     if (isAlbumSong)
         params.set(QStringLiteral("albumid"), ApiValue(albumId));
-    co_return co_await getRequest(S3Endpoints::getS3SignedRequestForSongUpload(), true, params);
+    co_return co_await apiRequest("GET", S3Endpoints::getS3SignedRequestForSongUpload(), true, std::nullopt, params, own);
 }
 
 QCoro::Task<QJsonValue> APIService::completeS3MultipartUpload(QString bucketName, QString objectName,
@@ -635,5 +637,7 @@ QCoro::Task<ApiRawReply> APIService::send(Request request)
     QNetworkReply *reply = startRequest(request, body);
     if (token)
         token->attach(reply);
+    if (request.ownCancelToken)
+        request.ownCancelToken->attach(reply);
     co_return co_await awaitReply(reply, request.session.value_or(SessionState::generation()));
 }

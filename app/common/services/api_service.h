@@ -129,12 +129,14 @@ public:
     static bool cookiesEnabled();
 
     // Presigned object-storage requests.
+    // `own`, when given, cancels the request as well as the shared token
+    // does (an upload's own cancel).
     static QCoro::Task<QJsonValue> getS3SignedRequest(QString bucketName, QString objectName,
-                                                      qint64 fileSizeBytes);
+                                                      qint64 fileSizeBytes, CancelTokenPtr own = {});
     static QCoro::Task<QJsonValue> getS3SignedRequestForSongUpload(std::optional<QString> albumId,
                                                                    QString objectName,
                                                                    qint64 fileSizeBytes,
-                                                                   bool isAlbumSong);
+                                                                   bool isAlbumSong, CancelTokenPtr own = {});
     static QCoro::Task<QJsonValue> completeS3MultipartUpload(QString bucketName, QString objectName,
                                                              QString uploadId,
                                                              ApiValue uploadedParts);
@@ -181,6 +183,8 @@ public:
         std::optional<ApiMap> form;  // multipart body, sent as given
         std::optional<ApiMap> query; // appended to the URL, sent as given
         bool useSharedCancelToken = true;
+        // Cancels this request too, beside the shared token.
+        CancelTokenPtr ownCancelToken;
         // The session whose token the headers carry; unset: the one in force when it is sent.
         std::optional<quint64> session;
     };
