@@ -1,5 +1,4 @@
 #include "ff/ff_rounded_images.h"
-#include "ff/one_shot_body.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -40,7 +39,8 @@ public:
         if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
             QNetworkRequest request(url);
             request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-            m_reply = OneShotBody::send(&networkOfThisThread(), request, "GET");
+            // Pictures of media hosts: a plain GET follows their redirects.
+            m_reply = networkOfThisThread().get(request);
             connect(m_reply, &QNetworkReply::finished, this, [this] {
                 QNetworkReply *reply = m_reply;
                 m_reply = nullptr;

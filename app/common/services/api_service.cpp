@@ -575,6 +575,12 @@ OneShotBody *APIService::buildMultipartBody(const QList<ApiFormField> &fields, Q
 
 QNetworkReply *APIService::sendOnce(const QNetworkRequest &request, const QByteArray &method, OneShotBody *body)
 {
+    // A plain read of a media or storage host (none of the API's headers)
+    // stays Qt's own GET: such hosts answer with 307 and 308 redirects, which
+    // a body that cannot be rewound would fail, and a read sent twice there
+    // changes nothing.
+    if (!body && method.compare("GET", Qt::CaseInsensitive) == 0 && !request.hasRawHeader("Authorization"))
+        return httpClient()->get(request);
     return OneShotBody::send(httpClient(), request, method, body);
 }
 

@@ -167,7 +167,9 @@ public:
                                            QString *errorString = nullptr);
     // Every request of the shared client goes out here: a connection that
     // ends after the request went out fails the request, never sends it
-    // again (OneShotBody). `body` (none: an empty one) becomes the reply's child.
+    // again (OneShotBody). `body` (none: an empty one) becomes the reply's
+    // child. Plain reads without the API's headers (media, storage) are Qt's
+    // own GETs.
     static QNetworkReply *sendOnce(const QNetworkRequest &request, const QByteArray &method,
                                    OneShotBody *body = nullptr);
     // Waits for `reply`, reads it and deletes it. `session` is the session the

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void connectionFailureGivesUnknownError();
     void eachRequestIsSentOnceHoweverItsConnectionEnds_data();
     void eachRequestIsSentOnceHoweverItsConnectionEnds();
+    void aPlainReadFollowsItsHostsRedirects_data();
+    void aPlainReadFollowsItsHostsRedirects();
     void directRequestErrorMessage_data();
     void directRequestErrorMessage();
     void errorReplyAskingForLogoutStartsIt();
@@ -503,6 +505,28 @@ void TestApiService::eachRequestIsSentOnceHoweverItsConnectionEnds()
     // The client is whole afterwards: the next request is answered.
     QCOMPARE(await(APIService::getRequest(server.origin() + "/after")), QJsonValue(QJsonObject{{"success", true}}));
     QCOMPARE(server.count("/x"), 1);
+}
+
+void TestApiService::aPlainReadFollowsItsHostsRedirects_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("301") << 301;
+    QTest::newRow("302") << 302;
+    QTest::newRow("307") << 307;
+    QTest::newRow("308") << 308;
+}
+
+// A media host's read (no API headers) follows every kind of redirect.
+void TestApiService::aPlainReadFollowsItsHostsRedirects()
+{
+    QFETCH(int, status);
+    m_platform.on("GET", "/media/old.png", ScriptedReply::text("", status).withHeader("Location", "/media/new.png"));
+    m_platform.on("GET", "/media/new.png", ScriptedReply::text("png", 200, "image/png"));
+    QNetworkReply *reply = APIService::sendOnce(QNetworkRequest(QUrl(url("/media/old.png"))), "GET");
+    const ApiRawReply raw = await(APIService::awaitReply(reply));
+    QVERIFY(raw.ok());
+    QCOMPARE(raw.body, QByteArray("png"));
+    QCOMPARE(m_platform.requestCount("/media/new.png"), 1);
 }
 
 void TestApiService::directRequestErrorMessage_data()
