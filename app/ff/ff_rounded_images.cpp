@@ -39,7 +39,6 @@ public:
         if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
             QNetworkRequest request(url);
             request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-            // Pictures of media hosts: a plain GET follows their redirects.
             m_reply = networkOfThisThread().get(request);
             connect(m_reply, &QNetworkReply::finished, this, [this] {
                 QNetworkReply *reply = m_reply;
