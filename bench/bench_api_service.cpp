@@ -10,7 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHttpMultiPart>
+#include "ff/one_shot_body.h"
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
                 sanitized.set(QStringLiteral("is_mobile_app"), true);
                 laidOut = ApiEncoding::formFields(sanitized);
             });
-            QHttpMultiPart *body = APIService::buildMultipartBody(laidOut);
+            OneShotBody *body = APIService::buildMultipartBody(laidOut);
             fields += laidOut.size();
             delete body;
         }

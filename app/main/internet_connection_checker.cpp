@@ -38,7 +38,7 @@ QCoro::Task<bool> InternetConnectionChecker::hasInternetAccess()
     request.setTransferTimeout(OndrixAppTimings::connectivityProbeTimeoutMs());
     // A cached answer says nothing about the network now.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    QNetworkReply *reply = APIService::httpClient()->head(request);
+    QNetworkReply *reply = APIService::sendOnce(request, "HEAD");
     co_await ReplyEnd(reply);
     // Only the site's own 200 proves the way out: a portal or a proxy answers
     // with pages of its own.

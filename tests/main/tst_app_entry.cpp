@@ -3,7 +3,9 @@
 // start inside the host's window.
 
 #include "support/test_registry.h"
+#include "common/firebase/error_log.h"
 #include "common/firebase/firebase_utils.h"
+#include "common/platform/engine_api.h"
 #include "common/notifiers/app_state.h"
 #include "ff/window_metrics.h"
 #include "common/notifiers/desktop_header_bar_state.h"
@@ -33,9 +35,15 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using testsupport::findItem;
 
@@ -67,6 +75,40 @@ bool runEntry(AppEntry &entry, const QStringList &arguments)
         co_return true;
     }(&entry, arguments));
 }
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+#ifdef Q_OS_UNIX
+// Standard error written into a file while this lives.
+class StandardErrorToFile {
+public:
+    explicit StandardErrorToFile(const QString &path)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StandardErrorToFile() { restore(); }
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+private:
+    int m_saved = -1;
+};
+#endif
 
 } // namespace
 
@@ -200,6 +242,52 @@ private slots:
         QVERIFY(!entry.app());
         QVERIFY(!entry.rootItem());
     }
+
+#ifdef Q_OS_UNIX
+    // A QML warning and a failed start-up of the engine the host runs reach
+    // the terminal and the log file, their secrets removed.
+    void aQmlWarningAndAStartUpFailureReachTheTerminalAndTheLogFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("logs/ondrix.log"));
+        ErrorLog::setLogFilePath(log);
+        FirebaseUtils::listenForFfErrors();
+        StandardErrorToFile terminal(dir.filePath(QStringLiteral("stderr.txt")));
+        {
+            QQmlEngine engine;
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\nItem {\n width: missingThing.width\n"
+                              " Component.onCompleted: console.warn(\"sign-in failed, password=qmlsecret\")\n}\n",
+                              QUrl(QStringLiteral("qrc:/Broken.qml")));
+            std::unique_ptr<QObject> item(component.create());
+            QVERIFY(item);
+        }
+        {
+            // The engine the host makes, with none of the native services.
+            QQuickWindow window;
+            EngineProject project;
+            std::unique_ptr<EngineController> engine(ondrix_create_engine(&project, &window));
+            QVERIFY(engine);
+            engine->run();
+            QTRY_VERIFY(readFile(log).contains("start-up failed"));
+        }
+        // The failed start-up asked the application to end; a run of its
+        // loop that ends at once takes that request, and the tests go on.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        terminal.restore();
+        ErrorLog::setLogFilePath(QString());
+        const QByteArray printed = readFile(dir.filePath(QStringLiteral("stderr.txt")));
+        const QByteArray kept = readFile(log);
+        for (const QByteArray &text : {printed, kept}) {
+            QVERIFY2(text.contains("warning qrc:/Broken.qml:3:2: ReferenceError: missingThing is not defined"), text.constData());
+            QVERIFY2(text.contains("sign-in failed, password=[redacted]"), text.constData());
+            QVERIFY2(text.contains("fatal start-up failed: the window manager is not available"), text.constData());
+            QVERIFY(!text.contains("qmlsecret"));
+        }
+    }
+#endif
 
     void startUpRunsTheApplication()
     {

@@ -1,5 +1,6 @@
 #include "support/fake_platform.h"
 
+#include "support/connection_end_server.h"
 #include "support/platform_contract.h"
 
 #include <QAbstractHttpServer>
@@ -94,7 +95,10 @@ void deliver(QHttpServerResponder &responder, const QPointer<QTcpSocket> &socket
     if (!socketUsable(socket))
         return;
     if (reply.dropConnection) {
-        socket->abort();
+        if (reply.resetConnection)
+            testsupport::resetConnection(socket.data());
+        else
+            socket->abort();
         return;
     }
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
@@ -313,6 +317,13 @@ ScriptedReply &ScriptedReply::held() &
 ScriptedReply &ScriptedReply::dropped() &
 {
     dropConnection = true;
+    return *this;
+}
+
+ScriptedReply &ScriptedReply::reset() &
+{
+    dropConnection = true;
+    resetConnection = true;
     return *this;
 }
 

@@ -63,10 +63,10 @@ struct ScriptedReply
     QList<QPair<QByteArray, QByteArray>> headers; // sent in order; repeats allowed (Set-Cookie)
     int delayMs = 0;             // answer after this long
     bool holdOpen = false;       // answer only on releaseHeld()
-    // Close the connection instead of answering. QNetworkAccessManager resends
-    // a request once when a reused connection closes before any reply, so the
-    // route may see it twice.
+    // Close the connection instead of answering, the request read whole.
     bool dropConnection = false;
+    // With dropConnection: end it with a reset rather than an orderly close.
+    bool resetConnection = false;
     // A reply the platform would never send (another body kind, a field of
     // its own), scripted on purpose to show that the client survives it; the
     // contract's reply check lets it through.
@@ -83,6 +83,7 @@ struct ScriptedReply
     ScriptedReply &withDelay(int ms) &;
     ScriptedReply &held() &;
     ScriptedReply &dropped() &;
+    ScriptedReply &reset() &; // dropped, with a reset
     ScriptedReply &offTheContract() &;
     ScriptedReply &&withHeader(const QByteArray &name, const QByteArray &value) &&
     {
@@ -96,6 +97,7 @@ struct ScriptedReply
     ScriptedReply &&withDelay(int ms) && { return std::move(withDelay(ms)); }
     ScriptedReply &&held() && { return std::move(held()); }
     ScriptedReply &&dropped() && { return std::move(dropped()); }
+    ScriptedReply &&reset() && { return std::move(reset()); }
     ScriptedReply &&offTheContract() && { return std::move(offTheContract()); }
 };
 Q_DECLARE_METATYPE(ScriptedReply)

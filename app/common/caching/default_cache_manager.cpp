@@ -71,7 +71,7 @@ QCoro::Task<std::optional<QString>> DefaultCacheManager::download(QString url)
 {
     const QString address = url;
     // No headers of our own: the bearer token never goes to media hosts.
-    QNetworkReply *reply = APIService::httpClient()->get(QNetworkRequest(QUrl(address)));
+    QNetworkReply *reply = APIService::sendOnce(QNetworkRequest(QUrl(address)), "GET");
     co_await ReplyEnd(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();

@@ -1,8 +1,15 @@
 #include "common/firebase/error_log.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <cstdio>
 
 #include <map>
 #include <vector>
@@ -81,7 +88,83 @@ QString singleLine(QString text)
     return text;
 }
 
+// The file sink; used under logMutex only.
+struct LogFile {
+    QString chosenPath; // empty: the default
+    QString openPath;
+    QFile file;
+};
+LogFile &logFile()
+{
+    static LogFile f;
+    return f;
+}
+
+QString defaultLogFilePath()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/logs/ondrix.log");
+}
+
+void appendToFile(const QByteArray &line)
+{
+    LogFile &f = logFile();
+    const QString path = f.chosenPath.isEmpty() ? defaultLogFilePath() : f.chosenPath;
+    if (path.isEmpty())
+        return;
+    // A file removed meanwhile (by the user, say) is made again.
+    if (f.openPath != path || !f.file.isOpen() || !QFileInfo::exists(path)) {
+        f.file.close();
+        f.openPath = path;
+        f.file.setFileName(path);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!f.file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+    }
+    if (f.file.size() > 0 && f.file.size() + line.size() > ErrorLog::kMaxLogFileBytes) {
+        f.file.close();
+        const QString older = path + QStringLiteral(".1");
+        QFile::remove(older);
+        QFile::rename(path, older);
+        if (!f.file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+    }
+    f.file.write(line);
+    f.file.flush();
+}
+
+QString entryOf(const QString &message)
+{
+    // Redacted before cutting, so a cut never leaves part of a secret behind.
+    QString entry = singleLine(ErrorLog::redact(message));
+    if (entry.size() > ErrorLog::kMaxEntryChars)
+        entry = entry.left(ErrorLog::kMaxEntryChars) + QStringLiteral(" [cut]");
+    return entry;
+}
+
+// The terminal and the file; under logMutex.
+void toSinks(const QString &kind, const QString &entry)
+{
+    const QByteArray line = (kind + QLatin1Char(' ') + entry).toUtf8();
+    std::fprintf(stderr, "ondrix %s\n", line.constData());
+    std::fflush(stderr);
+    appendToFile(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + ' ' + line + '\n');
+}
+
 } // namespace
+
+QString ErrorLog::logFilePath()
+{
+    QMutexLocker lock(&logMutex());
+    return logFile().chosenPath.isEmpty() ? defaultLogFilePath() : logFile().chosenPath;
+}
+
+void ErrorLog::setLogFilePath(const QString &path)
+{
+    QMutexLocker lock(&logMutex());
+    logFile().chosenPath = path;
+    logFile().file.close();
+}
 
 int ErrorLog::addListener(Listener listener)
 {
@@ -112,14 +195,22 @@ void ErrorLog::write(const QString &kind, const QString &message)
     t_writing = true;
     {
         QMutexLocker lock(&logMutex());
-        if (!listeners().empty()) {
-            // Redacted before cutting, so a cut never leaves part of a secret behind.
-            QString entry = singleLine(redact(message));
-            if (entry.size() > kMaxEntryChars)
-                entry = entry.left(kMaxEntryChars) + QStringLiteral(" [cut]");
-            for (const auto &[id, listener] : listeners())
-                listener(kind, entry);
-        }
+        const QString entry = entryOf(message);
+        toSinks(kind, entry);
+        for (const auto &[id, listener] : listeners())
+            listener(kind, entry);
+    }
+    t_writing = false;
+}
+
+void ErrorLog::trace(const QString &kind, const QString &message)
+{
+    if (t_writing)
+        return;
+    t_writing = true;
+    {
+        QMutexLocker lock(&logMutex());
+        toSinks(kind, entryOf(message));
     }
     t_writing = false;
 }

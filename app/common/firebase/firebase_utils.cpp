@@ -23,6 +23,8 @@ QString kindOf(QtMsgType type)
         return QStringLiteral("critical");
     case QtFatalMsg:
         return QStringLiteral("fatal");
+    case QtDebugMsg:
+        return QStringLiteral("debug");
     default:
         return QStringLiteral("info");
     }
@@ -30,17 +32,13 @@ QString kindOf(QtMsgType type)
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg) {
-        if (g_previousMessageHandler)
-            g_previousMessageHandler(type, context, message);
-        else
-            qt_message_output(type, context, message);
-        return;
-    }
     QString text = message;
     if (context.category && qstrcmp(context.category, "default") != 0)
         text = QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
-    ErrorLog::write(kindOf(type), text);
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        ErrorLog::trace(kindOf(type), text);
+    else
+        ErrorLog::write(kindOf(type), text);
     // A fatal message ends the process once this returns.
 }
 

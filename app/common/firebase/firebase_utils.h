@@ -2,9 +2,9 @@
 // The error handlers the start-up installs, and two hooks that do nothing on
 // this platform (app-check token, notification permission).
 //
-// Errors are never shown to the user and never printed: framework warnings
-// and errors, failures of work started without awaiting it, and a fatal end
-// are kept in the local error log (ErrorLog), secrets removed.
+// Errors are never shown to the user: framework warnings and errors,
+// failures of work started without awaiting it, and a fatal end go to the
+// error log (ErrorLog: the terminal, the log file, listeners), secrets removed.
 
 #include <QCoroTask>
 #include <QString>
@@ -16,11 +16,10 @@ class FirebaseUtils {
 public:
     FirebaseUtils() = delete;
 
-    // Installs the framework error handler (every warning, critical and fatal
-    // message of the toolkit and its views goes to the error log instead of
-    // the console) and the handler of a fatal end (what ended the process is
-    // recorded first). Debug and info messages keep the handler they had.
-    // A second call does nothing.
+    // Installs the framework message handler (every message of the toolkit
+    // and its views goes to the error log, redacted; debug and info ones to
+    // its terminal and file only) and the handler of a fatal end (what ended
+    // the process is recorded first). A second call does nothing.
     static void listenForFfErrors();
     static bool errorHandlersInstalled();
     // Puts the handlers that were in force before listenForFfErrors back.

@@ -133,6 +133,8 @@ WalletAsset WalletAsset::fromJson(const QJsonObject &map)
         asset.decimals = asset.isPlim ? Money::kPlimDecimals : kDefaultBalanceDecimals;
     // A collection's balance counts serials: whole numbers only.
     asset.balance = Money::fromJson(map.value(QLatin1String("balance")), asset.decimals);
+    if (!asset.balance)
+        asset.balanceBeyondRange = DecimalNumber::fromJson(map.value(QLatin1String("balance")));
     return asset;
 }
 
@@ -164,7 +166,7 @@ QList<WalletToken> WalletRecord::tokens(const QList<ExchangeToken> &exchange, bo
     for (const WalletAsset &asset : assets) {
         if (!asset.isFungible())
             continue;
-        if (hideZero && (!asset.balance || asset.balance->isZero()))
+        if (hideZero && !asset.balanceBeyondRange && (!asset.balance || asset.balance->isZero()))
             continue;
         WalletToken row{asset, std::nullopt};
         for (const ExchangeToken &entry : exchange) {

@@ -58,6 +58,8 @@ struct WalletAsset {
     bool hasDecimals = false;
     // The amount held at `decimals`; none when absent, null or unreadable.
     std::optional<Money> balance;
+    // A balance no amount holds (2^128 units or more), exactly as sent; none otherwise.
+    std::optional<DecimalNumber> balanceBeyondRange;
     QString tokenImage;
     QString tokenUrl;
     bool isPlim = false;

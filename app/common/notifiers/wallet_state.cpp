@@ -35,7 +35,16 @@ void WalletState::setPreloadedUserWalletNFTDetails(const QJsonValue &reply)
 
 void WalletState::setPLIMBalance(const QJsonValue &units)
 {
-    assign(this, m_plimBalance, Money::fromUnitsJson(units, Money::kPlimDecimals), &WalletState::plimBalanceChanged);
+    std::optional<Money> balance = Money::fromUnitsJson(units, Money::kPlimDecimals);
+    std::optional<DecimalNumber> beyond;
+    if (!balance) {
+        if (const std::optional<DecimalNumber> number = DecimalNumber::fromJson(units))
+            beyond = number->scaled(-Money::kPlimDecimals);
+    }
+    const bool beyondChanged = beyond != m_plimBalanceBeyondRange;
+    m_plimBalanceBeyondRange = beyond;
+    if (!assign(this, m_plimBalance, std::move(balance), &WalletState::plimBalanceChanged) && beyondChanged)
+        Q_EMIT plimBalanceChanged();
 }
 
 bool WalletState::keepBalanceAnswer(quint64 ticket)

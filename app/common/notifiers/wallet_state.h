@@ -36,6 +36,10 @@ public:
     const std::optional<WalletCollectiblesPage> &preloadedCollectibles() const { return m_preloadedCollectibles; }
     // In PLIM (units of 10^-8, as the platform counts them); none while unknown.
     std::optional<Money> plimBalance() const { return m_plimBalance; }
+    // A balance the platform sent that no amount holds (2^128 units or more),
+    // in whole PLIM exactly as sent; none otherwise. It is shown, never
+    // taken for a zero or an unknown balance.
+    std::optional<DecimalNumber> plimBalanceBeyondRange() const { return m_plimBalanceBeyondRange; }
     std::optional<Money> unpaidTokens() const { return m_unpaidTokens; }
     // Dollars per whole token, as sent (a zero stays zero: see
     // WalletValues::usableRate before computing with one); none while unknown.
@@ -89,6 +93,7 @@ private:
     WalletRecord m_wallet;
     std::optional<WalletCollectiblesPage> m_preloadedCollectibles;
     std::optional<Money> m_plimBalance;
+    std::optional<DecimalNumber> m_plimBalanceBeyondRange;
     quint64 m_balanceRequestsStarted = 0;
     quint64 m_balanceAnswerKept = 0;
     quint64 m_balanceTicketsAtReset = 0;

@@ -4,6 +4,7 @@
 #include "common/services/api_body.h"
 #include "common/services/api_error_messages.h"
 #include "common/services/endpoints.h"
+#include "ff/one_shot_body.h"
 #include "common/services/platform_config.h"
 #include "common/services/reply_end.h"
 #include "common/services/secure_storage_service.h"
@@ -14,7 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHttpMultiPart>
+#include <QRandomGenerator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -71,34 +72,14 @@ QByteArray escapeDispositionValue(const QString &value)
 }
 
 // The shared client's part of one exchange, after the headers are known.
-QNetworkReply *startRequest(const APIService::Request &request, QHttpMultiPart *body)
+QNetworkReply *startRequest(const APIService::Request &request, OneShotBody *body)
 {
-    QNetworkAccessManager *client = APIService::httpClient();
     QByteArray url = QUrl(request.url).toEncoded();
     if (request.query)
         url = ApiEncoding::appendQuery(url, ApiEncoding::queryString(*request.query));
     const QNetworkRequest networkRequest =
         APIService::buildNetworkRequest(QUrl::fromEncoded(url), request.headers, body != nullptr);
-
-    const QByteArray method = request.method.toUpper();
-    if (body) {
-        if (method == "POST")
-            return client->post(networkRequest, body);
-        if (method == "PUT")
-            return client->put(networkRequest, body);
-        return client->sendCustomRequest(networkRequest, method, body);
-    }
-    if (method == "GET")
-        return client->get(networkRequest);
-    if (method == "HEAD")
-        return client->head(networkRequest);
-    if (method == "DELETE")
-        return client->deleteResource(networkRequest);
-    if (method == "POST")
-        return client->post(networkRequest, QByteArray());
-    if (method == "PUT")
-        return client->put(networkRequest, QByteArray());
-    return client->sendCustomRequest(networkRequest, method);
+    return APIService::sendOnce(networkRequest, request.method, body);
 }
 
 QJsonValue callerValue(const ApiRawReply &reply)
@@ -129,12 +110,14 @@ struct ApiRequestUnderWay {
 
 // Reads, headers, then the exchange: the four operations differ only here.
 QCoro::Task<APIService::Request> apiRequestOf(QByteArray method, QString url, bool addAuthHeader,
-                                              std::optional<ApiMap> form, std::optional<ApiMap> query)
+                                              std::optional<ApiMap> form, std::optional<ApiMap> query,
+                                              CancelTokenPtr own = {})
 {
     const ApiRequestUnderWay underWay;
     APIService::Request request;
     request.method = std::move(method);
     request.url = std::move(url);
+    request.ownCancelToken = std::move(own);
     if (form)
         request.form = withMobileAppFlag(APIService::sanitizeAPIPayload(*form));
     if (query)
@@ -148,10 +131,10 @@ QCoro::Task<APIService::Request> apiRequestOf(QByteArray method, QString url, bo
 }
 
 QCoro::Task<QJsonValue> apiRequest(QByteArray method, QString url, bool addAuthHeader, std::optional<ApiMap> form,
-                                   std::optional<ApiMap> query)
+                                   std::optional<ApiMap> query, CancelTokenPtr own = {})
 {
-    APIService::Request request =
-        co_await apiRequestOf(std::move(method), std::move(url), addAuthHeader, std::move(form), std::move(query));
+    APIService::Request request = co_await apiRequestOf(std::move(method), std::move(url), addAuthHeader,
+                                                        std::move(form), std::move(query), std::move(own));
     co_return co_await replyToCaller(std::move(request));
 }
 
@@ -346,7 +329,7 @@ void APIService::setupDioForCookies()
 bool APIService::cookiesEnabled() { return s_cookiesEnabled; }
 
 QCoro::Task<QJsonValue> APIService::getS3SignedRequest(QString bucketName, QString objectName,
-                                                       qint64 fileSizeBytes)
+                                                       qint64 fileSizeBytes, CancelTokenPtr own)
 {
     const ApiMap params{
         {QStringLiteral("s3_object_name"), objectName},
@@ -354,13 +337,13 @@ QCoro::Task<QJsonValue> APIService::getS3SignedRequest(QString bucketName, QStri
         {QStringLiteral("bucket_name"), bucketName},
         {QStringLiteral("file_size_mb"), fileSizeInMegabytes(fileSizeBytes)},
     };
-    co_return co_await getRequest(S3Endpoints::getS3SignedRequest(), true, params);
+    co_return co_await apiRequest("GET", S3Endpoints::getS3SignedRequest(), true, std::nullopt, params, own);
 }
 
 QCoro::Task<QJsonValue> APIService::getS3SignedRequestForSongUpload(std::optional<QString> albumId,
                                                                     QString objectName,
                                                                     qint64 fileSizeBytes,
-                                                                    bool isAlbumSong)
+                                                                    bool isAlbumSong, CancelTokenPtr own)
 {
     ApiMap params{
         {QStringLiteral("s3_object_name"), objectName},
@@ -369,7 +352,7 @@ QCoro::Task<QJsonValue> APIService::getS3SignedRequestForSongUpload(std::optiona
     };
     if (isAlbumSong)
         params.set(QStringLiteral("albumid"), ApiValue(albumId));
-    co_return co_await getRequest(S3Endpoints::getS3SignedRequestForSongUpload(), true, params);
+    co_return co_await apiRequest("GET", S3Endpoints::getS3SignedRequestForSongUpload(), true, std::nullopt, params, own);
 }
 
 QCoro::Task<QJsonValue> APIService::completeS3MultipartUpload(QString bucketName, QString objectName,
@@ -551,39 +534,54 @@ QNetworkRequest APIService::buildNetworkRequest(const QUrl &url, const ApiHeader
     return request;
 }
 
-QHttpMultiPart *APIService::buildMultipartBody(const QList<ApiFormField> &fields,
-                                               QString *errorString)
+OneShotBody *APIService::buildMultipartBody(const QList<ApiFormField> &fields, QString *errorString)
 {
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    // The layout Qt's own multipart writer gives: each part opened by its
+    // boundary line, its headers, a blank line, its body, a line end; the
+    // closing boundary last.
+    QByteArray boundary = "boundary_.oOo._";
+    for (int i = 0; i < 3; ++i)
+        boundary += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    auto *body = new OneShotBody();
+    body->setContentType("multipart/form-data; boundary=\"" + boundary + '"');
     for (const ApiFormField &field : fields) {
-        QHttpPart part;
+        QByteArray head = "--" + boundary + "\r\n";
         QByteArray disposition = "form-data; name=\"" + escapeDispositionValue(field.name) + '"';
         if (field.file) {
             const ApiFilePart &file = *field.file;
             disposition += "; filename=\"" + escapeDispositionValue(file.fileName) + '"';
-            part.setRawHeader("Content-Disposition", disposition);
-            part.setRawHeader("Content-Type", file.contentType.isEmpty()
-                                                  ? QByteArray("application/octet-stream")
-                                                  : file.contentType.toUtf8());
+            head += "Content-Disposition: " + disposition + "\r\n";
+            head += "Content-Type: "
+                + (file.contentType.isEmpty() ? QByteArray("application/octet-stream") : file.contentType.toUtf8())
+                + "\r\n\r\n";
+            body->appendBytes(head);
             if (!file.filePath.isEmpty()) {
-                auto *device = new QFile(file.filePath, multipart);
-                if (!device->open(QIODevice::ReadOnly)) {
-                    if (errorString)
-                        *errorString = device->errorString();
-                    delete multipart;
+                if (!body->appendFile(file.filePath, errorString)) {
+                    delete body;
                     return nullptr;
                 }
-                part.setBodyDevice(device);
             } else {
-                part.setBody(file.data);
+                body->appendBytes(file.data);
             }
+            body->appendBytes("\r\n");
         } else {
-            part.setRawHeader("Content-Disposition", disposition);
-            part.setBody(field.text.toUtf8());
+            head += "Content-Disposition: " + disposition + "\r\n\r\n";
+            body->appendBytes(head + field.text.toUtf8() + "\r\n");
         }
-        multipart->append(part);
     }
-    return multipart;
+    body->appendBytes("--" + boundary + "--\r\n");
+    return body;
+}
+
+QNetworkReply *APIService::sendOnce(const QNetworkRequest &request, const QByteArray &method, OneShotBody *body)
+{
+    // A plain read of a media or storage host (none of the API's headers)
+    // stays Qt's own GET: such hosts answer with 307 and 308 redirects, which
+    // a body that cannot be rewound would fail, and a read sent twice there
+    // changes nothing.
+    if (!body && method.compare("GET", Qt::CaseInsensitive) == 0 && !request.hasRawHeader("Authorization"))
+        return httpClient()->get(request);
+    return OneShotBody::send(httpClient(), request, method, body);
 }
 
 QJsonValue APIService::decodeBody(const QByteArray &contentType, const QByteArray &body)
@@ -627,7 +625,7 @@ QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply, std::optio
 
 QCoro::Task<ApiRawReply> APIService::send(Request request)
 {
-    QHttpMultiPart *body = nullptr;
+    OneShotBody *body = nullptr;
     if (request.form) {
         QString errorString;
         body = buildMultipartBody(ApiEncoding::formFields(*request.form), &errorString);
@@ -643,9 +641,9 @@ QCoro::Task<ApiRawReply> APIService::send(Request request)
     const CancelTokenPtr token = request.useSharedCancelToken ? getSharedDioCancelToken()
                                                               : CancelTokenPtr();
     QNetworkReply *reply = startRequest(request, body);
-    if (body)
-        body->setParent(reply);
     if (token)
         token->attach(reply);
+    if (request.ownCancelToken)
+        request.ownCancelToken->attach(reply);
     co_return co_await awaitReply(reply, request.session.value_or(SessionState::generation()));
 }

@@ -25,7 +25,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QHttpMultiPart;
+class OneShotBody;
 
 // Cancels every request attached to it at once. A cancelled token stays
 // cancelled; the service hands out a fresh one after it.
@@ -129,12 +129,14 @@ public:
     static bool cookiesEnabled();
 
     // Presigned object-storage requests.
+    // `own`, when given, cancels the request as well as the shared token
+    // does (an upload's own cancel).
     static QCoro::Task<QJsonValue> getS3SignedRequest(QString bucketName, QString objectName,
-                                                      qint64 fileSizeBytes);
+                                                      qint64 fileSizeBytes, CancelTokenPtr own = {});
     static QCoro::Task<QJsonValue> getS3SignedRequestForSongUpload(std::optional<QString> albumId,
                                                                    QString objectName,
                                                                    qint64 fileSizeBytes,
-                                                                   bool isAlbumSong);
+                                                                   bool isAlbumSong, CancelTokenPtr own = {});
     static QCoro::Task<QJsonValue> completeS3MultipartUpload(QString bucketName, QString objectName,
                                                              QString uploadId,
                                                              ApiValue uploadedParts);
@@ -159,9 +161,17 @@ public:
     // platform origin, and the content type is left to the client for form bodies.
     static QNetworkRequest buildNetworkRequest(const QUrl &url, const ApiHeaders &headers,
                                                bool hasFormBody);
-    // Multipart form of `fields`; nullptr when a file part cannot be opened.
-    static QHttpMultiPart *buildMultipartBody(const QList<ApiFormField> &fields,
-                                              QString *errorString = nullptr);
+    // Multipart form of `fields` (its content type set on the body); nullptr
+    // when a file part cannot be opened.
+    static OneShotBody *buildMultipartBody(const QList<ApiFormField> &fields,
+                                           QString *errorString = nullptr);
+    // Every request of the shared client goes out here: a connection that
+    // ends after the request went out fails the request, never sends it
+    // again (OneShotBody). `body` (none: an empty one) becomes the reply's
+    // child. Plain reads without the API's headers (media, storage) are Qt's
+    // own GETs.
+    static QNetworkReply *sendOnce(const QNetworkRequest &request, const QByteArray &method,
+                                   OneShotBody *body = nullptr);
     // Waits for `reply`, reads it and deletes it. `session` is the session the
     // request belongs to; unset: the one in force when the wait begins.
     static QCoro::Task<ApiRawReply> awaitReply(QNetworkReply *reply, std::optional<quint64> session = std::nullopt);
@@ -175,6 +185,8 @@ public:
         std::optional<ApiMap> form;  // multipart body, sent as given
         std::optional<ApiMap> query; // appended to the URL, sent as given
         bool useSharedCancelToken = true;
+        // Cancels this request too, beside the shared token.
+        CancelTokenPtr ownCancelToken;
         // The session whose token the headers carry; unset: the one in force when it is sent.
         std::optional<quint64> session;
     };

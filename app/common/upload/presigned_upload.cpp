@@ -47,7 +47,7 @@ UploadPlace UploadPlace::general(const QString &bucket)
 }
 
 PresignedUpload::PresignedUpload(UploadPlace place, SelectedFile file, QObject *parent)
-    : QObject(parent), m_place(std::move(place)), m_file(std::move(file))
+    : QObject(parent), m_place(std::move(place)), m_file(std::move(file)), m_cancelToken(CancelTokenPtr::create())
 {
 }
 
@@ -96,6 +96,7 @@ void PresignedUpload::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
+    m_cancelToken->cancel(QStringLiteral("Upload cancelled."));
     if (m_storage)
         m_storage->cancel();
     if (m_list && m_uploadIndex >= 0)
@@ -112,13 +113,28 @@ QCoro::Task<UploadOutcome> PresignedUpload::runSteps()
         co_return out;
     }
 
+    QPointer<PresignedUpload> self(this);
     QJsonValue answer;
     if (m_place.songForm)
         answer = co_await APIService::getS3SignedRequestForSongUpload(m_place.albumId, m_file.storageName, m_file.size,
-                                                                      m_place.albumId.has_value());
+                                                                      m_place.albumId.has_value(), m_cancelToken);
     else
-        answer = co_await APIService::getS3SignedRequest(m_place.bucket, m_file.storageName, m_file.size);
+        answer = co_await APIService::getS3SignedRequest(m_place.bucket, m_file.storageName, m_file.size,
+                                                         m_cancelToken);
     const ApiReply reply(answer);
+    if (!self)
+        co_return out;
+    if (m_cancelled) {
+        // Cancelled while the platform signed: no row, no toast. A song the
+        // platform made for the upload all the same is reported as failed.
+        out.kind = UploadOutcome::Kind::Cancelled;
+        if (reply.success() && m_place.songForm) {
+            const PresignReply signedAnyway = PresignReply::fromJson(reply.map());
+            if (signedAnyway.songId)
+                co_await PendingSongReports::reportFailed(*signedAnyway.songId);
+        }
+        co_return out;
+    }
     if (!reply.success()) {
         out.kind = UploadOutcome::Kind::PresignRefused;
         out.title = QStringLiteral("Oops");

@@ -14,6 +14,7 @@
 // Every place that uploads (songs, cover videos, documents, gallery videos,
 // collectible media) runs this one class with its own bucket and follow-up.
 
+#include "common/services/api_service.h"
 #include "common/upload/storage_put.h"
 #include "common/upload/upload_data.h"
 #include "common/upload/upload_progress_list.h"
@@ -113,8 +114,9 @@ public:
     void setProgressList(UploadProgressListModel *list, const QString &label = {});
     // Runs to the end; with no parent the object deletes itself afterwards.
     QCoro::Task<UploadOutcome> run();
-    // The row's close control: stops the running request, aborts the upload
-    // on the platform and removes the row.
+    // The row's close control: stops the running request (the presign
+    // request too, however long the platform takes), aborts the upload on the
+    // platform and removes the row.
     void cancel();
     bool isCancelled() const { return m_cancelled; }
     int uploadIndex() const { return m_uploadIndex; }
@@ -161,6 +163,8 @@ private:
     std::function<QString()> m_labelAtPresign;
     int m_uploadIndex = -1;
     bool m_cancelled = false;
+    // Cancels the upload's own platform requests.
+    CancelTokenPtr m_cancelToken;
     bool m_aborted = false;
     QString m_uploadId;
     QString m_objectName;

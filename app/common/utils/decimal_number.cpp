@@ -10,6 +10,27 @@
 namespace {
 // Anything whose leading digit stands beyond 10^308 does not fit in a double.
 constexpr int kMaxMagnitude = 308;
+// The digits of the largest double (1.79... × 10^308), trailing zeros dropped:
+// a value of that magnitude fits only up to it.
+constexpr char kLargestDoubleDigits[] =
+    "1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586327668781715404589"
+    "5351438246423432132688946418276846754670353751698604991057655128207624549009038932894407586850845513394230458"
+    "3236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368";
+
+// Whether digits without trailing zeros, at the largest double's magnitude,
+// stand above it.
+bool aboveLargestDouble(const QString &digits)
+{
+    const qsizetype limit = qsizetype(sizeof kLargestDoubleDigits) - 1;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i >= limit)
+            return true; // equal so far, and more non-zero digits follow
+        const char d = char(digits.at(i).unicode());
+        if (d != kLargestDoubleDigits[i])
+            return d > kLargestDoubleDigits[i];
+    }
+    return false;
+}
 // An exponent text is read up to this magnitude. Beyond it a non-zero value is
 // refused rather than read with a wrong exponent: a text would need 10^15
 // digits for the digits to bring it back into range.
@@ -116,7 +137,9 @@ std::optional<DecimalNumber> DecimalNumber::parse(QStringView text)
     d.normalise();
     if (d.isZero())
         return d;
-    if (exponentBeyondLimit || d.m_digits.size() - 1 + d.m_exponent > kMaxMagnitude)
+    const qint64 magnitude = d.m_digits.size() - 1 + d.m_exponent;
+    if (exponentBeyondLimit || magnitude > kMaxMagnitude
+        || (magnitude == kMaxMagnitude && aboveLargestDouble(d.m_digits)))
         return std::nullopt;
     return d;
 }

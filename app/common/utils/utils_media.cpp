@@ -59,7 +59,7 @@ QCoro::Task<HeadAnswer> head(QUrl url, bool useSharedCancelToken)
     const QUrl address = url;
     if (!address.isValid() || !isHttpScheme(address))
         co_return HeadAnswer{};
-    QNetworkReply *reply = APIService::httpClient()->head(QNetworkRequest(address));
+    QNetworkReply *reply = APIService::sendOnce(QNetworkRequest(address), "HEAD");
     if (useSharedCancelToken)
         APIService::getSharedDioCancelToken()->attach(reply);
     co_await ReplyEnd(reply);

@@ -186,7 +186,7 @@ QCoro::Task<void> DownloadWalletKeysDropupModel::download(QString code)
     const QByteArray address = ApiEncoding::appendQuery(QUrl(WalletEndpoints::downloadWalletKeys()).toEncoded(),
                                                         ApiEncoding::queryString(query));
     const QNetworkRequest request = APIService::buildNetworkRequest(QUrl::fromEncoded(address), headers, false);
-    QNetworkReply *reply = APIService::httpClient()->get(request);
+    QNetworkReply *reply = APIService::sendOnce(request, "GET");
     APIService::getSharedDioCancelToken()->attach(reply);
     co_await ReplyEnd(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -65,7 +65,9 @@ WalletTokenRow WalletTokenRow::of(const WalletToken &token)
     return WalletTokenRow{a.assetName,
                           a.tokenId,
                           a.displaySymbol(),
-                          a.balance ? a.balance->toFixed(8, true) : QStringLiteral("0.0"),
+                          a.balance              ? a.balance->toFixed(8, true)
+                          : a.balanceBeyondRange ? a.balanceBeyondRange->toFixed(8, true)
+                                                 : QStringLiteral("0.0"),
                           usd ? QStringLiteral("$ ") + usd->toFixed(8, true) : QString(),
                           walletLogoOf(a.tokenImage),
                           WalletValues::isOpenableLink(a.tokenUrl)};

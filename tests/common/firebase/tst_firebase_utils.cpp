@@ -1,5 +1,5 @@
-// The error handlers and the error listeners: nothing reaches a file or the
-// output, and what a listener in the process sees has its secrets removed.
+// The error handlers and the error listeners: every message reaches the log
+// file (rotated, bounded) and the listeners, its secrets removed.
 
 #include "support/error_capture.h"
 #include "support/test_registry.h"
@@ -8,7 +8,9 @@
 #include "ff/frame_scheduler.h"
 
 #include <QCoroTask>
-#include <QDirIterator>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFile>
 #include <QtTest>
 
@@ -22,19 +24,6 @@ std::unique_ptr<ErrorCapture> g_capture;
 QByteArray logText()
 {
     return g_capture->text();
-}
-
-// Every file under the folders the program writes to.
-QStringList filesWritten()
-{
-    QStringList files;
-    for (const auto location : {QStandardPaths::AppLocalDataLocation, QStandardPaths::AppDataLocation,
-                                QStandardPaths::CacheLocation, QStandardPaths::AppConfigLocation}) {
-        QDirIterator it(QStandardPaths::writableLocation(location), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << it.next();
-    }
-    return files;
 }
 
 QCoro::Task<int> failingWork()
@@ -111,7 +100,7 @@ private slots:
             QVERIFY2(out.contains(QStringLiteral("[redacted]")), qPrintable(out));
     }
 
-    void frameworkErrorsGoToTheListenersOnly()
+    void frameworkErrorsReachTheListeners()
     {
         FirebaseUtils::listenForFfErrors();
         QVERIFY(FirebaseUtils::errorHandlersInstalled());
@@ -143,17 +132,43 @@ private slots:
         QVERIFY(!text.contains("eyJ"));
     }
 
-    // Nothing is kept: with a listener or without, no entry reaches a file.
-    void nothingIsWrittenToAFile()
+    // Every entry, with a listener or without, reaches the log file in the
+    // data folder, redacted; past its bound the file turns over once.
+    void entriesReachABoundedRotatedFile()
     {
         FirebaseUtils::listenForFfErrors();
-        const QStringList before = filesWritten();
-        const QString chunk = QStringLiteral("lorem ipsum ").repeated(75);
-        for (int i = 0; i < 50; ++i)
-            ErrorLog::write(QStringLiteral("warning"), QStringLiteral("entry %1 ").arg(i) + chunk);
+        const QString path = ErrorLog::logFilePath();
+        QVERIFY2(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)), qPrintable(path));
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".1"));
+        auto read = [](const QString &file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        qWarning("binding loop in Page.qml, password=hunter2");
+        qDebug("a debug line, Bearer abc.def");
         g_capture.reset();
         qWarning("no listener at all");
-        QCOMPARE(filesWritten(), before);
+        const QByteArray first = read(path);
+        QVERIFY2(first.contains(" warning binding loop in Page.qml, password=[redacted]\n"), first.constData());
+        QVERIFY(first.contains(" debug a debug line, Bearer [redacted]\n"));
+        QVERIFY(first.contains(" warning no listener at all\n"));
+        QVERIFY(!first.contains("hunter2") && !first.contains("abc.def"));
+
+        const QString chunk = QStringLiteral("lorem ipsum ").repeated(75) + QStringLiteral("token=t0psecret");
+        const int entries = int(ErrorLog::kMaxLogFileBytes / chunk.size()) + 50;
+        for (int i = 0; i < entries; ++i)
+            ErrorLog::write(QStringLiteral("warning"), QStringLiteral("entry %1 ").arg(i) + chunk);
+        const QByteArray current = read(path);
+        const QByteArray older = read(path + QStringLiteral(".1"));
+        QVERIFY(!older.isEmpty());
+        QVERIFY(older.size() <= ErrorLog::kMaxLogFileBytes);
+        QVERIFY(current.size() <= ErrorLog::kMaxLogFileBytes);
+        QVERIFY(older.contains("binding loop in Page.qml"));
+        QVERIFY(current.contains(QStringLiteral("entry %1 ").arg(entries - 1).toUtf8()));
+        QVERIFY(!older.contains("t0psecret") && !current.contains("t0psecret"));
+        // Nothing beside the two files.
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size(), 2);
     }
 
     // One very long entry is cut, after its secrets are gone.

@@ -6,6 +6,7 @@
 #include "common/utils/session_utils.h"
 
 #include "support/api_test_support.h"
+#include "support/connection_end_server.h"
 #include "support/test_views.h"
 
 #include <QHttpMultiPart>
@@ -88,6 +89,10 @@ private Q_SLOTS:
     void replyMap();
     void defaultTextFollowsConnectivity();
     void connectionFailureGivesUnknownError();
+    void eachRequestIsSentOnceHoweverItsConnectionEnds_data();
+    void eachRequestIsSentOnceHoweverItsConnectionEnds();
+    void aPlainReadFollowsItsHostsRedirects_data();
+    void aPlainReadFollowsItsHostsRedirects();
     void directRequestErrorMessage_data();
     void directRequestErrorMessage();
     void errorReplyAskingForLogoutStartsIt();
@@ -428,6 +433,100 @@ void TestApiService::connectionFailureGivesUnknownError()
 
     m_platform.on("GET", kEchoPath, ScriptedReply().dropped());
     QCOMPARE(await(APIService::getRequest(url())), QJsonValue(unknownError()));
+}
+
+void TestApiService::eachRequestIsSentOnceHoweverItsConnectionEnds_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<ConnectionEndServer::Ending>("ending");
+    QTest::addColumn<bool>("keptAlive");
+    const QStringList operations{"GET", "POST form", "POST file", "POST no body", "PUT", "DELETE form", "DELETE no body"};
+    const QList<QPair<const char *, ConnectionEndServer::Ending>> endings{
+        {"closed before a reply byte", ConnectionEndServer::Ending::CloseBeforeReply},
+        {"reset after the request", ConnectionEndServer::Ending::ResetAfterRequest},
+        {"reset mid-reply", ConnectionEndServer::Ending::ResetMidReply},
+        {"stall", ConnectionEndServer::Ending::Stall},
+    };
+    for (const auto &[name, ending] : endings) {
+        for (const QString &operation : operations)
+            QTest::addRow("%s, %s, kept-alive connection", qPrintable(operation), name) << operation << ending << true;
+        QTest::addRow("POST form, %s, new connection", name) << QStringLiteral("POST form") << ending << false;
+    }
+}
+
+// However the connection of a request ends, the server reads it once and the
+// caller gets the connection failure; nothing is sent again behind its back.
+void TestApiService::eachRequestIsSentOnceHoweverItsConnectionEnds()
+{
+    QFETCH(QString, operation);
+    QFETCH(ConnectionEndServer::Ending, ending);
+    QFETCH(bool, keptAlive);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("take.wav");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(300'000, 'w'));
+    }
+    ConnectionEndServer server;
+    QVERIFY(server.start());
+    server.setEnding("/x", ending);
+    if (keptAlive) {
+        // An answered request first, so the one under test goes out on a reused connection.
+        QCOMPARE(await(APIService::getRequest(server.origin() + "/prime")), QJsonValue(QJsonObject{{"success", true}}));
+    }
+    const QString address = server.origin() + "/x";
+    auto request = [&]() -> QCoro::Task<QJsonValue> {
+        if (operation == "GET")
+            return APIService::getRequest(address, true, ApiMap{{"q", 1}});
+        if (operation == "POST form")
+            return APIService::postRequest(address, true, ApiMap{{"amount", "2.5"}, {"to", "0.0.4802"}});
+        if (operation == "POST file")
+            return APIService::postRequest(address, true, ApiMap{{"song", ApiFilePart::fromPath(file)}});
+        if (operation == "POST no body")
+            return APIService::postRequest(address);
+        if (operation == "PUT")
+            return APIService::putRequest(address, ApiMap{{"name", "n"}});
+        if (operation == "DELETE form")
+            return APIService::deleteRequest(address, ApiMap{{"id", 7}});
+        return APIService::deleteRequest(address);
+    };
+    auto task = request();
+    if (ending == ConnectionEndServer::Ending::Stall) {
+        QVERIFY(server.waitForCount("/x", 1));
+        APIService::cancelAllOngoingAPIRequests();
+    }
+    QCOMPARE(QCoro::waitFor(task), QJsonValue(unknownError()));
+    QCOMPARE(server.count("/x"), 1);
+    QCOMPARE(server.methods("/x").value(0), operation.section(' ', 0, 0).toLatin1());
+    if (operation == "POST file")
+        QVERIFY(server.lastBody("/x").contains(QByteArray(300'000, 'w')));
+    // The client is whole afterwards: the next request is answered.
+    QCOMPARE(await(APIService::getRequest(server.origin() + "/after")), QJsonValue(QJsonObject{{"success", true}}));
+    QCOMPARE(server.count("/x"), 1);
+}
+
+void TestApiService::aPlainReadFollowsItsHostsRedirects_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("301") << 301;
+    QTest::newRow("302") << 302;
+    QTest::newRow("307") << 307;
+    QTest::newRow("308") << 308;
+}
+
+// A media host's read (no API headers) follows every kind of redirect.
+void TestApiService::aPlainReadFollowsItsHostsRedirects()
+{
+    QFETCH(int, status);
+    m_platform.on("GET", "/media/old.png", ScriptedReply::text("", status).withHeader("Location", "/media/new.png"));
+    m_platform.on("GET", "/media/new.png", ScriptedReply::text("png", 200, "image/png"));
+    QNetworkReply *reply = APIService::sendOnce(QNetworkRequest(QUrl(url("/media/old.png"))), "GET");
+    const ApiRawReply raw = await(APIService::awaitReply(reply));
+    QVERIFY(raw.ok());
+    QCOMPARE(raw.body, QByteArray("png"));
+    QCOMPARE(m_platform.requestCount("/media/new.png"), 1);
 }
 
 void TestApiService::directRequestErrorMessage_data()

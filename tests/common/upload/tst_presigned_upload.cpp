@@ -55,6 +55,8 @@ private Q_SLOTS:
     void failures();
     void stalledPartTimesOut();
     void cancelStopsThePartAbortsAndReports();
+    void cancelEndsAPresignThatIsNeverAnswered_data();
+    void cancelEndsAPresignThatIsNeverAnswered();
     void storageGetsNoTokenOrCookie();
     void unreportedSongsAreReportedAtTheNextStart();
     void finishedSongLeavesTheDiskRecordBeforeItShowsDone_data();
@@ -408,6 +410,46 @@ void TestPresignedUpload::cancelStopsThePartAbortsAndReports()
     QCOMPARE(m_storage->failedSongs(), QStringList{QStringLiteral("9001")});
     QCOMPARE(m_platform.requestCount(QStringLiteral("/api/v1/s3/complete-s3-multipart-upload")), 0);
     QCOMPARE(m_list->count(), 0);
+}
+
+void TestPresignedUpload::cancelEndsAPresignThatIsNeverAnswered_data()
+{
+    QTest::addColumn<bool>("song");
+    QTest::newRow("general form") << false;
+    QTest::newRow("song form") << true;
+}
+
+// The platform never answers the presign request: a cancel ends the wait at
+// once, the request is stopped, no row is made and nothing is sent after it.
+void TestPresignedUpload::cancelEndsAPresignThatIsNeverAnswered()
+{
+    QFETCH(bool, song);
+    const QString route = song ? QStringLiteral("/api/v1/s3/s3-signed-request-for-song-upload")
+                               : QStringLiteral("/api/v1/s3/s3-signed-request");
+    const FakePlatform::Handler presign = m_platform.handler("GET", route);
+    QVERIFY(presign);
+    m_platform.on("GET", route, [presign](const RecordedRequest &r) { return presign(r).held(); });
+    const SelectedFile file = writeFile(1000, QStringLiteral("1700000000000009.wav"));
+    auto *task = new PresignedUpload(song ? UploadPlace::songs(std::nullopt)
+                                          : UploadPlace::general(QStringLiteral("gallery-visuals")), file);
+    task->setProgressList(m_list.get());
+    std::optional<UploadOutcome> out;
+    auto running = [&]() -> QCoro::Task<void> { out = co_await task->run(); };
+    running();
+    QVERIFY(m_platform.waitForHeld(1));
+    QVERIFY(!out);
+    task->cancel();
+    QTRY_VERIFY(out.has_value());
+    QCOMPARE(out->kind, Kind::Cancelled);
+    QCOMPARE(m_list->count(), 0);
+    // The request was stopped: its connection is gone.
+    QTRY_COMPARE(m_platform.heldCount(), 0);
+    QCOMPARE(m_platform.requestCount(route), 1);
+    int puts = 0;
+    for (const RecordedRequest &r : m_platform.requests())
+        puts += r.method == "PUT";
+    QCOMPARE(puts, 0);
+    QCOMPARE(m_storage->failedSongs(), QStringList());
 }
 
 void TestPresignedUpload::storageGetsNoTokenOrCookie()

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <cmath>
+
 class TestValueText : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -19,6 +21,7 @@ private Q_SLOTS:
     void decimal_data();
     void decimal();
     void decimalToInteger();
+    void decimalStopsAtTheLargestDouble();
 };
 
 void TestValueText::real_data()
@@ -106,6 +109,35 @@ void TestValueText::decimalToInteger()
     QCOMPARE(DecimalNumber::fromInteger(std::numeric_limits<qint64>::min()).toInteger(),
              std::optional<qint64>(std::numeric_limits<qint64>::min()));
     QCOMPARE(DecimalNumber::fromDouble(0.1)->toFixed(20), QStringLiteral("0.10000000000000000000"));
+}
+
+// What fits in a double is read and comes back from one; what does not,
+// a 309-digit text above the largest double among them, is refused.
+void TestValueText::decimalStopsAtTheLargestDouble()
+{
+    // The largest double, exactly.
+    const QString largest = QStringLiteral(
+        "1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586327668781715404589"
+        "5351438246423432132688946418276846754670353751698604991057655128207624549009038932894407586850845513394230458"
+        "3236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368");
+    QCOMPARE(largest.size(), 309);
+    const std::optional<DecimalNumber> top = DecimalNumber::parse(largest);
+    QVERIFY(top);
+    QCOMPARE(top->toDouble(), std::numeric_limits<double>::max());
+    QCOMPARE(DecimalNumber::fromDouble(top->toDouble())->toDouble(), std::numeric_limits<double>::max());
+    QVERIFY(DecimalNumber::parse(QStringLiteral("-") + largest));
+    QVERIFY(DecimalNumber::parse(QStringLiteral("1.7976931348623157e308")));
+    for (const QString &beyond : {QString(309, QLatin1Char('9')), largest.left(308) + QLatin1Char('9'),
+                                  largest + QStringLiteral(".5"), QStringLiteral("-") + QString(309, QLatin1Char('9')),
+                                  QStringLiteral("1.7976931348623158e308"), QStringLiteral("2e308")})
+        QVERIFY2(!DecimalNumber::parse(beyond), qPrintable(beyond.left(40)));
+    // Every 309-digit text that is read survives the trip through a double.
+    for (const QString &text : {QStringLiteral("1") + QString(308, QLatin1Char('0')), largest.left(300) + QString(9, QLatin1Char('0'))}) {
+        const std::optional<DecimalNumber> d = DecimalNumber::parse(text);
+        QVERIFY(d);
+        QVERIFY(std::isfinite(d->toDouble()));
+        QVERIFY(DecimalNumber::fromDouble(d->toDouble()));
+    }
 }
 
 ONDRIX_TEST_GUILESS_MAIN(TestValueText)

@@ -381,6 +381,8 @@ private Q_SLOTS:
         QTest::newRow("error status") << ScriptedReply::json(QJsonObject{{"message", "Not allowed"}}, 403) << false << "Not allowed";
         QTest::newRow("2xx map without success") << ScriptedReply::json(QJsonObject{{"id", 5}}, 201) << true << "";
         QTest::newRow("2xx success true") << ScriptedReply::json(QJsonObject{{"success", true}}) << true << "";
+        // Read whole, then the connection reset: one bid reached the platform, and the sheet says it failed.
+        QTest::newRow("connection reset") << ScriptedReply::json(QJsonObject{{"success", true}}).reset() << false << fallback;
     }
     void replyVerdict()
     {
@@ -391,6 +393,7 @@ private Q_SLOTS:
         PlaceBidDropupModel *model = openBidSheet(auction(8102), CollectibleMarketPlatform::auctionTier());
         model->setAmountText("10");
         QCOMPARE(QCoro::waitFor(model->placeBid()), taken);
+        QCOMPARE(m_platform.requestCount(kBids), 1);
         QCOMPARE(m_toasts.last().title, taken ? QStringLiteral("Success") : QStringLiteral("Oops"));
         if (!taken) {
             QCOMPARE(m_toasts.last().message, message);

@@ -365,6 +365,39 @@ private Q_SLOTS:
         QCOMPARE(sheet->priceText(), QStringLiteral("10"));
     }
 
+    void aResaleOnAResetConnectionIsSentOnce_data()
+    {
+        QTest::addColumn<bool>("relistAll");
+        QTest::newRow("one serial") << false;
+        QTest::newRow("relist all") << true;
+    }
+    // The platform reads the listing whole and resets the connection: it got
+    // one, and the sheet stays open with its input, saying it failed.
+    void aResaleOnAResetConnectionIsSentOnce()
+    {
+        QFETCH(bool, relistAll);
+        const QString route = relistAll ? ResaleRoutes::kRelistAll : ResaleRoutes::kSell;
+        m_drops.setShape([route](const RecordedRequest &r, ScriptedReply reply) {
+            return r.path == route ? std::move(reply).reset() : reply;
+        });
+        ResellNFTDropupModel *sheet = openSheet(tier(QStringLiteral("0.0.7101")),
+                                                relistAll ? QString() : QStringLiteral("0.0.7101/3"), relistAll);
+        QTRY_VERIFY(!sheet->isLoadingFee());
+        QVERIFY(sheet->selectSaleType(QStringLiteral("FIXED_PRICE")).isEmpty() || relistAll);
+        sheet->setPriceText(QStringLiteral("42.5"));
+        const QDateTime start = QDateTime::currentDateTime().addDays(1);
+        sheet->setStartDateTime(start);
+        sheet->setEndDateTime(start.addDays(30));
+        m_platform.clearRequests();
+        QVERIFY(!await(sheet->submitTask(DropupActions::routeOf(m_sheets->content()))));
+        QCOMPARE(m_platform.requestCount(route), 1);
+        QCOMPARE(m_toasts.last().title, QStringLiteral("Oops"));
+        QCOMPARE(m_toasts.last().message, QStringLiteral("An error occurred, please try again"));
+        QCOMPARE(m_sheets->openCount(), 1);
+        QCOMPARE(sheet->priceText(), QStringLiteral("42.5"));
+        m_drops.setShape(nullptr);
+    }
+
     void auctionOfSomeoneElsesSerialIsRefused()
     {
         ResellNFTDropupModel *sheet = openSheet(tier(QStringLiteral("0.0.7101")), QStringLiteral("0.0.7101/1"), false);

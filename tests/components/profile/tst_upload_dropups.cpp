@@ -5,6 +5,7 @@
 #include "ff/window_metrics.h"
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
+#include "common/services/endpoints.h"
 #include "common/upload/presigned_upload.h"
 #include "common/upload/upload_data.h"
 #include "common/utils/bottom_snack_bar.h"
@@ -441,6 +442,39 @@ private Q_SLOTS:
         m_platform.releaseHeld();
         QTRY_COMPARE(refreshed, 3);
         QCOMPARE(m_storage->faults(), QStringList());
+    }
+
+    // The cover's row is cancelled while its request still waits for the
+    // platform to renew the token: the spinner stops at once and, when the
+    // token comes, no cover goes up.
+    void aCoverCancelledBeforeItGoesOutStopsAndSendsNothing()
+    {
+        const QString image = QStringLiteral("/api/v1/dashboard/music/album-cover-image");
+        const QString refresh = QUrl(AuthEndpoints::refreshJWTToken()).path();
+        m_platform.on("POST", image, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Cover image uploaded"}}));
+        m_platform.on("POST", refresh, ScriptedReply::json(QJsonObject{{"access", validJwt("renewed")}, {"refresh", validJwt("refresh")}}).held());
+        storeTokens(expiredJwt("access"), validJwt("refresh"));
+        QQuickItem *root = sheet("SongAndAlbumCoverUploadDropupWidget", "isAlbum: true\nentityId: 7");
+        auto *model = modelOf<SongAndAlbumCoverUploadDropupModel>(root);
+        QVERIFY(model);
+        m_dialog->answers = {{file("cover.png", kPng.size(), kPng)}};
+        (void)model->selectImage();
+        QVERIFY(m_platform.waitForHeld(1));
+        QVERIFY(model->imageBusy());
+        UploadProgressListModel *rows = model->imageRows();
+        QCOMPARE(rows->count(), 1);
+        rows->cancel(rows->entries().first().uploadIndex);
+        QCOMPARE(rows->count(), 0);
+        QVERIFY(!model->imageBusy());
+        // A second pick waits for the same renewal, which resumes the first
+        // one before it: only the second cover goes up.
+        m_dialog->answers = {{file("second.png", kPng.size(), kPng)}};
+        (void)model->selectImage();
+        QTRY_COMPARE(rows->count(), 1);
+        m_platform.releaseHeld();
+        QTRY_COMPARE(m_platform.requestCount(image), 1);
+        QTRY_VERIFY(!model->imageBusy());
+        QCOMPARE(m_platform.requestCount(image), 1);
     }
 
     void galleryPhotoRefusedInA2xxReplyFailsItsRow()

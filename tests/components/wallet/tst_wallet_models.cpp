@@ -206,6 +206,28 @@ private Q_SLOTS:
             QCOMPARE(row.usdText.isEmpty(), row.name != QLatin1String("HBAR"));
     }
 
+    // A balance past 2^128 units shows as the platform sent it, and a
+    // hidden-zero list keeps it: never "0.0", never taken for zero.
+    void aBalancePastEveryAmountIsShownAsSent()
+    {
+        QJsonObject record = walletRecord();
+        QJsonArray assets = record.value("assets").toArray();
+        assets.append(walletAsset("FUNGIBLE_COMMON", "Huge", "0.0.9", "340282366920938463463374607431768211456"));
+        assets.append(walletAsset("FUNGIBLE_COMMON", "Big", "0.0.10", 1e40));
+        record.insert("assets", assets);
+        m_platform.on("GET", path(WalletEndpoints::getWallet()), ScriptedReply::json(record));
+        WalletState::instance().setUserWallet(record);
+        WalletTokensModel tokens;
+        tokens.init(nullptr);
+        QTRY_COMPARE(tokens.tokens().size(), 4);
+        QMap<QString, QString> shown;
+        for (const WalletTokenRow &row : tokens.rows())
+            shown.insert(row.name, row.balanceText);
+        QCOMPARE(shown.value("Huge"), "340,282,366,920,938,463,463,374,607,431,768,211,456.00000000");
+        QCOMPARE(shown.value("Big"), "10,000,000,000,000,000,000,000,000,000,000,000,000,000.00000000");
+        QVERIFY(!shown.contains("Zero"));
+    }
+
     void toggleStoresAndRebuilds()
     {
         WalletTokensModel tokens;
@@ -628,11 +650,20 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(send), 1);
     }
 
+    void aLostConnectionLeavesTheResultUnknown_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("closed after the request") << false;
+        QTest::newRow("reset after the request") << true;
+    }
+    // The platform read the transfer whole and the connection ended: it got
+    // one transfer, and the sheet says the result is unknown.
     void aLostConnectionLeavesTheResultUnknown()
     {
+        QFETCH(bool, reset);
         const QString send = path(WalletEndpoints::sendToken());
         m_platform.on("GET", path(SettingsEndpoints::get2FAStatus()), ScriptedReply::json(QJsonObject{{"success", false}}));
-        m_platform.on("POST", send, ScriptedReply::json(QJsonObject{}).dropped());
+        m_platform.on("POST", send, reset ? ScriptedReply::json(QJsonObject{}).reset() : ScriptedReply::json(QJsonObject{}).dropped());
         SendDropupModel sheet;
         sheet.init(nullptr);
         QTRY_VERIFY(sheet.selectedToken() >= 0);
@@ -641,6 +672,7 @@ private Q_SLOTS:
         QVERIFY(sheet.resultUnknown());
         QCOMPARE(m_toasts.last().message, SendDropupModel::unknownResultMessage());
         QVERIFY(m_toasts.last().title != QLatin1String("Success"));
+        QCOMPARE(m_platform.requestCount(send), 1);
     }
 
     void serialsFollowTheChosenCollectible()

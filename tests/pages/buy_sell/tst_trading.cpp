@@ -518,6 +518,22 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(swap), 1);
     }
 
+    // The platform reads the swap whole and resets the connection: it got one
+    // swap, and the screen says the result is unknown.
+    void swapOnAResetConnectionIsSentOnce()
+    {
+        serveSwap();
+        auto screen = swapScreen("10");
+        const QString swap = path(TradePlimEndpoints::swapTokens());
+        m_platform.on("POST", swap, ScriptedReply::json(QJsonObject{{"success", true}}).reset());
+        m_toasts.clear();
+        screen->submit();
+        QTRY_VERIFY(!screen->swapping());
+        QVERIFY(screen->resultUnknown());
+        QCOMPARE(m_toasts.last().message, SwapTokensScreenModel::unknownResultText());
+        QCOMPARE(m_platform.requestCount(swap), 1);
+    }
+
     // ---- the buy screen ----
 
     void buyConvertsAndChecksInOrder_data()
@@ -709,6 +725,47 @@ private Q_SLOTS:
         QCOMPARE(sent.field("target_amount"), "12");
         QVERIFY(!sent.hasField("plim_amount"));
         QVERIFY(!sent.hasField("paymentMethodId"));
+    }
+
+    // A provider order whose connection is reset after the platform read it:
+    // one order, and the screen shows the failure.
+    void providerOrdersOnAResetConnectionAreSentOnce()
+    {
+        const QString secret = path(TradePlimEndpoints::getStripeClientSecret());
+        m_platform.on("POST", secret, ScriptedReply::json(QJsonObject{{"success", true}, {"client_secret", "pi_x"}}).reset());
+        {
+            BuyTokenScreenModel screen;
+            screen.setSelectedPlatform("moonpay");
+            screen.setBuyPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+                {"fiat_currencies", QJsonObject{{"moonpay", QJsonArray{QJsonObject{{"fiat_code", "eur"}}}}}},
+                {"billing_address", QJsonObject{{"billing_country", "Portugal"}}}})));
+            screen.setDebounceTimer(nullptr);
+            screen.init(nullptr);
+            screen.amountEdited("12");
+            const QVariantMap address{{"city", "Lisbon"}, {"line1", "Rua 1"}, {"district", "Lisboa"}, {"postalCode", "1200"}};
+            m_toasts.clear();
+            QCoro::waitFor(screen.submitOrder(address, true));
+            QCOMPARE(m_platform.requestCount(secret), 1);
+            QCOMPARE(m_toasts.last().kind, "error");
+            QCOMPARE(m_toasts.last().message, "An error occurred, please try again");
+        }
+        const QString sell = path(TradePlimEndpoints::sellTokenWithC14());
+        m_platform.on("GET", path(WalletEndpoints::getWallet()), ScriptedReply::json(walletReply()));
+        m_platform.on("POST", sell, ScriptedReply::json(QJsonObject{{"success", true}}).reset());
+        SellTokenScreenModel screen;
+        screen.setSelectedPlatform("c14");
+        screen.setSellPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+            {"fiat_currencies", QJsonObject{{"c14", QJsonArray{QJsonObject{{"fiat_code", "usd"}}}}}},
+            {"supported_tokens", QJsonObject{{"c14", QJsonArray{kUsdc, kPlim}}}}})));
+        screen.setDebounceTimer(nullptr);
+        screen.init(nullptr);
+        QTRY_VERIFY(!screen.loadingWallet());
+        screen.amountEdited("12.5");
+        m_toasts.clear();
+        QCoro::waitFor(screen.submitSale());
+        QCOMPARE(m_platform.requestCount(sell), 1);
+        QCOMPARE(m_toasts.last().kind, "error");
+        QCOMPARE(m_toasts.last().message, "An error occurred, please try again");
     }
 
     // ---- the sell screen ----

@@ -564,6 +564,69 @@ private slots:
             sheet->close();
     }
 
+    // The platform reads a mint, purchase or claim whole and resets the
+    // connection: it got one, and the sheet stays open saying it failed.
+    void purchasesAndClaimsOnAResetConnectionAreSentOnce()
+    {
+        m_drops.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == DropRoutes::kBuy || r.path == DropRoutes::kClaimAll || r.path == DropRoutes::kClaimOne)
+                return std::move(reply).reset();
+            return reply;
+        });
+        const QString fallback = QStringLiteral("An error occurred, please try again");
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        const Tier gold = tierOf(*model, "Gold");
+        auto buyOnce = [&](BuyNFTDropupModel &buy, QPointer<DropupRoute> sheet) {
+            const int before = m_platform.requestCount(DropRoutes::kBuy);
+            QVERIFY(!await(buy.buyNFT(sheet)));
+            QCOMPARE(m_platform.requestCount(DropRoutes::kBuy), before + 1);
+            QVERIFY(DropupActions::isOpen(sheet));
+            QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+            QCOMPARE(m_toasts->last().message, fallback);
+            QVERIFY(!buy.isBusy());
+            sheet->close();
+        };
+        BuyNFTDropupModel mint;
+        mint.setNft(gold);
+        mint.setIsMint(true);
+        mint.init(nullptr);
+        buyOnce(mint, openSheet(BuyNFTDropupModel::widget({}, gold, true)));
+        BuyNFTDropupModel purchase;
+        purchase.setNft(gold);
+        purchase.setListing(MarketListing::fromJson(QJsonObject{{"id", 2}, {"price", 20}, {"minted_nft", "0.0.7101/2"}}));
+        purchase.setListingIndex(0);
+        purchase.setIsMint(false);
+        purchase.init(nullptr);
+        buyOnce(purchase, openSheet(BuyNFTDropupModel::widget(purchase.listing(), gold, false, 0)));
+
+        dropSignInAs(DropPlatform::kHarbor);
+        model = openLoaded(QStringLiteral("harbor-nights"));
+        ClaimNFTDropupModel all;
+        all.setNft(tierOf(*model, "Gold"));
+        all.init(nullptr);
+        QPointer<DropupRoute> sheet = openSheet(ClaimNFTDropupModel::widget({}, all.nft()));
+        QVERIFY(!await(all.claimNFT(sheet)));
+        QCOMPARE(m_platform.requestCount(DropRoutes::kClaimAll), 1);
+        QVERIFY(DropupActions::isOpen(sheet));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QCOMPARE(m_toasts->last().message, fallback);
+        sheet->close();
+
+        dropSignInAs(DropPlatform::kNova);
+        ClaimNFTDropupModel one;
+        one.setNft(gold);
+        one.setAuction(Auction::fromJson(QJsonObject{{"id", 77}, {"token_id", "0.0.7401/1"}}));
+        one.init(nullptr);
+        sheet = openSheet(ClaimNFTDropupModel::widget(one.auction(), gold));
+        QVERIFY(!await(one.claimNFT(sheet)));
+        QCOMPARE(m_platform.requestCount(DropRoutes::kClaimOne), 1);
+        QVERIFY(DropupActions::isOpen(sheet));
+        QCOMPARE(m_toasts->last().message, fallback);
+        QVERIFY(!one.isClaiming());
+        sheet->close();
+        m_drops.setShape(nullptr);
+    }
+
     void theSignUpToastFollowsTheReply()
     {
         auto model = openLoaded(QStringLiteral("lighthouse-vip"));

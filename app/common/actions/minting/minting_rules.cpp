@@ -324,6 +324,22 @@ SupplyInput parseSupply(const QString &text)
             : QStringLiteral("Supply cannot be more than ") + Money(drop_draft::kMaxStoredInteger, 0).toFixed(0, true);
         return in;
     }
+    // A number written with an exponent ("1e20") is no supply either, but
+    // "cannot be 0" would be wrong about it: say what is.
+    if (!integer && t.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        if (const std::optional<DecimalNumber> number = DecimalNumber::parse(t); number && !number->isZero()) {
+            const std::optional<Int128> whole = number->isWhole() ? number->toInt128() : std::nullopt;
+            if (number->isNegative())
+                in.warning = QStringLiteral("Supply cannot be less than 0");
+            else if (!number->isWhole())
+                in.warning = QStringLiteral("Supply must be a whole number");
+            else if (!whole || *whole > Int128(drop_draft::kMaxStoredInteger))
+                in.warning = QStringLiteral("Supply cannot be more than ") + Money(drop_draft::kMaxStoredInteger, 0).toFixed(0, true);
+            else
+                in.warning = QStringLiteral("Supply must be written in digits");
+            return in;
+        }
+    }
     const qint64 last = in.value.value_or(0);
     if (last < 1 && !t.isEmpty())
         in.warning = QStringLiteral("Supply cannot be ") + (last == 0 ? QStringLiteral("0") : QStringLiteral("less than 0"));

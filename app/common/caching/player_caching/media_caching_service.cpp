@@ -88,7 +88,7 @@ QCoro::Task<MediaFetchReply> mediaGet(QString address, std::optional<HlsByteRang
             co_return MediaFetchReply{};
         request.setRawHeader("Range", "bytes=" + QByteArray::number(range->offset) + '-' + QByteArray::number(*end - 1));
     }
-    QNetworkReply *reply = APIService::httpClient()->get(request);
+    QNetworkReply *reply = APIService::sendOnce(request, "GET");
     co_await ReplyEnd(reply);
     MediaFetchReply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -10,7 +10,7 @@
 #include "common/utils/formatters.h"
 #include "common/utils/utils_links.h"
 
-#include <QHttpMultiPart>
+#include "ff/one_shot_body.h"
 #include <QJsonDocument>
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -126,15 +126,14 @@ QCoro::Task<ApiRawReply> postBid(Int128 amountUnits, QString auctionId)
         {QStringLiteral("is_mobile_app"), QStringLiteral("true"), std::nullopt},
     };
     QString error;
-    QHttpMultiPart *body = APIService::buildMultipartBody(fields, &error);
+    OneShotBody *body = APIService::buildMultipartBody(fields, &error);
     if (!body) {
         ApiRawReply failed;
         failed.error = ApiTransportError{ApiTransportError::Kind::Local, 0, QJsonValue(QJsonValue::Undefined), error};
         co_return failed;
     }
     const QNetworkRequest request = APIService::buildNetworkRequest(QUrl(NFTEndpoints::postBid()), headers, true);
-    QNetworkReply *reply = APIService::httpClient()->post(request, body);
-    body->setParent(reply);
+    QNetworkReply *reply = APIService::sendOnce(request, "POST", body);
     APIService::getSharedDioCancelToken()->attach(reply);
     co_return co_await APIService::awaitReply(reply);
 }

@@ -16,7 +16,7 @@
 #include "ff/nav/view_registry.h"
 #include "ff/qml_module.h"
 
-#include <QHttpMultiPart>
+#include "ff/one_shot_body.h"
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -57,12 +57,10 @@ QString textOf(const QVariant &id)
 QNetworkReply *postForm(const QString &url, const ApiHeaders &headers, const ApiMap &form)
 {
     QString error;
-    QHttpMultiPart *body = APIService::buildMultipartBody(ApiEncoding::formFields(form), &error);
+    OneShotBody *body = APIService::buildMultipartBody(ApiEncoding::formFields(form), &error);
     if (!body)
         return nullptr;
-    QNetworkReply *reply =
-        APIService::httpClient()->post(APIService::buildNetworkRequest(QUrl(url), headers, true), body);
-    body->setParent(reply);
+    QNetworkReply *reply = APIService::sendOnce(APIService::buildNetworkRequest(QUrl(url), headers, true), "POST", body);
     APIService::getSharedDioCancelToken()->attach(reply);
     return reply;
 }
@@ -125,6 +123,10 @@ SongAndAlbumCoverUploadDropupModel::SongAndAlbumCoverUploadDropupModel(QObject *
         m_imageIndex = -1;
         if (m_imageReply)
             m_imageReply->abort();
+        // Also while the request is still being made (its token read): the
+        // spinner stops now, and uploadImage sends nothing for a gone row.
+        m_imageBusy = false;
+        Q_EMIT busyChanged();
     });
 }
 
@@ -162,6 +164,8 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadImage(SelectedFile f
     form.set(m_isAlbum ? QStringLiteral("albumid") : QStringLiteral("songid"), idText());
     const QString url = m_isAlbum ? MusicEndpoints::albumCoverImage() : MusicEndpoints::songCoverImage();
     const ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true, true);
+    if (self && !m_imageRows->contains(index))
+        co_return; // cancelled on its row while the headers were made
     // Closing the sheet stops nothing: the cover still goes up and the opener
     // still refreshes after a success; only the toasts and the row go.
     QNetworkReply *reply = postForm(url, headers, form);
@@ -203,8 +207,11 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadImage(SelectedFile f
     m_imageRows->remove(index);
     if (m_imageIndex == index)
         m_imageIndex = -1;
-    m_imageBusy = false;
-    Q_EMIT busyChanged();
+    // A newer pick's upload keeps its spinner.
+    if (m_imageIndex < 0) {
+        m_imageBusy = false;
+        Q_EMIT busyChanged();
+    }
 }
 
 QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::selectVideoTask()

@@ -40,7 +40,7 @@ QCoro::Task<ListingVisualChecks::Answer> ListingVisualChecks::head(QString absol
         co_return Answer{};
     ++visualChecksRequests();
     // A plain request: no bearer token, no platform headers.
-    QNetworkReply *reply = APIService::httpClient()->head(QNetworkRequest(url));
+    QNetworkReply *reply = APIService::sendOnce(QNetworkRequest(url), "HEAD");
     APIService::getSharedDioCancelToken()->attach(reply);
     co_await ReplyEnd(reply);
     Answer answer;

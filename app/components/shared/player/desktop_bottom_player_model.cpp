@@ -119,14 +119,25 @@ QString DesktopBottomPlayerModel::volumeIconFor(double v)
 
 bool DesktopBottomPlayerModel::walletLoaded() const
 {
-    return WalletState::instance().plimBalance() && WalletState::instance().plimPrice();
+    const WalletState &wallet = WalletState::instance();
+    return (wallet.plimBalance() || wallet.plimBalanceBeyondRange()) && wallet.plimPrice();
 }
 
-QString DesktopBottomPlayerModel::balanceText() const { return balanceTextFor(WalletState::instance().plimBalance()); }
+QString DesktopBottomPlayerModel::balanceText() const
+{
+    // A balance past every amount is shown as the platform sent it.
+    if (const std::optional<DecimalNumber> beyond = WalletState::instance().plimBalanceBeyondRange())
+        return QStringLiteral("Ᵽ ") + beyond->toFixed(4, true);
+    return balanceTextFor(WalletState::instance().plimBalance());
+}
 QString DesktopBottomPlayerModel::dollarText() const
 {
+    if (WalletState::instance().plimBalanceBeyondRange())
+        return tooLargeToShowText();
     return dollarTextFor(WalletState::instance().plimBalance(), WalletState::instance().plimPrice());
 }
+
+QString DesktopBottomPlayerModel::tooLargeToShowText() { return QStringLiteral("$ too large to show"); }
 
 QString DesktopBottomPlayerModel::balanceTextFor(const std::optional<Money> &balance)
 {

@@ -79,6 +79,8 @@ public:
     static QString volumeIconFor(double volume);
     // "Ᵽ " and the balance with four decimals; "$ " and its value with two.
     static QString balanceTextFor(const std::optional<Money> &balance);
+    // The dollar line of a balance past every amount.
+    static QString tooLargeToShowText();
     static QString dollarTextFor(const std::optional<Money> &balance, const std::optional<Money> &price);
     // The absolute artwork address of a song ("player_artwork" before
     // "artwork"); empty without one.

@@ -28,7 +28,7 @@
 #include "pages/nfts/minting/tag_color_picker_model.h"
 
 #include <QColor>
-#include <QHttpMultiPart>
+#include "ff/one_shot_body.h"
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -687,17 +687,12 @@ QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
     if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
         co_return false;
     QPointer<AddNFTTierScreenModel> self(this);
-    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"s3_url\""));
-    part.setBody(fileUrl.toUtf8());
-    form->append(part);
+    OneShotBody *form = APIService::buildMultipartBody({ApiFormField{QStringLiteral("s3_url"), fileUrl, std::nullopt}});
     QNetworkRequest request(url);
     // Another host: no platform token, no cookies.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    QNetworkReply *reply = APIService::httpClient()->post(request, form);
-    form->setParent(reply);
+    QNetworkReply *reply = APIService::sendOnce(request, "POST", form);
     // Cancelling all platform requests ends this one too.
     APIService::getSharedDioCancelToken()->attach(reply);
     co_await ReplyEnd(reply);

@@ -120,6 +120,22 @@ private Q_SLOTS:
         QCOMPARE(storedBytes(), before);
     }
 
+    // The platform reads the drop whole and resets the connection: it got one
+    // submission, the failure is told, and the stored draft stays as it was.
+    void aSubmissionOnAResetConnectionIsSentOnce()
+    {
+        m_platform.on("POST", kCreate, ScriptedReply::json(QJsonObject{{"success", true}}).reset());
+        const QByteArray before = storedBytes();
+        DropSubmitter submitter;
+        const DropSubmitter::Result result = await(submitter.submit(kProfile, m_box));
+        QCOMPARE(m_platform.requestCount(kCreate), 1);
+        QCOMPARE(result.status, DropSubmitter::Status::Failed);
+        QVERIFY(!result.outcome.success);
+        QCOMPARE(result.outcome.message, QStringLiteral("An error occurred, please try again"));
+        QCOMPARE(storedBytes(), before);
+        QVERIFY(!submitter.isBusy());
+    }
+
     void anInvalidDraftIsNotSent()
     {
         const auto stored = await(DropDraftStore::load(kProfile, m_box));

@@ -307,6 +307,15 @@ private Q_SLOTS:
         QTest::newRow("negative past what the draft stores") << "-9007199254740993" << qint64(-1000)
                                                              << "Supply cannot be less than 0";
         QTest::newRow("negative past 64 bits") << "-99999999999999999999" << qint64(-1000) << "Supply cannot be less than 0";
+        // A number with an exponent is no supply; the line says why, never "cannot be 0".
+        QTest::newRow("exponent past what the draft stores") << "1e20" << qint64(-1000)
+                                                             << "Supply cannot be more than 9,007,199,254,740,992";
+        QTest::newRow("exponent past 128 bits") << "1E40" << qint64(-1000)
+                                                << "Supply cannot be more than 9,007,199,254,740,992";
+        QTest::newRow("exponent that fits") << "1e3" << qint64(-1000) << "Supply must be written in digits";
+        QTest::newRow("exponent with a fraction") << "1.5e-1" << qint64(-1000) << "Supply must be a whole number";
+        QTest::newRow("negative exponent form") << "-1e20" << qint64(-1000) << "Supply cannot be less than 0";
+        QTest::newRow("zero with an exponent") << "0e5" << qint64(-1000) << "Supply cannot be 0";
     }
     void parsesTheSupply()
     {

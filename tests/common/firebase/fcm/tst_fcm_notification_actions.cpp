@@ -268,6 +268,9 @@ private slots:
         QTest::newRow("success false") << ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Try later"}})
                                        << "Try later";
         QTest::newRow("connection dropped") << ScriptedReply().dropped() << "";
+        // Read whole, then reset: one message reached the platform.
+        QTest::newRow("connection reset") << ScriptedReply::json(QJsonObject{{"success", true}}).reset()
+                                          << "An error occurred, please try again";
     }
 
     void failedReplyKeepsNotification()
@@ -287,6 +290,7 @@ private slots:
         else
             QVERIFY(ToastPresenter::instance().hasMessage());
         QVERIFY(m_source->dismissed.isEmpty());
+        QCOMPARE(m_platform.requestCount(kChatPath), 1);
     }
 
     void markAsReadPostsAndDismisses_data()

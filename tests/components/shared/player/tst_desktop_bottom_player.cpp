@@ -156,6 +156,37 @@ private Q_SLOTS:
         QCOMPARE(DesktopBottomPlayerModel::dollarTextFor(units, rate), dollarText);
     }
 
+    // The bar's balance past 2^128 units: shown as sent, its dollars said
+    // to be too large, never a spinner that waits on.
+    void aBalancePastEveryAmountIsShown_data()
+    {
+        QTest::addColumn<QJsonValue>("balance");
+        QTest::addColumn<QString>("balanceText");
+        QTest::newRow("2^128 units as text") << QJsonValue("340282366920938463463374607431768211456")
+                                             << QString::fromUtf8("Ᵽ 3,402,823,669,209,384,634,633,746,074,317.6821");
+        QTest::newRow("a number past 128 bits") << QJsonValue(1e45)
+                                                << QString::fromUtf8("Ᵽ 10,000,000,000,000,000,000,000,000,000,000,000,000.0000");
+    }
+    void aBalancePastEveryAmountIsShown()
+    {
+        QFETCH(QJsonValue, balance);
+        QFETCH(QString, balanceText);
+        WalletState::instance().setPlimPrice(QJsonValue(0.02));
+        DesktopBottomPlayerModel bar;
+        QSignalSpy changed(&WalletState::instance(), &WalletState::plimBalanceChanged);
+        WalletState::instance().setPLIMBalance(balance);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!WalletState::instance().plimBalance());
+        QVERIFY(bar.walletLoaded());
+        QCOMPARE(bar.balanceText(), balanceText);
+        QCOMPARE(bar.dollarText(), DesktopBottomPlayerModel::tooLargeToShowText());
+        // An amount that fits again replaces it.
+        WalletState::instance().setPLIMBalance(QJsonValue(1.5e8));
+        QVERIFY(!WalletState::instance().plimBalanceBeyondRange());
+        QCOMPARE(bar.balanceText(), QString::fromUtf8("Ᵽ 1.5000"));
+        QCOMPARE(bar.dollarText(), "$ 0.03");
+    }
+
     void arrowKeysChangeSongsOnlyWithASong()
     {
         DesktopBottomPlayerModel bar;

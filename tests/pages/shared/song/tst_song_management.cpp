@@ -806,6 +806,23 @@ private Q_SLOTS:
         QVERIFY(!model->addingBudget());
     }
 
+    // The platform reads the budget whole and resets the connection: it got
+    // one, and the screen says it failed.
+    void aBudgetOnAResetConnectionIsSentOnce()
+    {
+        const FakePlatform::Handler budget = m_platform.handler("POST", kBudget);
+        QVERIFY(budget);
+        m_platform.on("POST", kBudget, [budget](const RecordedRequest &r) { return budget(r).reset(); });
+        auto *model = show<SongPromotionScreenModel>(QStringLiteral("SongPromotionScreen"), 702);
+        QVERIFY(model);
+        QTRY_COMPARE(model->storedOption(), QStringLiteral("promoted"));
+        QTRY_VERIFY(model->walletBalance().has_value());
+        QVERIFY(!await(model->addBudget(QStringLiteral("12.5"))));
+        QCOMPARE(m_platform.requestCount(kBudget), 1);
+        QCOMPARE(m_toasts.last().message, QStringLiteral("An error occurred, please try again"));
+        QVERIFY(!model->addingBudget());
+    }
+
     // Pages of twelve: a failed page is asked for again, a page that comes
     // after a refresh started is dropped, and the offset moves only on success.
     void listensArePagedByTwelve()
