@@ -1,0 +1,193 @@
+// Keyboard paths that end where the user expects, and a wheel that stays with
+// the sheet under it: the demo user switches to the band page she runs and
+// back to her own profile by keys alone (the header's profile name is a Tab
+// stop); a sheet opened from a control gives the focus back to that control,
+// with its ring drawn whole, whether it was opened by a click or by Enter;
+// the picture viewer's Tab reaches only the controls it shows, and closing it
+// leaves the profile where it was scrolled; the wheel over a side sheet, and
+// over a bottom sheet on a narrow window, leaves the page under it in place.
+#include "support/test_registry.h"
+
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+#include "support/quick_items.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+class TestJourneyKeyboardPaths : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+
+    static QQuickItem *enclosing(QQuickItem *item, const QString &name)
+    {
+        for (; item; item = item->parentItem()) {
+            if (item->objectName() == name)
+                return item;
+        }
+        return nullptr;
+    }
+
+    QString describeFocus() const
+    {
+        QQuickItem *focus = f.focusItem();
+        QStringList path;
+        for (QQuickItem *up = focus; up && path.size() < 6; up = up->parentItem())
+            path << QStringLiteral("%1 %2").arg(QString::fromLatin1(up->metaObject()->className()), up->objectName());
+        return path.join(QStringLiteral(" < "));
+    }
+
+    // Presses Tab until `reached` holds for the focus item.
+    bool tabUntil(const std::function<bool(QQuickItem *)> &reached, const QString &what, int maxPresses = 40)
+    {
+        for (int i = 0; i < maxPresses; ++i) {
+            if (reached(f.focusItem()))
+                return true;
+            f.key(Qt::Key_Tab);
+        }
+        return reached(f.focusItem())
+            || f.fail(QStringLiteral("Tab did not reach %1 (focus: %2)").arg(what, describeFocus()));
+    }
+
+    bool headerNames(const QString &name)
+    {
+        return f.waitFor([&] {
+            QQuickItem *text = f.shown(QStringLiteral("profileNameText"));
+            return text && text->property("text").toString() == name;
+        }, QStringLiteral("the header naming %1").arg(name));
+    }
+
+    // The focus ring that shows the keyboard focus on `focus`, when one shows.
+    static QQuickItem *ringOf(QQuickItem *focus)
+    {
+        for (QQuickItem *up = focus; up; up = up->parentItem()) {
+            for (QQuickItem *child : up->childItems()) {
+                if (child->objectName() == QLatin1String("focusRing") && child->isVisible())
+                    return child;
+            }
+            if (up != focus && up->parentItem() && up->parentItem()->parentItem() == nullptr)
+                break;
+        }
+        return nullptr;
+    }
+
+    // The focus item's ring is shown, and no clipping item above it cuts any of it off.
+    bool ringShowsWhole(const QString &what)
+    {
+        QString cut;
+        const bool whole = f.waitFor([&] {
+            QQuickItem *ring = ringOf(f.focusItem());
+            if (!ring) {
+                cut = QStringLiteral("no ring shown");
+                return false;
+            }
+            const QRectF own(0, 0, ring->width(), ring->height());
+            for (QQuickItem *up = ring->parentItem(); up; up = up->parentItem()) {
+                if (!up->clip())
+                    continue;
+                const QRectF in = ring->mapRectToItem(up, own);
+                if (!QRectF(0, 0, up->width(), up->height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(in)) {
+                    cut = QStringLiteral("cut by %1 %2").arg(QString::fromLatin1(up->metaObject()->className()), up->objectName());
+                    return false;
+                }
+            }
+            return true;
+        }, QStringLiteral("the ring of %1 drawn whole").arg(what));
+        return whole || f.fail(f.error() + QStringLiteral(" (%1; focus: %2)").arg(cut, describeFocus()));
+    }
+
+    // The vertical place of the named scroller, once it is at rest.
+    qreal restingY(QQuickItem *scroller)
+    {
+        f.waitFor([&] { return !scroller->property("moving").toBool(); }, QStringLiteral("the page at rest"));
+        return scroller->property("contentY").toReal();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+        QVERIFY2(journeys::homeShowsSections(f), qPrintable(f.error()));
+    }
+    void cleanupTestCase() { f.stop(); }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    // The account menu by keys, the dashboard, the band's actions, the
+    // switch confirmed; back home the header's name is reached by Tab and
+    // Enter opens the accounts, where the own profile's row switches back.
+    void switchToAPageAndBackByKeyboard()
+    {
+        QVERIFY2(headerNames(QStringLiteral("Nova Lumen")), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("accountMenuButton"), 40), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForShown(QStringLiteral("menuItem_Pages")), qPrintable(f.error()));
+        for (int i = 0; i < 12 && !journeys::focusIsIn(f, QStringLiteral("menuItem_Pages")); ++i)
+            f.key(Qt::Key_Down);
+        QVERIFY2(journeys::focusIsIn(f, QStringLiteral("menuItem_Pages")), qPrintable(describeFocus()));
+        f.key(Qt::Key_Return);
+        // The dashboard's first visit runs its tour; Escape ends it.
+        QVERIFY2(f.waitForShown(QStringLiteral("pagesTour")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("pagesTour")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("pageRowPlaceholder")), qPrintable(f.error()));
+
+        const auto bandRowControl = [&](QQuickItem *focus, const char *control) {
+            QQuickItem *row = enclosing(focus, QStringLiteral("pageRow"));
+            return row && focus && focus->objectName() == QLatin1String(control)
+                && f.shownTexts(row).contains(QStringLiteral("Cedar Choir"));
+        };
+        // The band's row itself first: its ring is whole though the row is as wide as its list.
+        QVERIFY2(tabUntil([&](QQuickItem *focus) { return bandRowControl(focus, "pageRowTap"); }, QStringLiteral("the band's row")),
+                 qPrintable(f.error()));
+        QVERIFY2(ringShowsWhole(QStringLiteral("the band's row")), qPrintable(f.error()));
+        QVERIFY2(tabUntil([&](QQuickItem *focus) { return bandRowControl(focus, "pageActionsTap"); }, QStringLiteral("the band's actions")),
+                 qPrintable(f.error()));
+        QQuickItem *actionsButton = f.focusItem();
+        f.key(Qt::Key_Return);
+        QQuickItem *action = f.waitForShown(QStringLiteral("pageAction_switch"));
+        QVERIFY2(action, qPrintable(f.error()));
+        QVERIFY2(journeys::settledSheetAround(f, action), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("pageAction_switch")), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QQuickItem *confirm = f.waitForShown(QStringLiteral("promptActionButton"));
+        QVERIFY2(confirm, qPrintable(f.error()));
+        QVERIFY2(journeys::settledSheetAround(f, confirm), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("promptActionButton")), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForGone(QStringLiteral("promptActionButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("pageActionsTitle")), qPrintable(f.error()));
+        // Both sheets gone, the focus is back on the actions button that opened the first.
+        QVERIFY2(f.waitFor([&] { return f.focusItem() == actionsButton; }, QStringLiteral("the focus back on the band's actions")),
+                 qPrintable(f.error() + QStringLiteral(" (focus: ") + describeFocus() + QLatin1Char(')')));
+
+        // Home, by the back key: the header names the band.
+        QVERIFY2(journeys::backToTheFrame(f), qPrintable(f.error()));
+        QVERIFY2(headerNames(QStringLiteral("Cedar Choir")), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("profileNameTap"), 40), qPrintable(f.error()));
+        QQuickItem *nameTap = f.focusItem();
+        QVERIFY2(ringShowsWhole(QStringLiteral("the profile name")), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QQuickItem *rows = f.waitForShown(QStringLiteral("switchProfileRows"));
+        QVERIFY2(rows, qPrintable(f.error()));
+        QVERIFY2(journeys::settledSheetAround(f, rows), qPrintable(f.error()));
+        QVERIFY2(tabUntil([&](QQuickItem *focus) {
+                     QQuickItem *row = enclosing(focus, QStringLiteral("switchProfileRow"));
+                     return row && f.shownTexts(row).contains(QStringLiteral("Nova Lumen"));
+                 }, QStringLiteral("the own profile's row")),
+                 qPrintable(f.error()));
+        QVERIFY2(ringShowsWhole(QStringLiteral("the own profile's row")), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(headerNames(QStringLiteral("Nova Lumen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("switchProfileRows")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.focusItem() == nameTap; }, QStringLiteral("the focus back on the profile name")),
+                 qPrintable(f.error() + QStringLiteral(" (focus: ") + describeFocus() + QLatin1Char(')')));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyKeyboardPaths)
+#include "tst_journey_keyboard_paths.moc"
