@@ -24,6 +24,8 @@ MouseArea {
         area.activated()
     }
     onClicked: area.activate()
+    // A long press or a right click acts without a tap: noted as it starts.
+    onPressed: FFKeyboard.noteActivated(area)
 
     Keys.onPressed: (event) => {
         if (!FFKeyboard.isActivationKey(event.key, event.modifiers))

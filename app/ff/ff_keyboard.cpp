@@ -44,6 +44,15 @@ bool inPopup(const QQuickItem *item)
     return false;
 }
 
+int quietFocusDepth = 0;
+
+struct QuietFocus {
+    QuietFocus() { ++quietFocusDepth; }
+    ~QuietFocus() { --quietFocusDepth; }
+    QuietFocus(const QuietFocus &) = delete;
+    QuietFocus &operator=(const QuietFocus &) = delete;
+};
+
 bool movesFocus(const QKeyEvent *event)
 {
     switch (event->key()) {
@@ -165,6 +174,24 @@ bool FFKeyboard::ringFits(QQuickItem *box, qreal outset)
     }
     return true;
 }
+
+void FFKeyboard::setFocusQuietly(QQuickItem *item, bool focus)
+{
+    if (!item)
+        return;
+    const QuietFocus quiet;
+    item->setFocus(focus);
+}
+
+void FFKeyboard::forceFocusQuietly(QQuickItem *item)
+{
+    if (!item)
+        return;
+    const QuietFocus quiet;
+    item->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+bool FFKeyboard::focusingQuietly() { return quietFocusDepth > 0; }
 
 void FFKeyboard::trackRing(QQuickItem *ring, bool shown)
 {
@@ -345,6 +372,9 @@ void FFFocusReveal::focusMoved()
     QQuickItem *scope = parentItem();
     m_revealed = nullptr;
     if (!m_active || !w || !scope)
+        return;
+    // The focus going back where it was: the page stays where the user left it.
+    if (FFKeyboard::focusingQuietly())
         return;
     QQuickItem *focus = w->activeFocusItem();
     if (focus && focus != scope && inside(scope, focus)) {

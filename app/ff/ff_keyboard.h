@@ -58,6 +58,15 @@ public:
     // item above it cuts into it.
     Q_INVOKABLE static bool ringFits(QQuickItem *box, qreal outset);
 
+    // Gives `item` the focus (or, with `focus` false, its focus flag away)
+    // without scrolling it into view: the focus going back where it was
+    // when a page shows again or a sheet closes, which must not move a page
+    // the user has scrolled since.
+    Q_INVOKABLE static void setFocusQuietly(QQuickItem *item, bool focus);
+    Q_INVOKABLE static void forceFocusQuietly(QQuickItem *item);
+    // True while one of those runs.
+    static bool focusingQuietly();
+
     // Keeps the focus ring shown now (an FFFocusRing: its `inset` and
     // `outset`) drawn whole, looking again at each frame while it shows.
     Q_INVOKABLE void trackRing(QQuickItem *ring, bool shown);

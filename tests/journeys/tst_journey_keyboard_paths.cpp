@@ -12,8 +12,11 @@
 #include "support/journey_steps.h"
 #include "support/quick_items.h"
 
+#include "common/utils/sheet_presenter.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QtTest>
 
 using journeys::JourneyFixture;
@@ -99,6 +102,8 @@ class TestJourneyKeyboardPaths : public QObject {
         }, QStringLiteral("the ring of %1 drawn whole").arg(what));
         return whole || f.fail(f.error() + QStringLiteral(" (%1; focus: %2)").arg(cut, describeFocus()));
     }
+
+    static bool sheetShown() { return SheetPresenter::instance().count() > 0; }
 
     // The vertical place of the named scroller, once it is at rest.
     qreal restingY(QQuickItem *scroller)
@@ -186,6 +191,129 @@ private Q_SLOTS:
         QVERIFY2(f.waitForGone(QStringLiteral("switchProfileRows")), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return f.focusItem() == nameTap; }, QStringLiteral("the focus back on the profile name")),
                  qPrintable(f.error() + QStringLiteral(" (focus: ") + describeFocus() + QLatin1Char(')')));
+    }
+
+    // A card's sheet opened by a long press: once it closes the focus is
+    // on that card, and the next Tab goes on from there, its ring whole
+    // inside the clipped row of cards.
+    void aSheetGivesTheFocusBackToTheCardThatOpenedIt()
+    {
+        QVERIFY2(f.waitForShown(QStringLiteral("homeContent")), qPrintable(f.error()));
+        QList<QQuickItem *> titles = f.allShown(QStringLiteral("cardTitle"));
+        QVERIFY2(titles.size() >= 2, qPrintable(f.describeScreen()));
+        // The card's own tap area: the one control around its title.
+        QQuickItem *card = nullptr;
+        for (QQuickItem *up = titles.at(1); up && !card; up = up->parentItem()) {
+            for (QQuickItem *child : up->childItems()) {
+                if (child->activeFocusOnTab() && child->inherits("QQuickMouseArea"))
+                    card = child;
+            }
+        }
+        QVERIFY2(card, "no tap area around the card's title");
+        QVERIFY2(f.longPress(card, [&] { return sheetShown(); }, QStringLiteral("the card's sheet")), qPrintable(f.error()));
+        QQuickItem *content = f.waitForShown(QStringLiteral("sheetContent"));
+        QVERIFY2(content && journeys::settledSheetAround(f, content), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitFor([&] { return !sheetShown(); }, QStringLiteral("the sheet closing on Escape")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.focusItem() == card; }, QStringLiteral("the focus on the card that opened the sheet")),
+                 qPrintable(f.error() + QStringLiteral(" (focus: ") + describeFocus() + QLatin1Char(')')));
+        // Shift+Tab goes back to the card before it, in the same row.
+        QQuickItem *row = enclosing(card, QStringLiteral("homeSectionRow"));
+        QVERIFY(row);
+        f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(f.waitFor([&] { return f.focusItem() != card && enclosing(f.focusItem(), QStringLiteral("homeSectionRow")) == row; },
+                           QStringLiteral("Shift+Tab reaching the card before it")),
+                 qPrintable(f.error() + QStringLiteral(" (focus: ") + describeFocus() + QLatin1Char(')')));
+        QVERIFY2(ringShowsWhole(QStringLiteral("the first card")), qPrintable(f.error()));
+        f.key(Qt::Key_Tab);
+        QVERIFY2(f.waitFor([&] { return f.focusItem() == card; }, QStringLiteral("Tab back on the card")), qPrintable(f.error()));
+        QVERIFY2(ringShowsWhole(QStringLiteral("the card")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("keyboard-card-ring")), qPrintable(f.error()));
+    }
+
+    // The photo viewer over the own profile: Tab walks its previous, next
+    // and close buttons and nothing else; closing it leaves the page where
+    // it was scrolled, though the page's focus was on a control near its top.
+    void thePhotoViewerKeepsToItsControlsAndThePagesPlace()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("accountMenuButton")), qPrintable(f.error()));
+        QQuickItem *item = f.waitForShown(QStringLiteral("menuItem_View profile"));
+        QVERIFY2(item, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("menuItemTapArea"), item), qPrintable(f.error()));
+        QQuickItem *scroller = f.waitForShown(QStringLiteral("profileScroller"));
+        QVERIFY2(scroller, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("profilePictureChange")), qPrintable(f.error()));
+        // The focus on the page's first controls, then the wheel down to the gallery block.
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("profilePictureChange"), 40), qPrintable(f.error()));
+        QQuickItem *photo = nullptr;
+        const auto placed = [&] {
+            photo = f.shown(QStringLiteral("profileGallery_photosCardOpen_1"));
+            if (!photo)
+                return false;
+            const qreal at = photo->mapToItem(scroller, QPointF(0, photo->height() / 2)).y();
+            return at > scroller->height() * 0.2 && at < scroller->height() * 0.8;
+        };
+        for (int i = 0; i < 60 && !placed(); ++i) {
+            QVERIFY2(f.wheel(scroller, -1), qPrintable(f.error()));
+            restingY(scroller);
+        }
+        QVERIFY2(placed(), qPrintable(f.describeScreen()));
+        const qreal before = restingY(scroller);
+        QVERIFY(before > 0);
+        QVERIFY2(f.click(photo), qPrintable(f.error()));
+        QQuickItem *viewer = f.waitForShown(QStringLiteral("galleryImagesViewer"));
+        QVERIFY2(viewer, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerPrevious"), viewer), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerNext"), viewer), qPrintable(f.error()));
+        QSet<QString> reached;
+        for (int i = 0; i < 7; ++i) {
+            f.key(Qt::Key_Tab);
+            QQuickItem *focus = f.focusItem();
+            QVERIFY2(focus && f.shown(focus->objectName(), viewer) == focus,
+                     qPrintable(QStringLiteral("Tab %1 reached what the viewer does not show: %2").arg(i).arg(describeFocus())));
+            reached.insert(focus->objectName());
+        }
+        QCOMPARE(reached, (QSet<QString>{QStringLiteral("galleryViewerPrevious"), QStringLiteral("galleryViewerNext"),
+                                         QStringLiteral("galleryViewerClose")}));
+        QVERIFY2(f.clickShown(QStringLiteral("galleryViewerClose"), viewer), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryImagesViewer")), qPrintable(f.error()));
+        QCOMPARE(restingY(scroller), before);
+        // The next click lands where the user sees it: the same photo opens again.
+        QVERIFY2(placed(), qPrintable(f.describeScreen()));
+        QVERIFY2(f.click(photo), qPrintable(f.error()));
+        viewer = f.waitForShown(QStringLiteral("galleryImagesViewer"));
+        QVERIFY2(viewer && f.waitForShown(QStringLiteral("galleryViewerImage_1"), viewer), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryImagesViewer")), qPrintable(f.error()));
+        QCOMPARE(restingY(scroller), before);
+    }
+
+    // A drop's picture opens over the page: Tab stays on its close button
+    // (the page under it is out of sight), Escape closes it.
+    void aDropsPictureViewerKeepsTheKeys()
+    {
+        QVERIFY2(journeys::backToTheFrame(f), qPrintable(f.error()));
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Discover"), QStringLiteral("/DiscoverScreen")), qPrintable(f.error()));
+        QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));
+        QVERIFY2(strip, qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Collectible Drops"), strip), qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Harbor Nights"), f.shown(QStringLiteral("discoverContent"))), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("tierBadge")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("dropSpinner")), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("collectibleTour")), qPrintable(f.error()));
+        QQuickItem *visual = f.waitForShown(QStringLiteral("dropVisualImage"));
+        QVERIFY2(visual, qPrintable(f.error()));
+        QVERIFY2(f.click(visual), qPrintable(f.error()));
+        QQuickItem *viewer = f.waitForShown(QStringLiteral("artworkViewer"));
+        QVERIFY2(viewer, qPrintable(f.error()));
+        for (int i = 0; i < 4; ++i) {
+            f.key(Qt::Key_Tab);
+            QVERIFY2(f.focusItem() && f.focusItem() == f.shown(QStringLiteral("artworkViewerClose"), viewer),
+                     qPrintable(QStringLiteral("Tab %1 left the viewer's close button: %2").arg(i).arg(describeFocus())));
+        }
+        QVERIFY2(ringShowsWhole(QStringLiteral("the viewer's close button")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("artworkViewer")), qPrintable(f.error()));
     }
 };
 

@@ -49,8 +49,10 @@ Item {
             if (closing)
                 return
             // The focus goes back before the panel stops taking input, which drops it.
-            if (activeFocus && previousFocus)
-                previousFocus.forceActiveFocus()
+            // One gone from sight meanwhile (a menu row, a list reloaded)
+            // leaves it to the page beneath, where its focus was.
+            if (activeFocus && previousFocus && previousFocus.visible)
+                FFKeyboard.forceFocusQuietly(previousFocus)
             closing = true
             shown = false
             removal.start()
