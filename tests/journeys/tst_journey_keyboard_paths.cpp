@@ -14,7 +14,10 @@
 
 #include "common/utils/sheet_presenter.h"
 
+#include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
+#include <QWheelEvent>
 #include <QQuickWindow>
 #include <QSet>
 #include <QtTest>
@@ -106,10 +109,10 @@ class TestJourneyKeyboardPaths : public QObject {
     static bool sheetShown() { return SheetPresenter::instance().count() > 0; }
 
     // The vertical place of the named scroller, once it is at rest.
-    qreal restingY(QQuickItem *scroller)
+    qreal restingY(const QPointer<QQuickItem> &scroller)
     {
-        f.waitFor([&] { return !scroller->property("moving").toBool(); }, QStringLiteral("the page at rest"));
-        return scroller->property("contentY").toReal();
+        f.waitFor([&] { return !scroller || !scroller->property("moving").toBool(); }, QStringLiteral("the page at rest"));
+        return scroller ? scroller->property("contentY").toReal() : -1;
     }
 
 private Q_SLOTS:
@@ -314,6 +317,52 @@ private Q_SLOTS:
         QVERIFY2(ringShowsWhole(QStringLiteral("the viewer's close button")), qPrintable(f.error()));
         f.key(Qt::Key_Escape);
         QVERIFY2(f.waitForGone(QStringLiteral("artworkViewer")), qPrintable(f.error()));
+    }
+
+    // The drop page scrolled partway down, its share sheet over it (at the
+    // side on a wide window, at the bottom on a narrow one): the wheel over
+    // the sheet and over the dimmed page beside it leaves the page where it
+    // was, and so does closing the sheet.
+    void theWheelOverASheetLeavesThePageUnderIt_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("side sheet") << QSize(1440, 900);
+        QTest::newRow("narrow bottom sheet") << QSize(900, 800);
+    }
+    void theWheelOverASheetLeavesThePageUnderIt()
+    {
+        QFETCH(QSize, size);
+        QVERIFY2(f.resize(size), qPrintable(f.error()));
+        // The page laid out for the new width: its two panes, or its one column.
+        const QString scrollerName = size.width() >= 1080 ? QStringLiteral("dropRightPane") : QStringLiteral("dropMobileScroll");
+        QPointer<QQuickItem> page = f.waitForShown(scrollerName);
+        QVERIFY2(page, qPrintable(f.error()));
+        for (int i = 0; i < 3 && restingY(page) < 40; ++i)
+            QVERIFY2(f.wheel(page, -1), qPrintable(f.error()));
+        const qreal before = restingY(page);
+        QVERIFY2(before > 0, "the drop page did not scroll");
+        QVERIFY2(f.clickShown(QStringLiteral("shareDropButton")), qPrintable(f.error()));
+        QQuickItem *content = f.waitForShown(QStringLiteral("sheetContent"));
+        QVERIFY2(content && journeys::settledSheetAround(f, content), qPrintable(f.error()));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(f.wheel(content, 1), qPrintable(f.error()));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(f.wheel(content, -1), qPrintable(f.error()));
+        QCOMPARE(restingY(page), before);
+        // Over the dimmed page above or beside the sheet.
+        QQuickItem *barrier = f.lastShown(QStringLiteral("sheetBarrier"));
+        QVERIFY2(barrier, qPrintable(f.error()));
+        const QPointF corner = barrier->mapToScene(QPointF(20, 20));
+        QVERIFY2(!content->contains(content->mapFromScene(corner)), "the sheet covers the whole window");
+        for (int step : {-3, 3}) {
+            QWheelEvent wheel(corner, corner, QPoint(), QPoint(0, 120 * step), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(f.window(), &wheel);
+        }
+        QCOMPARE(restingY(page), before);
+        QVERIFY2(f.shoot(QStringLiteral("keyboard-sheet-wheel-%1").arg(size.width())), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitFor([&] { return !sheetShown(); }, QStringLiteral("the sheet closing on Escape")), qPrintable(f.error()));
+        QCOMPARE(restingY(page), before);
     }
 };
 
