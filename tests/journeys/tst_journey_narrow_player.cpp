@@ -108,6 +108,7 @@ private Q_SLOTS:
         QVERIFY2(!sceneRect(legal).intersects(sceneRect(bubble)), qPrintable(f.describeScreen()));
         QVERIFY2(f.shoot(QStringLiteral("narrow-settings-bubble")), qPrintable(f.error()));
     }
+
 };
 
 ONDRIX_TEST_MAIN(TestJourneyNarrowPlayer)
