@@ -220,12 +220,12 @@ Item {
         parent: T.Overlay.overlay
         // Only over the player itself: a page pushed over the frame (a
         // conversation) hides the player, and the tour waits until it shows again.
-        visible: playerModel.showTour && root.visible && card.visible
+        visible: playerModel.showTour && root.visible
         modal: true
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
         background: Rectangle { color: Qt.rgba(FFTheme.darkerPrimary.r, FFTheme.darkerPrimary.g, FFTheme.darkerPrimary.b, 0.3) }
-        onClosed: if (root.visible && card.visible) playerModel.endTour()
+        onClosed: if (root.visible) playerModel.endTour()
         // Where the player lies in the tour's content.
         property rect playerRect: Qt.rect(0, 0, 0, 0)
         onAboutToShow: placeAroundPlayer()
