@@ -5,7 +5,8 @@
 // with its ring drawn whole, whether it was opened by a click or by Enter;
 // the picture viewer's Tab reaches only the controls it shows, and closing it
 // leaves the profile where it was scrolled; the wheel over a side sheet, and
-// over a bottom sheet on a narrow window, leaves the page under it in place.
+// over a bottom sheet on a narrow window, leaves the page under it in place;
+// the new-conversation search and the profiles it finds show whole rings.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -363,6 +364,35 @@ private Q_SLOTS:
         f.key(Qt::Key_Escape);
         QVERIFY2(f.waitFor([&] { return !sheetShown(); }, QStringLiteral("the sheet closing on Escape")), qPrintable(f.error()));
         QCOMPARE(restingY(page), before);
+    }
+
+    // The new-conversation sheet: its search pill and the rows it finds
+    // (as wide as their clipped list) show their rings whole.
+    void theSearchSheetsRingsAreWhole()
+    {
+        QVERIFY2(f.resize(QSize(1440, 900)), qPrintable(f.error()));
+        QVERIFY2(journeys::backToTheFrame(f), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("fanmailButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("fanmailChatHistoryTour")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("newConversationButton")), qPrintable(f.error()));
+        QQuickItem *field = f.waitForShown(QStringLiteral("userSearchField"));
+        QVERIFY2(field, qPrintable(f.error()));
+        QVERIFY2(journeys::settledSheetAround(f, field), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return field->hasActiveFocus(); }, QStringLiteral("the search field taking the focus")),
+                 qPrintable(f.error()));
+        f.type(QStringLiteral("Ray"));
+        QVERIFY2(f.waitForShown(QStringLiteral("userResult_ray-lowe")), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("userResult_ray-lowe")), qPrintable(f.error()));
+        QVERIFY2(ringShowsWhole(QStringLiteral("the found profile")), qPrintable(f.error()));
+        QVERIFY2(journeys::backtabTo(f, QStringLiteral("userSearchField")), qPrintable(f.error()));
+        QVERIFY2(ringShowsWhole(QStringLiteral("the search field")), qPrintable(f.error()));
+        // The ring goes round the whole pill the text sits in.
+        QQuickItem *ring = ringOf(f.focusItem());
+        QVERIFY(ring && ring->parentItem() && ring->parentItem()->width() > field->width());
+        QVERIFY2(f.shoot(QStringLiteral("keyboard-search-ring")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("userSearchField")), qPrintable(f.error()));
     }
 };
 

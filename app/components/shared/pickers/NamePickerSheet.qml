@@ -32,6 +32,8 @@ Item {
             height: 48
             radius: 24
             color: FFTheme.inputFieldBackground
+            // Around the whole pill, not the text inside it.
+            FFFocusRing { control: search; controlRadius: 24 }
             TextField {
                 id: search
                 objectName: "pickerSearchField"
@@ -47,7 +49,6 @@ Item {
                 text: picker.query
                 onTextEdited: picker.query = text
                 onAccepted: if (picker.options.length > 0) { picker.add(picker.options[0]); focus = false }
-                FFFocusRing {}
             }
             FFIcon { anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; name: "ri-search-line"; size: 20; color: FFTheme.tertiary }
         }
