@@ -1,7 +1,8 @@
 // The collapsed player of a window 900 pixels wide: the floating player
 // swiped aside becomes the bubble at the page's bottom right, and the pages
 // end above it, so the wallet's "Get PLIM credits" and every settings row,
-// down to the list's end, stay clear of it.
+// down to the list's end, stay clear of it. The narrow home's profile name
+// opens the accounts by keys.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -109,6 +110,25 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("narrow-settings-bubble")), qPrintable(f.error()));
     }
 
+
+    // The narrow home's own top bar: the profile name is a Tab stop too, and
+    // Enter opens the accounts; Escape closes them with the focus back on it.
+    void theTopBarsProfileNameOpensTheAccountsByKeys()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("topBarProfileName")), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("topBarSwitchProfileTap"), 40), qPrintable(f.error()));
+        QQuickItem *name = f.focusItem();
+        f.key(Qt::Key_Return);
+        QQuickItem *rows = f.waitForShown(QStringLiteral("switchProfileRows"));
+        QVERIFY2(rows, qPrintable(f.error()));
+        QVERIFY2(journeys::settledSheetAround(f, rows), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("switchProfileRow"), rows), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("switchProfileRows")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.focusItem() == name; }, QStringLiteral("the focus back on the profile name")),
+                 qPrintable(f.error()));
+    }
 };
 
 ONDRIX_TEST_MAIN(TestJourneyNarrowPlayer)
