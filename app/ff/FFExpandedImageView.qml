@@ -166,7 +166,9 @@ Rectangle {
         }
 
         FFTapArea {
+            objectName: root.objectName + "Close"
             anchors.fill: parent
+            ringRadius: 32
             onActivated: root.close()
         }
     }

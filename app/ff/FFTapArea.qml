@@ -18,14 +18,21 @@ MouseArea {
 
     activeFocusOnTab: focusable && enabled && visible
     cursorShape: Qt.PointingHandCursor
-    onClicked: area.activated()
+    // Noted before it acts: a sheet it opens gives the focus back here.
+    function activate() {
+        FFKeyboard.noteActivated(area)
+        area.activated()
+    }
+    onClicked: area.activate()
+    // A long press or a right click acts without a tap: noted as it starts.
+    onPressed: FFKeyboard.noteActivated(area)
 
     Keys.onPressed: (event) => {
         if (!FFKeyboard.isActivationKey(event.key, event.modifiers))
             return
         event.accepted = true
         if (!event.isAutoRepeat)
-            area.activated()
+            area.activate()
     }
     // Enter and Space on the focused control are its own, not a shortcut's.
     Keys.onShortcutOverride: (event) => {

@@ -44,6 +44,15 @@ bool inPopup(const QQuickItem *item)
     return false;
 }
 
+int quietFocusDepth = 0;
+
+struct QuietFocus {
+    QuietFocus() { ++quietFocusDepth; }
+    ~QuietFocus() { --quietFocusDepth; }
+    QuietFocus(const QuietFocus &) = delete;
+    QuietFocus &operator=(const QuietFocus &) = delete;
+};
+
 bool movesFocus(const QKeyEvent *event)
 {
     switch (event->key()) {
@@ -148,6 +157,90 @@ bool FFKeyboard::dismissTop()
         }
     }
     return false;
+}
+
+bool FFKeyboard::ringFits(QQuickItem *box, qreal outset)
+{
+    if (!box)
+        return true;
+    const QRectF ring(-outset, -outset, box->width() + 2 * outset, box->height() + 2 * outset);
+    for (QQuickItem *up = box->parentItem(); up; up = up->parentItem()) {
+        if (!up->clip())
+            continue;
+        // Half a pixel of rounding is no cut.
+        const QRectF bounds = QRectF(0, 0, up->width(), up->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        if (!bounds.contains(box->mapRectToItem(up, ring)))
+            return false;
+    }
+    return true;
+}
+
+void FFKeyboard::setFocusQuietly(QQuickItem *item, bool focus)
+{
+    if (!item)
+        return;
+    const QuietFocus quiet;
+    item->setFocus(focus);
+}
+
+void FFKeyboard::forceFocusQuietly(QQuickItem *item)
+{
+    if (!item)
+        return;
+    const QuietFocus quiet;
+    item->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+bool FFKeyboard::focusingQuietly() { return quietFocusDepth > 0; }
+
+void FFKeyboard::trackRing(QQuickItem *ring, bool shown)
+{
+    if (!shown) {
+        if (m_ring == ring) {
+            disconnect(m_ringWatch);
+            m_ring = nullptr;
+        }
+        return;
+    }
+    disconnect(m_ringWatch);
+    m_ring = ring;
+    if (ring && ring->window())
+        m_ringWatch = connect(ring->window(), &QQuickWindow::afterAnimating, this, &FFKeyboard::fitRing);
+    fitRing();
+}
+
+void FFKeyboard::fitRing()
+{
+    QQuickItem *ring = m_ring.data();
+    if (!ring)
+        return;
+    const bool inset = !ringFits(ring->parentItem(), ring->property("outset").toReal());
+    if (ring->property("inset").toBool() != inset)
+        ring->setProperty("inset", inset);
+}
+
+void FFKeyboard::noteActivated(QQuickItem *control)
+{
+    disconnect(m_activatedWatch);
+    m_activated = control;
+    QQuickWindow *window = control ? control->window() : nullptr;
+    if (!window)
+        return;
+    // A focus moved since is where the user is now.
+    m_activatedWatch = connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
+        if (m_activated && m_activated->hasActiveFocus())
+            return;
+        disconnect(m_activatedWatch);
+        m_activated = nullptr;
+    });
+}
+
+QQuickItem *FFKeyboard::lastActivated(QQuickItem *anyItem) const
+{
+    QQuickItem *control = m_activated.data();
+    if (!control || !anyItem || control->window() != anyItem->window() || !control->isVisible() || !control->isEnabled())
+        return nullptr;
+    return control;
 }
 
 FFFocusTrap::FFFocusTrap(QQuickItem *parent) : QQuickItem(parent)
@@ -279,6 +372,9 @@ void FFFocusReveal::focusMoved()
     QQuickItem *scope = parentItem();
     m_revealed = nullptr;
     if (!m_active || !w || !scope)
+        return;
+    // The focus going back where it was: the page stays where the user left it.
+    if (FFKeyboard::focusingQuietly())
         return;
     QQuickItem *focus = w->activeFocusItem();
     if (focus && focus != scope && inside(scope, focus)) {

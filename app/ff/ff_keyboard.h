@@ -54,6 +54,29 @@ public:
     // when none is open.
     Q_INVOKABLE static bool dismissTop();
 
+    // Whether a ring `outset` pixels outside `box` shows whole: no clipping
+    // item above it cuts into it.
+    Q_INVOKABLE static bool ringFits(QQuickItem *box, qreal outset);
+
+    // Gives `item` the focus (or, with `focus` false, its focus flag away)
+    // without scrolling it into view: the focus going back where it was
+    // when a page shows again or a sheet closes, which must not move a page
+    // the user has scrolled since.
+    Q_INVOKABLE static void setFocusQuietly(QQuickItem *item, bool focus);
+    Q_INVOKABLE static void forceFocusQuietly(QQuickItem *item);
+    // True while one of those runs.
+    static bool focusingQuietly();
+
+    // Keeps the focus ring shown now (an FFFocusRing: its `inset` and
+    // `outset`) drawn whole, looking again at each frame while it shows.
+    Q_INVOKABLE void trackRing(QQuickItem *ring, bool shown);
+
+    // The control a tap or Enter activated last, while the focus has not
+    // moved since: what a sheet opened by that tap gives the focus back to.
+    Q_INVOKABLE void noteActivated(QQuickItem *control);
+    // Only one in the window of `anyItem`, shown and enabled; null otherwise.
+    Q_INVOKABLE QQuickItem *lastActivated(QQuickItem *anyItem) const;
+
 Q_SIGNALS:
     void focusVisibleChanged();
 
@@ -63,6 +86,12 @@ protected:
 private:
     FFKeyboard();
     bool m_focusVisible = false;
+    void fitRing();
+
+    QPointer<QQuickItem> m_activated;
+    QPointer<QQuickItem> m_ring;
+    QMetaObject::Connection m_ringWatch;
+    QMetaObject::Connection m_activatedWatch;
 };
 
 class FFFocusTrap : public QQuickItem {

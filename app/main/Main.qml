@@ -32,7 +32,7 @@ FocusScope {
         onTriggered: {
             const window = root.Window.window
             if (window && window.activeFocusItem === window.contentItem)
-                root.forceActiveFocus()
+                FFKeyboard.forceFocusQuietly(root)
         }
     }
     Connections {

@@ -11,6 +11,7 @@
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 #include "support/minting_routes.h"
+#include "support/quick_items.h"
 
 #include <QDateTime>
 #include <QFile>

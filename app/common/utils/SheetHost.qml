@@ -49,8 +49,10 @@ Item {
             if (closing)
                 return
             // The focus goes back before the panel stops taking input, which drops it.
-            if (activeFocus && previousFocus)
-                previousFocus.forceActiveFocus()
+            // One gone from sight meanwhile (a menu row, a list reloaded)
+            // leaves it to the page beneath, where its focus was.
+            if (activeFocus && previousFocus && previousFocus.visible)
+                FFKeyboard.forceFocusQuietly(previousFocus)
             closing = true
             shown = false
             removal.start()
@@ -111,6 +113,10 @@ Item {
                     if (layer.dropupRoute)
                         layer.dropupRoute.dismiss()
                 }
+                // The wheel over the panel (its content at an end, or not
+                // scrolling) or over the dimmed page stops here: the page
+                // under the sheet keeps its place.
+                onWheel: (wheel) => { wheel.accepted = true }
             }
         }
 
@@ -233,7 +239,9 @@ Item {
         // Content may close its panel while it is being made.
         if (layer.closing)
             return
-        layer.previousFocus = host.Window.activeFocusItem
+        // The control whose tap or Enter opened it, else wherever the focus was.
+        const opener = FFKeyboard.lastActivated(host)
+        layer.previousFocus = opener !== null ? opener : host.Window.activeFocusItem
         layer.forceActiveFocus()
         layer.shown = true
     }

@@ -44,27 +44,43 @@ Item {
                 color: FFTheme.primaryText
                 elide: Text.ElideRight
             }
-            Row {
+            // The acting profile's name: a tap, or Tab and Enter, opens the
+            // switch-profile sheet.
+            Item {
                 objectName: "topBarSwitchProfileLine"
                 width: parent.width
-                Text {
-                    objectName: "topBarProfileName"
-                    width: Math.min(implicitWidth, parent.width - 28)
-                    text: root.model ? root.model.profileName : ""
-                    font.family: "RocGrotesk"
-                    font.pixelSize: 13
-                    color: FFTheme.tertiary
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                height: nameLine.height
+                Row {
+                    id: nameLine
+                    width: parent.width
+                    Text {
+                        objectName: "topBarProfileName"
+                        width: Math.min(implicitWidth, parent.width - 28)
+                        text: root.model ? root.model.profileName : ""
+                        font.family: "RocGrotesk"
+                        font.pixelSize: 13
+                        color: FFTheme.tertiary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    FFIcon {
+                        objectName: "topBarAccountsArrow"
+                        visible: root.model ? root.model.hasMultipleAccounts : false
+                        name: "ri-arrow-down-s-line"
+                        size: 20
+                        color: FFTheme.secondaryText
+                    }
                 }
-                FFIcon {
-                    objectName: "topBarAccountsArrow"
-                    visible: root.model ? root.model.hasMultipleAccounts : false
-                    name: "ri-arrow-down-s-line"
-                    size: 20
-                    color: FFTheme.secondaryText
+                // As wide as what it shows, so the ring hugs the name.
+                FFTapArea {
+                    objectName: "topBarSwitchProfileTap"
+                    width: nameLine.childrenRect.width
+                    height: parent.height
+                    focusable: root.model ? root.model.hasMultipleAccounts : false
+                    cursorShape: focusable ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    ringRadius: 4
+                    onActivated: if (root.model) root.model.tapSwitchProfile()
                 }
-                TapHandler { onTapped: if (root.model) root.model.tapSwitchProfile() }
             }
         }
 

@@ -36,6 +36,8 @@ CustomPageScaffold {
     property int rowFadeMs: 900
     // Takes the focus when the page is tapped outside any field.
     property Item tapFocusTarget: unfocusNode
+    // Has the focus when the screen shows, in the key node's stead.
+    property Item startFocus: null
     readonly property bool large: GlobalConstants.isLargeScreen
     readonly property real pagePadding: GlobalConstants.pageLeftRightPadding
     readonly property alias keyNode: keyNode
@@ -78,6 +80,7 @@ CustomPageScaffold {
         height: 0
         routePath: frame.routePath
         form: frame
+        startFocus: frame.startFocus
         onSubmitRequested: frame.submit()
     }
 

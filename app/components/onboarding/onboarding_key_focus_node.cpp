@@ -38,6 +38,22 @@ void OnboardingKeyFocusNode::setForm(QQuickItem *form)
     Q_EMIT formChanged();
 }
 
+void OnboardingKeyFocusNode::setStartFocus(QQuickItem *item)
+{
+    if (m_startFocus == item)
+        return;
+    m_startFocus = item;
+    Q_EMIT startFocusChanged();
+}
+
+void OnboardingKeyFocusNode::takeFocus()
+{
+    if (m_startFocus)
+        m_startFocus->forceActiveFocus(Qt::OtherFocusReason);
+    else
+        forceActiveFocus(Qt::OtherFocusReason);
+}
+
 void OnboardingKeyFocusNode::watchRouter()
 {
     disconnect(m_routerConnection);
@@ -52,13 +68,13 @@ void OnboardingKeyFocusNode::refocusIfCurrent()
     if (!isComponentComplete() || m_routePath.isEmpty())
         return;
     if (GoRouterLocation::location(m_router) == m_routePath)
-        forceActiveFocus(Qt::OtherFocusReason);
+        takeFocus();
 }
 
 void OnboardingKeyFocusNode::componentComplete()
 {
     QQuickItem::componentComplete();
-    forceActiveFocus(Qt::OtherFocusReason);
+    takeFocus();
     refocusIfCurrent();
 }
 

@@ -25,6 +25,9 @@ class OnboardingKeyFocusNode : public QQuickItem {
     Q_PROPERTY(QString routePath READ routePath WRITE setRoutePath NOTIFY routePathChanged)
     // The item holding the screen's fields (the page frame).
     Q_PROPERTY(QQuickItem *form READ form WRITE setForm NOTIFY formChanged)
+    // Takes the focus in the node's stead when set: the one field of a
+    // screen that asks for nothing else (the sign-in code).
+    Q_PROPERTY(QQuickItem *startFocus READ startFocus WRITE setStartFocus NOTIFY startFocusChanged)
 
 public:
     explicit OnboardingKeyFocusNode(QQuickItem *parent = nullptr);
@@ -33,6 +36,8 @@ public:
     void setRoutePath(const QString &path);
     QQuickItem *form() const { return m_form; }
     void setForm(QQuickItem *form);
+    QQuickItem *startFocus() const { return m_startFocus; }
+    void setStartFocus(QQuickItem *item);
 
     // Takes the focus back when the screen's route is the router's current one.
     void refocusIfCurrent();
@@ -41,6 +46,7 @@ public:
 Q_SIGNALS:
     void routePathChanged();
     void formChanged();
+    void startFocusChanged();
     void submitRequested();
 
 protected:
@@ -56,7 +62,11 @@ private:
     // for any other key.
     bool handleSubmitKey(const QKeyEvent *event);
 
+    // Gives the focus to startFocus, or to the node itself.
+    void takeFocus();
+
     QString m_routePath;
+    QPointer<QQuickItem> m_startFocus;
     QPointer<AppRouter> m_router;
     QPointer<QQuickItem> m_form;
     bool m_submitKeyDown = false;

@@ -56,7 +56,8 @@ FocusScope {
     property bool focusHeldBack: false
     function takeFocus() {
         entry.focusHeldBack = entry.visible && entry.typingOutside()
-        entry.focus = entry.visible && !entry.focusHeldBack && !entry.coveredBySheet
+        // Back where it was inside the page, without scrolling to it.
+        FFKeyboard.setFocusQuietly(entry, entry.visible && !entry.focusHeldBack && !entry.coveredBySheet)
     }
     onVisibleChanged: takeFocus()
     onCoveredBySheetChanged: {

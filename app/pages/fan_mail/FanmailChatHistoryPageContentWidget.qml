@@ -41,6 +41,8 @@ Item {
             height: 44
             radius: 22
             color: FFTheme.inputFieldBackground
+            // Around the whole pill, not the text inside it.
+            FFFocusRing { control: searchField; controlRadius: 22 }
             Row {
                 anchors.fill: parent
                 anchors.leftMargin: 14
@@ -58,7 +60,6 @@ Item {
                     TextField {
                         id: searchField
                         objectName: "chatSearchField"
-                        FFFocusRing {}
                         text: listModel.searchText
                         placeholderText: "Search messages"
                         placeholderTextColor: FFTheme.secondaryText

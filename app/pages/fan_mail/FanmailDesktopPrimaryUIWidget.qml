@@ -59,7 +59,7 @@ Item {
         ownProfile: root.openOwn
         onConversationDeleted: {
             root.openCounterparty = root.noProfile
-            listPane.model.refreshChats()
+            listPane.model.openConversationDeleted()
         }
     }
 }

@@ -34,6 +34,8 @@ Item {
             height: 44
             radius: 22
             color: FFTheme.inputFieldBackground
+            // Around the whole pill, not the text inside it.
+            FFFocusRing { control: field; controlRadius: 22 }
             Row {
                 anchors.fill: parent
                 anchors.leftMargin: 14
@@ -51,7 +53,6 @@ Item {
                     TextField {
                         id: field
                         objectName: "userSearchField"
-                        FFFocusRing {}
                         text: sheetModel.searchText
                         placeholderText: "Search user to message"
                         placeholderTextColor: FFTheme.secondaryText

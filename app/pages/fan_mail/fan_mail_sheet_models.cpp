@@ -66,7 +66,7 @@ void NewConversationSearchDropupModel::choose(int index, QObject *content)
     auto *list = qobject_cast<FanmailChatHistoryPageContentModel *>(m_opener.data());
     if (!list)
         return;
-    list->openConversation(m_users.at(index), true);
+    list->openConversation(m_users.at(index));
     // Narrow windows keep the sheet under the pushed conversation.
     if (WindowMetrics::instance().windowSize().width() >= 1080)
         DropupActions::close(DropupActions::routeOf(content));

@@ -318,20 +318,35 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::pushConversation(FanMailPr
     // The route carries both sides as the platform sent them.
     const NavRequest request = NavRequest::fanmailChat(counterparty.json, m_own ? QJsonValue(m_own->json) : QJsonValue());
     const QVariant result = co_await router->pushForResult(request);
-    if (self && self->alive() && result.toString() == QLatin1String("refreshChats"))
-        refreshChats();
+    if (!self || !self->alive() || result.toString() != QLatin1String("refreshChats"))
+        co_return;
+    // Deleted there: its row is no longer the open one.
+    if (!counterparty.keyword.isEmpty() && counterparty.keyword == self->m_selected) {
+        self->m_selected.clear();
+        Q_EMIT self->selectionChanged();
+    }
+    self->refreshChats();
 }
 
-void FanmailChatHistoryPageContentModel::openConversation(const FanMailProfile &counterparty, bool fromSheet)
+void FanmailChatHistoryPageContentModel::openConversation(const FanMailProfile &counterparty)
 {
-    if (!fromSheet) {
-        m_selected = counterparty.keyword;
-        Q_EMIT selectionChanged();
-    }
+    // The highlight marks the conversation shown beside the list, whichever
+    // way it was opened: left on the row opened before, it names the wrong one.
+    m_selected = counterparty.keyword;
+    Q_EMIT selectionChanged();
     if (GlobalConstants::isLargeScreen())
         Q_EMIT openConversationRequested(counterparty, ownOrEmpty());
     else
         FirebaseUtils::runDetached(pushConversation(counterparty), "fan mail conversation");
+}
+
+void FanmailChatHistoryPageContentModel::openConversationDeleted()
+{
+    if (!m_selected.isEmpty()) {
+        m_selected.clear();
+        Q_EMIT selectionChanged();
+    }
+    refreshChats();
 }
 
 QCoro::QmlTask FanmailChatHistoryPageContentModel::deleteChat(int index) { return deleteChatTask(index); }

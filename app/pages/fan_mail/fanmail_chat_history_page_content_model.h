@@ -76,9 +76,12 @@ public:
     Q_INVOKABLE QCoro::QmlTask deleteChat(int index);
     // The new-conversation sheet.
     Q_INVOKABLE QCoro::QmlTask openNewConversation();
-    // Opens a conversation with `counterparty` as a row tap does, without
-    // changing the selected row (the new-conversation sheet's choice).
-    void openConversation(const FanMailProfile &counterparty, bool fromSheet);
+    // Opens a conversation with `counterparty` as a row tap does (the
+    // new-conversation sheet's choice); its row, when listed, is the selected one.
+    void openConversation(const FanMailProfile &counterparty);
+    // Wide windows: the conversation beside the list was deleted there. No
+    // row stays selected, and the list reloads.
+    Q_INVOKABLE void openConversationDeleted();
 
     QCoro::Task<void> loadPage(Pager::Page page, bool showLoader);
 

@@ -449,6 +449,49 @@ private Q_SLOTS:
         QTRY_VERIFY(m_sheets->window()->activeFocusItem());
         QVERIFY(!m_sheets->item("userSearchField")->hasActiveFocus());
     }
+
+    // The highlight marks the conversation beside the list, whichever way it
+    // was opened: one chosen in the new-conversation sheet takes it from the
+    // row opened before; once the open conversation is deleted from its
+    // pane no row keeps it, also when that profile writes again later.
+    void theHighlightFollowsTheConversationShown()
+    {
+        m_fanMail->addProfile(kKiro);
+        m_fanMail->addMessage("kiro", "nova", "Hey from Kiro");
+        m_sheets->resize(1280, 800);
+        QVERIFY(showPage(QStringLiteral("FanmailChatHistoryScreen")));
+        QTRY_VERIFY(item("chatRow_aria") && item("chatRow_kiro") && item("chatRow_kiro")->isVisible());
+        const auto selected = [this](const char *row) { return item(QString::fromLatin1(row))->property("selected").toBool(); };
+        auto *list = qobject_cast<FanmailChatHistoryPageContentModel *>(item("fanmailListPane")->property("model").value<QObject *>());
+        QVERIFY(list);
+        click(item("chatRow_kiro"));
+        QTRY_VERIFY(selected("chatRow_kiro"));
+
+        // The sheet's choice, as the sheet hands it to the list.
+        list->openConversation(FanMailProfile::fromJson(kAria));
+        QTRY_VERIFY(selected("chatRow_aria"));
+        QVERIFY(!selected("chatRow_kiro"));
+        QCOMPARE(list->selectedKeyword(), QString("aria"));
+
+        // Deleted from the pane beside the list.
+        auto *chat = qobject_cast<FanmailChatPageContentModel *>(item("fanmailConversationPane")->property("model").value<QObject *>());
+        QTRY_VERIFY(chat && chat->hasLoadedMessages());
+        chat->showDeleteConversation();
+        QTRY_VERIFY(m_sheets->content());
+        QQuickItem *button = testsupport::findItem(m_sheets->content(), QStringLiteral("deleteConversationButton"));
+        QVERIFY(button);
+        QTRY_VERIFY(button->mapToScene(QPointF(button->width(), 0)).x() <= m_sheets->window()->width());
+        click(button);
+        QTRY_VERIFY(item("noOpenConversation")->isVisible());
+        QTRY_VERIFY(!item("chatRow_aria"));
+        QVERIFY(list->selectedKeyword().isEmpty());
+
+        m_fanMail->addMessage("aria", "nova", "Still there?");
+        list->refreshChats();
+        QTRY_VERIFY(item("chatRow_aria") && item("chatRow_aria")->isVisible());
+        QVERIFY(!selected("chatRow_aria"));
+        QVERIFY(!selected("chatRow_kiro"));
+    }
 };
 
 ONDRIX_TEST_MAIN(TestFanMailViews)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -93,7 +94,7 @@ Item {
             if (itemModel.isVideo) {
                 NavIntents.openVisualVideo(itemModel.mediaUrl)
             } else {
-                const viewer = viewerComponent.createObject(Overlay.overlay, {
+                const viewer = viewerComponent.createObject(T.Overlay.overlay, {
                     url: itemModel.isImage ? itemModel.mediaUrl : "qrc:/ondrix/images/default_music_listing.svg" })
                 viewer.closed.connect(() => viewer.destroy())
                 viewer.open()

@@ -50,33 +50,47 @@ Item {
                 font.weight: 400
                 color: FFTheme.primaryText
             }
-            Row {
-                id: nameRow
+            // The acting profile's name opens the switch-profile sheet: by
+            // a tap, or reached by Tab and Enter (a user acting as a page
+            // has no other way back to their own profile).
+            Item {
                 objectName: "profileNameRow"
-                spacing: 0
+                width: nameRow.width
+                height: nameRow.height
 
-                Text {
-                    objectName: "profileNameText"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, root.width * 0.2)
-                    text: headerState.profileName
-                    font.family: "RocGrotesk"
-                    font.pixelSize: 13
-                    font.weight: 400
-                    color: FFTheme.tertiary
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                Row {
+                    id: nameRow
+                    spacing: 0
+
+                    Text {
+                        objectName: "profileNameText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, root.width * 0.2)
+                        text: headerState.profileName
+                        font.family: "RocGrotesk"
+                        font.pixelSize: 13
+                        font.weight: 400
+                        color: FFTheme.tertiary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    FFIcon {
+                        objectName: "accountsArrow"
+                        visible: headerState.hasMultipleAccounts
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "ri-arrow-down-s-line"
+                        size: 28
+                        color: FFTheme.secondaryText
+                    }
                 }
-                FFIcon {
-                    objectName: "accountsArrow"
-                    visible: headerState.hasMultipleAccounts
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "ri-arrow-down-s-line"
-                    size: 28
-                    color: FFTheme.secondaryText
-                }
-                TapHandler {
-                    onTapped: headerState.tapProfileName()
+                FFTapArea {
+                    objectName: "profileNameTap"
+                    anchors.fill: parent
+                    // With one account there is nothing to switch to.
+                    focusable: headerState.hasMultipleAccounts
+                    cursorShape: headerState.hasMultipleAccounts ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    ringRadius: 4
+                    onActivated: headerState.tapProfileName()
                 }
             }
         }

@@ -92,6 +92,7 @@ Item {
                         Item {
                             Layout.fillWidth: true
                             Layout.fillHeight: true
+                            Layout.bottomMargin: pageArea.bubbleClearance
 
                             AnimatedStatefulShellBranchContainer {
                                 id: branchContainer
@@ -124,7 +125,23 @@ Item {
 
                             Component.onCompleted: {
                                 x = (bubble.frameState?.collapsedPlayerInitialX !== undefined && bubble.frameState?.collapsedPlayerInitialX !== null) ? bubble.frameState?.collapsedPlayerInitialX : 0
-                                y = (bubble.frameState?.collapsedPlayerInitialY !== undefined && bubble.frameState?.collapsedPlayerInitialY !== null) ? bubble.frameState?.collapsedPlayerInitialY : 0
+                                // As far from the area's bottom as from its right
+                                // edge: the page container's height leaves out the header.
+                                y = bubble.area ? Math.max(0, bubble.area.height - bubble.height - 11) : 0
+                                bubble.keepClear()
+                            }
+                            Component.onDestruction: if (bubble.area) bubble.area.bubbleClearance = 0
+                            onYChanged: if (!bubbleDrag.active) bubble.keepClear()
+                            // Resting in the area's bottom band (where it first shows),
+                            // the pages end above it; dragged up over the page, they
+                            // take the whole area again. Not while it is dragged (the
+                            // page would follow the finger), nor while a sheet keeps
+                            // it off stage (the page under the sheet stays as it is).
+                            function keepClear() {
+                                if (!bubble.area)
+                                    return
+                                const room = bubble.area.height - bubble.y
+                                bubble.area.bubbleClearance = room <= 2 * bubble.height ? room : 0
                             }
 
                             MobileCollapsedPlayerWidget {
@@ -132,7 +149,9 @@ Item {
                             }
 
                             DragHandler {
+                                id: bubbleDrag
                                 target: bubble
+                                onActiveChanged: if (!active) bubble.keepClear()
                                 xAxis.minimum: 0
                                 xAxis.maximum: ((bubble.area?.width !== undefined && bubble.area?.width !== null) ? bubble.area?.width : 0) - bubble.width
                                 yAxis.minimum: (bubble.frameState?.topInset !== undefined && bubble.frameState?.topInset !== null) ? bubble.frameState?.topInset : 0

@@ -36,6 +36,8 @@ Item {
             width: parent.width
             height: 48
             Rectangle { anchors.fill: parent; radius: 24; color: FFTheme.inputFieldBackground }
+            // Around the whole pill, not the text inside it.
+            FFFocusRing { control: search; controlRadius: 24 }
             FFAutocompleteField {
                 id: complete
                 objectName: "pickerAutocomplete"
@@ -64,7 +66,6 @@ Item {
                     font.family: FFTheme.fontFamily
                     background: null
                     onTextEdited: picker.query = text
-                    FFFocusRing {}
                 }
             }
             FFIcon { anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; name: "ri-search-line"; size: 20; color: FFTheme.tertiary }

@@ -218,12 +218,14 @@ Item {
         id: tour
         objectName: "playerTour"
         parent: T.Overlay.overlay
-        visible: playerModel.showTour
+        // Only over the player itself: a page pushed over the frame (a
+        // conversation) hides the player, and the tour waits until it shows again.
+        visible: playerModel.showTour && root.visible
         modal: true
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
         background: Rectangle { color: Qt.rgba(FFTheme.darkerPrimary.r, FFTheme.darkerPrimary.g, FFTheme.darkerPrimary.b, 0.3) }
-        onClosed: playerModel.endTour()
+        onClosed: if (root.visible) playerModel.endTour()
         // Where the player lies in the tour's content.
         property rect playerRect: Qt.rect(0, 0, 0, 0)
         onAboutToShow: placeAroundPlayer()

@@ -12,10 +12,13 @@ OnboardingFormFrame {
     subtitle: "Please enter the verification code in your authenticator app to login"
     model: codeModel
     rowFadeMs: 0
+    // The code is all the screen asks: typing starts at once.
+    startFocus: codeField.input
 
     TwoFactorAuthenticationCodeScreenModel { id: codeModel; view: page }
 
     OnboardingTextField {
+        id: codeField
         objectName: "codeField"
         width: parent.width
         controller: codeModel.codeTextController

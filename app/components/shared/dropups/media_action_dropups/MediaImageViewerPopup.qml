@@ -17,6 +17,9 @@ Popup {
     dim: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Holds the keys while open: Tab stays on its own controls (the page
+    // under it is out of sight), and Escape reaches it.
+    focus: true
     background: null
 
     contentItem: Item {
