@@ -5,7 +5,10 @@
 // first web view screen loads both through the program's own import path, and
 // its page loads from the platform; a web-view window opened after that works
 // as well. The engine, loaded late, finds what it needs set up before the
-// application object and says nothing about it.
+// application object and says nothing about it. With the software renderer
+// nothing draws with OpenGL before that first web view, so the OpenGL driver
+// (on a machine without a GPU, Mesa and LLVM) is not loaded until then; with
+// a hardware renderer the windows share their contexts from the start.
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
@@ -26,6 +29,7 @@
 #include "support/web_test_pages.h"
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUuid>
@@ -88,6 +92,13 @@ private slots:
         QVERIFY(!testsupport::webViewModuleMapped());
         QVERIFY(windowsService());
         QVERIFY(!windowsService()->loadedService());
+        if (WebViewModule::drawsInSoftware()) {
+            QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+            QVERIFY(!QOpenGLContext::globalShareContext());
+            QVERIFY2(!testsupport::openGlDriverMapped(), qPrintable(testsupport::mappedLibraries().join(u'\n')));
+        } else {
+            QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+        }
     }
 
     void theWebViewScreenLoadsTheEngineAndShowsItsPage()
@@ -127,6 +138,7 @@ private slots:
         for (const QString &message : std::as_const(testsupport::recordedWarnings())) {
             QVERIFY2(!message.contains(QLatin1String("initialized from a plugin")), qPrintable(message));
             QVERIFY2(!message.contains(QLatin1String("QtWebEngineQuick::initialize")), qPrintable(message));
+            QVERIFY2(!message.contains(QLatin1String("OpenGL context creation failed")), qPrintable(message));
         }
     }
 };
