@@ -15,6 +15,7 @@
 #include "common/platform/native_plugins.h"
 #include "common/platform/on_demand_web_view_windows.h"
 #include "common/platform/plugin_registry.h"
+#include "common/platform/renderer_choice.h"
 #include "common/platform/web_view_module.h"
 #include "support/api_test_support.h"
 #include "common/utils/utils.h"
@@ -36,6 +37,11 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+// The windows draw with the software renderer: chosen for the machine or named.
+bool softwareRenderer = false;
+} // namespace
 
 class WebEngineOnDemandTest : public QObject {
     Q_OBJECT
@@ -92,7 +98,7 @@ private slots:
         QVERIFY(!testsupport::webViewModuleMapped());
         QVERIFY(windowsService());
         QVERIFY(!windowsService()->loadedService());
-        if (WebViewModule::drawsInSoftware()) {
+        if (softwareRenderer) {
             QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
             QVERIFY(!QOpenGLContext::globalShareContext());
             QVERIFY2(!testsupport::openGlDriverMapped(), qPrintable(testsupport::mappedLibraries().join(u'\n')));
@@ -145,7 +151,9 @@ private slots:
 
 static int run_web_engine_on_demand(int argc, char **argv)
 {
-    // As the host's start does.
+    // As the host's start does: the renderer chosen for this machine unless
+    // the environment names one, then the web engine's set-up.
+    softwareRenderer = RendererChoice::chooseForThisMachine() || qgetenv("QT_QUICK_BACKEND") == "software";
     WebViewModule::prepareApplication();
     QGuiApplication app(argc, argv);
     testsupport::recordWarnings();

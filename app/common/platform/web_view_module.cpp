@@ -64,7 +64,10 @@ bool drawsInSoftware()
     const QByteArray backend = qgetenv("QT_QUICK_BACKEND").trimmed().toLower();
     if (backend == "software" || qgetenv("QMLSCENE_DEVICE").trimmed().toLower() == "softwarecontext")
         return true;
-    return QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+    // Choosing the software API sets the scene graph back end; the API read
+    // back stays the hardware default.
+    return QQuickWindow::sceneGraphBackend() == QLatin1String("software")
+        || QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
 }
 
 void prepareApplication()
