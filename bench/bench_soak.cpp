@@ -838,8 +838,8 @@ int main(int argc, char **argv)
             targets.check(growth <= 5.0, "resident memory grows at most 5 %% after round 2 (%+.1f %%)", growth);
         } else {
             std::printf("\nfewer than three rounds: no growth to report\n");
-            targets.check(BenchTargets::shortRun(), "three rounds or more, for the growth after round 2 (%lld)",
-                          qlonglong(samples.size()));
+            if (!BenchTargets::shortRun())
+                targets.check(false, "three rounds or more, for the growth after round 2 (%lld)", qlonglong(samples.size()));
         }
         // A failed step fails every run, the short one too: its figures are not the paths'.
         const int verdict = targets.exitCode();
