@@ -108,6 +108,14 @@ void ShimmerClock::tick()
         if (box->onScreen())
             box->update();
     }
+    // A look no box on screen painted lately (a size scrolled away) goes.
+    const int now = step();
+    for (auto it = m_frames.begin(); it != m_frames.end();) {
+        if ((now - it->step + kSteps) % kSteps > 2)
+            it = m_frames.erase(it);
+        else
+            ++it;
+    }
 }
 
 ShimmerBox::ShimmerBox(QQuickItem *parent) : QQuickPaintedItem(parent)

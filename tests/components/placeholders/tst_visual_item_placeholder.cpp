@@ -107,6 +107,9 @@ private Q_SLOTS:
             QVERIFY(qAlpha(drawn.pixel(140, 20)) > 0);
             QCOMPARE(drawn.pixel(20, 20), drawn.pixel(140, 20));
             QVERIFY(drawn.pixel(20, 20) != drawn.pixel(260, 20));
+            // A look no box shows any more is let go while the others run.
+            other.setVisible(false);
+            QTRY_COMPARE(clock.framesHeld(), 1);
         }
         QCOMPARE(clock.framesHeld(), 0);
     }
