@@ -8,6 +8,8 @@
 #include "common/services/secure_storage_service.h"
 #include "support/fake_platform.h"
 
+#include "bench_targets.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include "ff/one_shot_body.h"
@@ -158,7 +160,9 @@ int main(int argc, char **argv)
                 layoutNs / 1e6 / encodeRounds);
     std::printf("failed requests:                  %d\n", failures);
     const double ratio = bareRate / authRate;
-    std::printf("%s: APIService takes %.2fx the time of the bare loop (goal: at most 1.25x)\n",
-                ratio <= 1.25 ? "OK" : "SLOW", ratio);
-    return failures == 0 ? 0 : 2;
+    if (failures != 0)
+        return 2;
+    BenchTargets targets("bench_api_service");
+    targets.check(ratio <= 1.25, "APIService with a token at most 1.25x the bare loop's time (%.2fx)", ratio);
+    return targets.exitCode();
 }

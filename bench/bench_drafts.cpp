@@ -11,6 +11,8 @@
 #include "common/services/object_db/database.h"
 #include "common/services/object_db/errors.h"
 
+#include "bench_targets.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -80,10 +82,10 @@ Stats statsOf(QList<double> ms)
     return s;
 }
 
-void report(const char *what, const Stats &s, double target)
+void report(BenchTargets &targets, const char *what, const Stats &s, double target)
 {
-    std::printf("%-8s mean %7.3f ms   median %7.3f ms   worst %7.3f ms   target < %.0f ms: %s\n", what, s.mean,
-                s.median, s.worst, target, s.median < target ? "met" : "MISSED");
+    std::printf("%-8s mean %7.3f ms   median %7.3f ms   worst %7.3f ms\n", what, s.mean, s.median, s.worst);
+    targets.check(s.median < target, "%s median under %.0f ms (%.3f ms)", what, target, s.median);
 }
 
 } // namespace
@@ -96,6 +98,7 @@ int main(int argc, char **argv)
     QTemporaryDir temp;
     const QString folder = args.size() > 2 ? args.at(2) : temp.path();
 
+    BenchTargets targets("bench_drafts");
     try {
         objectdb::Database database(folder);
         database.open();
@@ -143,8 +146,8 @@ int main(int argc, char **argv)
             decodes << double(timer.nsecsElapsed()) / 1e6;
         }
         std::printf("draft of 50 tiers x 10 perks: %lld bytes as a value, %d rounds\n", (long long)valueBytes, rounds);
-        report("save", statsOf(saves), 5);
-        report("load", statsOf(loads), 10);
+        report(targets, "save", statsOf(saves), 5);
+        report(targets, "load", statsOf(loads), 10);
         if (!compactingSaves.isEmpty()) {
             const Stats c = statsOf(compactingSaves);
             std::printf("saves that compacted the box: %lld of %d, median %.3f ms, worst %.3f ms\n",
@@ -159,5 +162,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "failed: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return targets.exitCode();
 }

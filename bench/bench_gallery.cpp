@@ -23,6 +23,8 @@
 #include "support/media_test_support.h"
 #include "support/qml_harness.h"
 
+#include "bench_targets.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QElapsedTimer>
@@ -246,14 +248,23 @@ int main(int argc, char **argv)
     const double p95 = sorted.empty() ? 0 : sorted.at(size_t(double(sorted.size()) * 0.95));
     const long over16 = std::count_if(times.begin(), times.end(), [](double t) { return t > 16.0; });
     const double worstCpu = run.cpuTimes.empty() ? 0 : *std::max_element(run.cpuTimes.begin(), run.cpuTimes.end());
+    std::vector<double> sortedCpu = run.cpuTimes;
+    std::sort(sortedCpu.begin(), sortedCpu.end());
+    const double medianCpu = sortedCpu.empty() ? 0 : sortedCpu.at(sortedCpu.size() / 2);
+    const long cpuOver16 = std::count_if(run.cpuTimes.begin(), run.cpuTimes.end(), [](double t) { return t > 16.0; });
     std::printf("bench_gallery: %d photos (%d shown), %dx%d, software renderer\n", n, run.shown, width, height);
     std::printf("  frames: %zu in %.1f s, p95 %.2f ms, worst %.2f ms, over 16 ms: %ld\n", times.size(), seconds, p95, worst,
                 over16);
-    std::printf("  the UI thread's CPU time in a frame: worst %.2f ms\n", worstCpu);
+    std::printf("  the UI thread's CPU time in a frame: median %.2f ms, worst %.2f ms, over 16 ms: %ld\n", medianCpu, worstCpu,
+                cpuOver16);
     std::printf("  peak RSS: %.1f MB after the first screen, %.1f MB at the end (%.1f MB resident then)\n",
                 run.firstScreenRssKb / 1024.0, peakRssKb() / 1024.0, currentRssKb() / 1024.0);
     std::printf("  heap in use: %.1f MB after the first screen, %.1f MB at the end; %d cards in the grid then\n",
                 run.firstScreenHeapMb, heapInUseMb(), run.cards);
     delete page;
-    return 0;
+    BenchTargets targets("bench_gallery");
+    targets.check(run.shown >= n, "every photo reached (%d of %d)", run.shown, n);
+    targets.check(cpuOver16 == 0, "no frame over 16 ms of the UI thread's own CPU (%ld of %zu)", cpuOver16,
+                  run.cpuTimes.size());
+    return targets.exitCode();
 }

@@ -17,6 +17,8 @@
 #include "support/fake_platform.h"
 #include "support/library_routes.h"
 
+#include "bench_targets.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -216,5 +218,7 @@ ListView {
     std::printf("model memory per item %.0f bytes\n", double(after - before) / n);
     delete view;
     delete listings;
-    return 0;
+    BenchTargets targets("bench_library_list");
+    targets.check(cpuOver16 == 0, "no frame over 16 ms of own CPU after warm-up (%d)", cpuOver16);
+    return targets.exitCode();
 }

@@ -15,6 +15,8 @@
 #include "components/discover/map/marker_clusterer.h"
 #include "components/discover/map/region_map_view.h"
 
+#include "bench_targets.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -112,8 +114,10 @@ int main(int argc, char **argv)
         if (level % 5 == 0)
             std::printf("  zoom level %2d: %5d groups in %.2f ms\n", level, clusters, ms);
     }
-    std::printf("clustering %d markers: worst zoom step %.2f ms cpu, mean %.2f ms (target under 16 ms): %s\n",
-                markerCount, worstStep, totalSteps / steps, worstStep < 16 ? "met" : "MISSED");
+    std::printf("clustering %d markers: worst zoom step %.2f ms cpu, mean %.2f ms\n", markerCount, worstStep,
+                totalSteps / steps);
+    BenchTargets targets("bench_map");
+    targets.check(worstStep < 16, "clustering: worst zoom step under 16 ms of CPU (%.2f ms)", worstStep);
 
     // 3. Frames while panning, zooming and turning.
     MapRegionStore::instance().ensureLoaded();
@@ -159,5 +163,8 @@ int main(int argc, char **argv)
                 width, height, markerCount, map->regionCount(), frame, elapsed, frame / elapsed, at(0.5), at(0.95),
                 sorted.empty() ? 0.0 : sorted.back(),
                 qPrintable(QQuickWindow::sceneGraphBackend().isEmpty() ? QStringLiteral("default") : QQuickWindow::sceneGraphBackend()));
-    return 0;
+    targets.check(at(0.95) < 16, "pan and zoom: p95 frame under 16 ms of own CPU (%.1f ms)", at(0.95));
+    const double worstFrame = sorted.empty() ? 0.0 : sorted.back();
+    targets.check(worstFrame < 24, "pan and zoom: worst frame under 24 ms of own CPU (%.1f ms)", worstFrame);
+    return targets.exitCode();
 }

@@ -7,6 +7,8 @@
 #include "common/services/object_db/errors.h"
 #include "support/object_db_sample_records.h"
 
+#include "bench_targets.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -25,11 +27,16 @@ std::unique_ptr<Database> openDatabase(const QString &folder, StorageOptions opt
     return db;
 }
 
-void report(const char *what, int count, qint64 nanoseconds, qint64 fileBytes)
+BenchTargets targets("bench_object_db");
+
+// One line of figures, and its target: at most `targetUs` per operation.
+void report(const char *what, int count, qint64 nanoseconds, qint64 fileBytes, double targetUs)
 {
     const double ms = double(nanoseconds) / 1e6;
-    std::printf("%-44s %8d ops %10.1f ms %9.2f us/op %10.0f ops/s   file %8.1f KiB\n", what, count, ms,
-                ms * 1000.0 / count, count / (ms / 1000.0), double(fileBytes) / 1024.0);
+    const double perOp = ms * 1000.0 / count;
+    std::printf("%-44s %8d ops %10.1f ms %9.2f us/op %10.0f ops/s   file %8.1f KiB\n", what, count, ms, perOp,
+                count / (ms / 1000.0), double(fileBytes) / 1024.0);
+    targets.check(perOp < targetUs, "%s: under %.0f us an operation (%.2f us)", what, targetUs, perOp);
 }
 
 } // namespace
@@ -54,18 +61,18 @@ int main(int argc, char **argv)
             timer.start();
             for (int i = 0; i < n; ++i)
                 box->put(QStringLiteral("draft-%1").arg(i), draft);
-            report("put N keys (1-tier draft, flush)", n, timer.nsecsElapsed(), box->file().length());
+            report("put N keys (1-tier draft, flush)", n, timer.nsecsElapsed(), box->file().length(), 50);
         }
         {
             timer.start();
             auto db = openDatabase(folder, {});
             auto box = db->openBox(QStringLiteral("bench-many"));
-            report("open the box again (read N frames)", n, timer.nsecsElapsed(), box->file().length());
+            report("open the box again (read N frames)", n, timer.nsecsElapsed(), box->file().length(), 20);
             timer.start();
             int ok = 0;
             for (const Key &key : box->keys())
                 ok += box->get(key).toRecordOf<sample_records::Draft>()->tiers.size();
-            report("get and decode every record", n, timer.nsecsElapsed(), box->file().length());
+            report("get and decode every record", n, timer.nsecsElapsed(), box->file().length(), 50);
             if (ok != n)
                 std::fprintf(stderr, "read back %d tiers, expected %d\n", ok, n);
         }
@@ -78,7 +85,7 @@ int main(int argc, char **argv)
             for (int i = 0; i < n; ++i)
                 box->put(QStringLiteral("dropAutoSaveKey"), bigDraft);
             report("rewrite one 5-tier draft N times (flush)", n, timer.nsecsElapsed(),
-                   QFileInfo(box->path()).size());
+                   QFileInfo(box->path()).size(), 500);
             std::printf("%-44s %8d compactions, record %lld bytes\n", "", box->file().compactions() - before,
                         box->file().liveBytes());
         }
@@ -93,11 +100,11 @@ int main(int argc, char **argv)
             for (int i = 0; i < m; ++i)
                 box->put(QStringLiteral("dropAutoSaveKey"), bigDraft);
             report("rewrite one 5-tier draft (sync to disk)", m, timer.nsecsElapsed(),
-                   QFileInfo(box->path()).size());
+                   QFileInfo(box->path()).size(), 10000);
         }
     } catch (const Error &e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return targets.exitCode();
 }

@@ -18,6 +18,8 @@
 #include "support/test_views.h"
 #include "support/player_test_platform.h"
 
+#include "bench_targets.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -139,5 +141,12 @@ int main(int argc, char **argv)
     const double perReport = double(clock.nsecsElapsed()) / reports;
     std::printf("one position report with the balance check: %.0f ns\n", perReport);
     state.setIsPlaying(false);
-    return 0;
+    // Wall times: the start runs on the audio framework's own threads.
+    BenchTargets targets("bench_player");
+    targets.check(median(fromCache) < 100, "play to first position from the cache under 100 ms, median (%.1f ms)",
+                  median(fromCache));
+    targets.check(median(fromPlatform) < 250, "play to first position over loopback under 250 ms, median (%.1f ms)",
+                  median(fromPlatform));
+    targets.check(perReport < 50000, "one position report under 50 us (%.0f ns)", perReport);
+    return targets.exitCode();
 }

@@ -25,6 +25,8 @@
 #include "support/player_test_platform.h"
 #include "support/scripted_audio_player_backend.h"
 
+#include "bench_targets.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -207,7 +209,10 @@ Item {
                 positionReports, stateNotices, barChanges, qlonglong((itemsAfter - itemsBefore).size()),
                 qlonglong(itemsBefore.size()));
     const bool ok = positionReports > 0 && barChanges == 0 && itemsAfter == itemsBefore;
-    std::printf("position reports repaint only the seek row: %s\n", ok ? "yes" : "NO");
     delete made;
-    return ok ? 0 : 3;
+    BenchTargets targets("bench_player_views");
+    targets.check(ok, "position reports repaint only the seek row (%d reports, %d re-reads, %lld items made anew)",
+                  positionReports, barChanges, qlonglong((itemsAfter - itemsBefore).size()));
+    // A failure to repaint only the row is a fault, short run or not.
+    return ok ? targets.exitCode() : 3;
 }

@@ -47,6 +47,8 @@
 #include "main/idle_memory_release.h"
 #include "support/quick_items.h"
 
+#include "bench_targets.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -825,15 +827,24 @@ int main(int argc, char **argv)
             code = 1;
         }
 
+        BenchTargets targets("bench_soak");
+        targets.check(stepsFailed == 0 && code == 0, "no step failed (%d failed)", stepsFailed);
         if (samples.size() >= 3) {
             const MemorySample &second = samples.at(1);
             const MemorySample &last = samples.last();
+            const double growth = 100.0 * double(last.rss - second.rss) / double(second.rss);
             std::printf("\nafter round 2: %.1f MB; after round %lld: %.1f MB; growth %+.1f MB (%+.1f %%)\n",
-                        mb(second.rss), qlonglong(samples.size()), mb(last.rss), mb(last.rss - second.rss),
-                        100.0 * double(last.rss - second.rss) / double(second.rss));
+                        mb(second.rss), qlonglong(samples.size()), mb(last.rss), mb(last.rss - second.rss), growth);
+            targets.check(growth <= 5.0, "resident memory grows at most 5 %% after round 2 (%+.1f %%)", growth);
         } else {
             std::printf("\nfewer than three rounds: no growth to report\n");
+            if (!BenchTargets::shortRun())
+                targets.check(false, "three rounds or more, for the growth after round 2 (%lld)", qlonglong(samples.size()));
         }
+        // A failed step fails every run, the short one too: its figures are not the paths'.
+        const int verdict = targets.exitCode();
+        if (code == 0)
+            code = verdict;
         host.reset();
     }
 

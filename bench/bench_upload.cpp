@@ -467,8 +467,8 @@ int main(int argc, char **argv)
         return 0;
     }
     const bool met = ratio.median() >= 0.8 && growth.max() < 32;
-    out << "target " << (met ? "met" : "missed") << '\n';
+    out << "target " << (met ? "met" : "MISSED") << '\n';
     if (serverWithCurl.median() > 80)
         out << "note: the storage server used most of a core while curl sent; it may have held curl back\n";
-    return 0;
+    return met ? 0 : 3;
 }

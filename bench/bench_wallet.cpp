@@ -20,6 +20,8 @@
 #include "ff/theme_controller.h"
 #include "ff/window_metrics.h"
 
+#include "bench_targets.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -286,5 +288,9 @@ ListView {
     std::printf("delegates made        %d\n", view->property("made").toInt());
     delete view;
     delete rows;
-    return 0;
+    // Held in this thread's own CPU time, which the machine's other work does not add to.
+    BenchTargets targets("bench_wallet");
+    targets.check(firstRowsCpuMs < 100, "first rows drawn under 100 ms of own CPU after the reply (%.2f ms)", firstRowsCpuMs);
+    targets.check(cpuOver16 == 0, "no frame over 16 ms of own CPU after warm-up (%d)", cpuOver16);
+    return targets.exitCode();
 }

@@ -5,13 +5,17 @@
 // first web view screen loads both through the program's own import path, and
 // its page loads from the platform; a web-view window opened after that works
 // as well. The engine, loaded late, finds what it needs set up before the
-// application object and says nothing about it.
+// application object and says nothing about it. With the software renderer
+// nothing draws with OpenGL before that first web view, so the OpenGL driver
+// (on a machine without a GPU, Mesa and LLVM) is not loaded until then; with
+// a hardware renderer the windows share their contexts from the start.
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/on_demand_web_view_windows.h"
 #include "common/platform/plugin_registry.h"
+#include "common/platform/renderer_choice.h"
 #include "common/platform/web_view_module.h"
 #include "support/api_test_support.h"
 #include "common/utils/utils.h"
@@ -26,12 +30,18 @@
 #include "support/web_test_pages.h"
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUuid>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+// The windows draw with the software renderer: chosen for the machine or named.
+bool softwareRenderer = false;
+} // namespace
 
 class WebEngineOnDemandTest : public QObject {
     Q_OBJECT
@@ -88,6 +98,13 @@ private slots:
         QVERIFY(!testsupport::webViewModuleMapped());
         QVERIFY(windowsService());
         QVERIFY(!windowsService()->loadedService());
+        if (softwareRenderer) {
+            QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+            QVERIFY(!QOpenGLContext::globalShareContext());
+            QVERIFY2(!testsupport::openGlDriverMapped(), qPrintable(testsupport::mappedLibraries().join(u'\n')));
+        } else {
+            QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+        }
     }
 
     void theWebViewScreenLoadsTheEngineAndShowsItsPage()
@@ -127,13 +144,16 @@ private slots:
         for (const QString &message : std::as_const(testsupport::recordedWarnings())) {
             QVERIFY2(!message.contains(QLatin1String("initialized from a plugin")), qPrintable(message));
             QVERIFY2(!message.contains(QLatin1String("QtWebEngineQuick::initialize")), qPrintable(message));
+            QVERIFY2(!message.contains(QLatin1String("OpenGL context creation failed")), qPrintable(message));
         }
     }
 };
 
 static int run_web_engine_on_demand(int argc, char **argv)
 {
-    // As the host's start does.
+    // As the host's start does: the renderer chosen for this machine unless
+    // the environment names one, then the web engine's set-up.
+    softwareRenderer = RendererChoice::chooseForThisMachine() || qgetenv("QT_QUICK_BACKEND") == "software";
     WebViewModule::prepareApplication();
     QGuiApplication app(argc, argv);
     testsupport::recordWarnings();

@@ -53,4 +53,18 @@ inline bool webViewModuleMapped()
     return !mappedLibrariesNamed(QStringLiteral("libondrix_webview")).isEmpty();
 }
 
+// The OpenGL driver is mapped: Mesa's GLX or EGL vendor library, a DRI
+// driver, or the LLVM its software rasteriser compiles with.
+inline bool openGlDriverMapped()
+{
+    for (const QString &path : mappedLibraries()) {
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        if (name.startsWith(QLatin1String("libGLX_mesa")) || name.startsWith(QLatin1String("libEGL_mesa"))
+            || name.startsWith(QLatin1String("libLLVM")) || name.startsWith(QLatin1String("libgallium"))
+            || name.contains(QLatin1String("_dri.so")))
+            return true;
+    }
+    return false;
+}
+
 } // namespace testsupport

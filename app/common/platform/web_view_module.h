@@ -14,10 +14,21 @@ namespace WebViewModule {
 inline constexpr const char *kUri = "Ondrix.WebView";
 
 // What the web engine needs before the application object, done here because
-// the engine is loaded later: OpenGL contexts shared between windows, and
-// OpenGL for Qt Quick unless another hardware API was chosen. Call before
-// QGuiApplication is made.
+// the engine is loaded later. With a hardware renderer: OpenGL contexts shared
+// between windows, and OpenGL for Qt Quick unless another hardware API was
+// chosen. With the software renderer nothing: the shared context waits for
+// the first web view (prepareGraphics). Call before QGuiApplication is made,
+// after the renderer is chosen.
 void prepareApplication();
+
+// True when Qt Quick draws with its software renderer (chosen in code or by
+// QT_QUICK_BACKEND).
+bool drawsInSoftware();
+
+// Before the first web view: the OpenGL context the web engine shares, made
+// now when the start did not make one (the software renderer). Nothing when
+// it exists or cannot be made. create() and the views of the module call it.
+void prepareGraphics();
 
 // Chromium will not start as root with its sandbox on, and takes the whole
 // process down with it: a root process turns the sandbox off (unless it is

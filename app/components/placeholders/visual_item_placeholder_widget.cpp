@@ -7,6 +7,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +57,31 @@ ShimmerClock::ShimmerClock()
 
 double ShimmerClock::phase() const
 {
-    return double(m_elapsed.elapsed() % kPeriodMs) / kPeriodMs;
+    return double(step()) / kSteps;
+}
+
+int ShimmerClock::step() const
+{
+    return int((m_elapsed.elapsed() % kPeriodMs) * kSteps / kPeriodMs);
+}
+
+const QImage &ShimmerClock::frame(const ShimmerBox &box, const QSize &pixels, qreal dpr)
+{
+    Frame &frame = m_frames[box.lookKey(pixels, dpr)];
+    const int now = step();
+    if (frame.step != now || frame.image.size() != pixels) {
+        if (frame.image.size() != pixels)
+            frame.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        frame.image.setDevicePixelRatio(dpr);
+        frame.image.fill(Qt::transparent);
+        QPainter p(&frame.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        box.paintAt(&p, QSizeF(pixels) / dpr, double(now) / kSteps);
+        p.end();
+        frame.step = now;
+        ++m_painted;
+    }
+    return frame.image;
 }
 
 void ShimmerClock::subscribe(ShimmerBox *box)
@@ -68,14 +94,28 @@ void ShimmerClock::subscribe(ShimmerBox *box)
 void ShimmerClock::unsubscribe(ShimmerBox *box)
 {
     m_boxes.remove(box);
-    if (m_boxes.isEmpty())
+    if (m_boxes.isEmpty()) {
         m_timer.stop();
+        m_frames.clear();
+    }
 }
 
 void ShimmerClock::tick()
 {
-    for (ShimmerBox *box : std::as_const(m_boxes))
-        box->update();
+    // A box scrolled away or in a hidden window keeps its picture: redrawing
+    // it would only make the window draw again for nothing.
+    for (ShimmerBox *box : std::as_const(m_boxes)) {
+        if (box->onScreen())
+            box->update();
+    }
+    // A look no box on screen painted lately (a size scrolled away) goes.
+    const int now = step();
+    for (auto it = m_frames.begin(); it != m_frames.end();) {
+        if ((now - it->step + kSteps) % kSteps > 2)
+            it = m_frames.erase(it);
+        else
+            ++it;
+    }
 }
 
 ShimmerBox::ShimmerBox(QQuickItem *parent) : QQuickPaintedItem(parent)
@@ -157,7 +197,43 @@ void ShimmerBox::resubscribe()
         ShimmerClock::instance().unsubscribe(this);
 }
 
-void ShimmerBox::paint(QPainter *painter) { paintAt(painter, size(), ShimmerClock::instance().phase()); }
+void ShimmerBox::paint(QPainter *painter)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    // The painter's scale is the texture's pixels per point.
+    const qreal dpr = std::max<qreal>(0.01, painter->deviceTransform().m11());
+    const QSize pixels(qCeil(width() * dpr), qCeil(height() * dpr));
+    // The texture was cleared to transparent: the shared picture is copied in.
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(QPointF(0, 0), ShimmerClock::instance().frame(*this, pixels, dpr));
+}
+
+QString ShimmerBox::lookKey(const QSize &pixels, qreal dpr) const
+{
+    return QStringLiteral("%1x%2@%3 r%4 %5 %6 %7 %8")
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(dpr)
+        .arg(m_radius)
+        .arg(m_base.rgba())
+        .arg(m_highlight.isValid() ? m_highlight.rgba() : m_base.rgba())
+        .arg(m_fillStart.rgba())
+        .arg(m_fillEnd.rgba());
+}
+
+bool ShimmerBox::onScreen() const
+{
+    QQuickWindow *w = window();
+    if (!w || !w->isVisible() || !isVisible() || width() <= 0 || height() <= 0)
+        return false;
+    QRectF shown = mapRectToScene(boundingRect()).intersected(QRectF(QPointF(0, 0), QSizeF(w->size())));
+    for (QQuickItem *above = parentItem(); above && !shown.isEmpty(); above = above->parentItem()) {
+        if (above->clip())
+            shown = shown.intersected(above->mapRectToScene(above->boundingRect()));
+    }
+    return !shown.isEmpty();
+}
 
 QImage ShimmerBox::render(double phase, const QSize &size) const
 {

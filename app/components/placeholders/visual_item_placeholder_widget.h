@@ -2,10 +2,13 @@
 // The loading placeholder of every image: a rounded box filled from white at
 // the top left to transparent at the bottom right, painted through a shimmer
 // that sweeps across it. All shimmers share one clock, so a grid of dozens
-// runs on a single timer; each box paints into its own texture.
+// runs on a single timer, and boxes that look alike (a grid's cards) share
+// the picture of each step, painted once a step and copied into each box's
+// texture. Only boxes on screen are redrawn.
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -37,21 +40,40 @@ public:
     static constexpr int kPeriodMs = 1500;
     static constexpr int kFrameMs = 16;
 
+    // The steps of one sweep: one a frame.
+    static constexpr int kSteps = kPeriodMs / kFrameMs;
+
     static ShimmerClock &instance();
     double phase() const;
+    // The current step of the sweep (0 to kSteps - 1), and its phase.
+    int step() const;
     bool running() const { return m_timer.isActive(); }
     int subscribers() const { return int(m_boxes.size()); }
+    // The shared pictures held (one per look of the boxes that run).
+    int framesHeld() const { return int(m_frames.size()); }
+    // How many pictures were painted since the start, for checks.
+    int framesPainted() const { return m_painted; }
 
     void subscribe(ShimmerBox *box);
     void unsubscribe(ShimmerBox *box);
+
+    // The picture of `box` at the current step, `pixels` large at `dpr`;
+    // painted the first time a box of that look asks for this step.
+    const QImage &frame(const ShimmerBox &box, const QSize &pixels, qreal dpr);
 
 private:
     ShimmerClock();
     void tick();
 
+    struct Frame {
+        int step = -1;
+        QImage image;
+    };
     QTimer m_timer;
     QElapsedTimer m_elapsed;
     QSet<ShimmerBox *> m_boxes;
+    QHash<QString, Frame> m_frames;
+    int m_painted = 0;
 };
 
 class ShimmerBox : public QQuickPaintedItem {
@@ -86,6 +108,11 @@ public:
     void paint(QPainter *painter) override;
     // The box as painted at `phase`, for checks of the picture.
     QImage render(double phase, const QSize &size) const;
+    // Some of it shows: in a shown window, inside its bounds and those of
+    // every clipping item above it.
+    bool onScreen() const;
+    // What makes two boxes of this size look the same.
+    QString lookKey(const QSize &pixels, qreal dpr) const;
 
 Q_SIGNALS:
     void appearanceChanged();
@@ -95,6 +122,7 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
+    friend class ShimmerClock;
     void resubscribe();
     void paintAt(QPainter *painter, const QSizeF &size, double phase) const;
 

@@ -40,6 +40,11 @@ void ViewRegistry::unregisterView(const QString &name)
     Q_EMIT viewsChanged(name);
 }
 
+void ViewRegistry::prepareModuleWith(const QString &module, std::function<void()> prepare)
+{
+    m_preparations.insert(module, std::move(prepare));
+}
+
 std::optional<ViewType> ViewRegistry::find(const QString &name) const
 {
     const auto it = m_views.constFind(name);
@@ -78,6 +83,8 @@ QQmlComponent *ViewRegistry::component(QQmlEngine *engine, const QString &name)
     }
     QPointer<QQmlComponent> &slot = m_components[engine][name];
     if (!slot) {
+        if (const std::function<void()> prepare = m_preparations.take(type->module))
+            prepare();
         // The type made by name from its module: no file address is needed.
         slot = new QQmlComponent(engine, engine);
         slot->setData(QStringLiteral("import %1\n%2 {}\n").arg(type->module, type->typeName).toUtf8(), QUrl());

@@ -15,6 +15,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 class QJSEngine;
@@ -47,6 +48,9 @@ public:
     // earlier one.
     void registerView(const QString &name, const QString &typeName, const QString &module);
     void unregisterView(const QString &name);
+    // `prepare` runs once, before the first view of `module` is made: a
+    // module loaded on demand whose library needs the process set up first.
+    void prepareModuleWith(const QString &module, std::function<void()> prepare);
     Q_INVOKABLE bool contains(const QString &name) const { return m_views.contains(name); }
     std::optional<ViewType> find(const QString &name) const;
 
@@ -75,6 +79,7 @@ private:
     void forget(const QString &name);
 
     QHash<QString, ViewType> m_views;
+    QHash<QString, std::function<void()>> m_preparations;
     // Made components by engine, then by view name; parented to their engine.
     QHash<QQmlEngine *, QHash<QString, QPointer<QQmlComponent>>> m_components;
 };

@@ -102,7 +102,10 @@ Item {
                 id: list
                 objectName: "chatMessageList"
                 anchors.fill: parent
-                anchors.topMargin: chatModel.isLoading && count > 0 ? 40 : 0
+                // Room for the spinner above the oldest message while older
+                // ones load, made in the content: the view keeps its size, so
+                // its rows are not all moved and drawn again twice a page.
+                topMargin: chatModel.isLoading && count > 0 ? 40 : 0
                 visible: count > 0
                 clip: true
                 verticalLayoutDirection: ListView.BottomToTop

@@ -11,6 +11,7 @@ void install()
     views.registerView(QStringLiteral("MobileVisualizerScreen"), QStringLiteral("MobileVisualizerScreenWidget"),
                        QmlModule::kPagesVisualizerScreen);
     views.registerView(QStringLiteral("FFWebView"), QStringLiteral("FFWebView"), QString::fromLatin1(WebViewModule::kUri));
+    views.prepareModuleWith(QString::fromLatin1(WebViewModule::kUri), &WebViewModule::prepareGraphics);
 }
 
 } // namespace VisualizerPages

@@ -8,7 +8,9 @@ namespace WebViewPages {
 
 void install()
 {
-    ViewRegistry::instance().registerView(RouteNames::webView(), kScreenType, QString::fromLatin1(WebViewModule::kUri));
+    ViewRegistry &views = ViewRegistry::instance();
+    views.registerView(RouteNames::webView(), kScreenType, QString::fromLatin1(WebViewModule::kUri));
+    views.prepareModuleWith(QString::fromLatin1(WebViewModule::kUri), &WebViewModule::prepareGraphics);
 }
 
 } // namespace WebViewPages

@@ -79,6 +79,71 @@ private Q_SLOTS:
         QCOMPARE(clock.subscribers(), 0);
         QVERIFY(!clock.running());
     }
+
+    // A grid's placeholders look alike: one picture a step serves them all,
+    // and the pictures go with the last box.
+    void boxesThatLookAlikeShareOnePicture()
+    {
+        ShimmerClock &clock = ShimmerClock::instance();
+        QQuickWindow window;
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        {
+            ShimmerBox a, b, other;
+            for (ShimmerBox *box : {&a, &b, &other}) {
+                box->setBaseColor(QColor::fromRgba(0xFF303030));
+                box->setRadius(16);
+                box->setSize(QSizeF(100, 100));
+                box->setParentItem(window.contentItem());
+            }
+            b.setX(120);
+            other.setX(240);
+            other.setBaseColor(QColor::fromRgba(0xFF505050));
+            const QImage drawn = window.grabWindow();
+            QCOMPARE(clock.framesHeld(), 2);
+            // Each box shows the picture: opaque inside, clear at its rounded corner.
+            QVERIFY(qAlpha(drawn.pixel(20, 20)) > 0);
+            QVERIFY(qAlpha(drawn.pixel(140, 20)) > 0);
+            QCOMPARE(drawn.pixel(20, 20), drawn.pixel(140, 20));
+            QVERIFY(drawn.pixel(20, 20) != drawn.pixel(260, 20));
+            // A look no box shows any more is let go while the others run.
+            other.setVisible(false);
+            QTRY_COMPARE(clock.framesHeld(), 1);
+        }
+        QCOMPARE(clock.framesHeld(), 0);
+    }
+
+    // Only boxes that show are redrawn: one outside the window, one clipped
+    // away by a scrolled view, and one in a hidden window are not.
+    void onlyBoxesOnScreenAreRedrawn()
+    {
+        QQuickWindow window;
+        window.resize(300, 300);
+        ShimmerBox shown, outside, clippedAway;
+        QQuickItem view;
+        view.setClip(true);
+        view.setSize(QSizeF(300, 100));
+        view.setParentItem(window.contentItem());
+        for (ShimmerBox *box : {&shown, &outside, &clippedAway})
+            box->setSize(QSizeF(50, 50));
+        shown.setParentItem(&view);
+        outside.setParentItem(window.contentItem());
+        outside.setPosition(QPointF(320, 0));
+        clippedAway.setParentItem(&view);
+        clippedAway.setPosition(QPointF(0, 150));
+        QVERIFY(!shown.onScreen());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(shown.onScreen());
+        QVERIFY(!outside.onScreen());
+        QVERIFY(!clippedAway.onScreen());
+        // Scrolled back into the view, it runs again.
+        clippedAway.setY(40);
+        QVERIFY(clippedAway.onScreen());
+        window.hide();
+        QVERIFY(!shown.onScreen());
+    }
 };
 
 ONDRIX_TEST_MAIN(TestVisualItemPlaceholder)

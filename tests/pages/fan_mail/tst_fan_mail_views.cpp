@@ -254,11 +254,18 @@ private Q_SLOTS:
         // Up from the newest by a few rows first, then to where the case says.
         list->setProperty("contentY", list->property("contentY").toDouble() - 200);
         testsupport::drainEvents();
+        // The view keeps its place and size while the page loads and lands:
+        // making room for the spinner by moving it moved and redrew every row.
+        PositionLog listY(list, "y");
+        PositionLog listHeight(list, "height");
         list->setProperty("contentY", list->property("originY").toDouble() + belowTop);
         if (asked) {
             QTRY_COMPARE(m_platform.requestCount(history), 2);
             QCOMPARE(m_platform.lastRequest(history).queryValue("offset"), QString::number(firstPage));
             QTRY_VERIFY(list->property("count").toInt() > firstPage);
+            QTRY_VERIFY(!chat->isLoading());
+            QVERIFY2(listY.values.isEmpty() && listHeight.values.isEmpty(),
+                     qPrintable(QStringLiteral("%1 moves, %2 resizes").arg(listY.values.size()).arg(listHeight.values.size())));
         } else {
             testsupport::drainEvents();
             QCOMPARE(m_platform.requestCount(history), 1);
