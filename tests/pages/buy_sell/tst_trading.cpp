@@ -267,7 +267,7 @@ private Q_SLOTS:
         auto screen = swapScreen("10");
         QCOMPARE(screen->toText(), "40.0");
         QCOMPARE(screen->priceText(), QString::fromUtf8("1 PLIM \u2248 4.0000 USDC"));
-        // The To side typed: the From side follows, at PLIM's 8 places.
+        // The To side typed: the From side follows.
         screen->toEdited("1");
         QCOMPARE(screen->fromText(), "0.25");
         // Clearing a side empties the other.
@@ -357,8 +357,9 @@ private Q_SLOTS:
         QTRY_COMPARE(screen.walletTokens().size(), 2);
         screen.selectFrom(weth);
         screen.selectTo(kUsdc);
+        // Estimates keep their places whatever the token's decimals (USDC has 6).
         screen.fromEdited("1000000.123456789012345678");
-        QCOMPARE(screen.toText(), "4000000.493827");
+        QCOMPARE(screen.toText(), "4000000.493827156049382712");
         QTRY_VERIFY(!screen.loadingRoute());
         screen.choosePercentage(100);
         QCOMPARE(screen.fromText(), "1000000.123456789012345678");
@@ -367,7 +368,7 @@ private Q_SLOTS:
         screen.toEdited("1");
         QCOMPARE(screen.fromText(), "0.25");
         screen.fromEdited("0.000000000000000001");
-        QCOMPARE(screen.toText(), "0.0");
+        QCOMPARE(screen.toText(), "4e-18");
         screen.dispose();
     }
 
@@ -431,6 +432,36 @@ private Q_SLOTS:
         screen.fromEdited(amount);
         QTRY_VERIFY(!screen.loadingRoute());
         QCOMPARE(screen.check(), message);
+    }
+
+    // Amounts are never rounded to a token's decimals (PLIM 8, USDC 6),
+    // neither in the fields nor on the wire; tiny ones take an exponent.
+    void swapAmountsKeepWhatWasTypedOrComputed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("estimate");
+        QTest::addColumn<QString>("sentFrom");
+        QTest::addColumn<QString>("sentMinimum");
+        QTest::newRow("more places than PLIM has") << "0.12345678912" << "0.49382715648" << "0.12345678912" << "0.469135798656";
+        QTest::newRow("below a USDC unit") << "0.0000001" << "4e-7" << "1e-7" << "3.8e-7";
+        QTest::newRow("whole") << "3" << "12.0" << "3.0" << "11.4";
+    }
+    void swapAmountsKeepWhatWasTypedOrComputed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, estimate);
+        QFETCH(QString, sentFrom);
+        QFETCH(QString, sentMinimum);
+        serveSwap();
+        auto screen = swapScreen(typed);
+        QCOMPARE(screen->toText(), estimate);
+        const QString swap = path(TradePlimEndpoints::swapTokens());
+        m_platform.on("POST", swap, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Swapped."}}));
+        screen->submit();
+        QTRY_COMPARE(m_platform.requestCount(swap), 1);
+        QCOMPARE(m_platform.lastRequest(swap).field("fromTokenAmount"), sentFrom);
+        QCOMPARE(m_platform.lastRequest(swap).field("toTokenAmount"), sentMinimum);
+        QTRY_VERIFY(!screen->swapping());
     }
 
     void swapSendsTheMinimumAtOnce()
