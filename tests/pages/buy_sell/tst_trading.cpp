@@ -562,7 +562,10 @@ private Q_SLOTS:
         QTest::newRow("fiat mode") << "5" << true << "400.00 PLIM" << "" << "400";
         // The field's filter is the only check of the amount's form: the provider refuses the rest.
         QTest::newRow("a lone point") << "." << false << "" << "" << ".";
-        QTest::newRow("zero") << "0" << false << "" << "" << "0";
+        QTest::newRow("zero") << "0" << false << "0.00 USD" << "" << "0";
+        // Read with every place typed; the PLIM sent is the whole part of the equivalent shown.
+        QTest::newRow("fiat, more places than cents") << "5.001" << true << "400.08 PLIM" << "" << "400";
+        QTest::newRow("fiat, shown rounded up") << "5.01245" << true << "401.00 PLIM" << "" << "401";
         QTest::newRow("fiat point, no equivalent") << "." << true << "" << "" << "0";
         QTest::newRow("empty") << "" << true << "" << "Please enter USD amount" << "";
     }
@@ -600,6 +603,31 @@ private Q_SLOTS:
         QVERIFY(!sent.hasField(fiatMode ? "target_amount" : "source_amount"));
         QVERIFY(sent.field("billingDetails").contains("\"line2\":\"\""));
         QCOMPARE(screen.clientSecretState(), "taken");
+    }
+
+    // The amount handed over is filled in as its shortest text, never
+    // rounded to PLIM's eight places.
+    void buyStartsWithTheAmountHandedOver_data()
+    {
+        QTest::addColumn<QVariant>("handed");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("whole") << QVariant(25.0) << "25.0";
+        QTest::newRow("more places than PLIM has") << QVariant(0.123456789) << "0.123456789";
+        QTest::newRow("none") << QVariant() << "";
+    }
+    void buyStartsWithTheAmountHandedOver()
+    {
+        QFETCH(QVariant, handed);
+        QFETCH(QString, filled);
+        BuyTokenScreenModel screen;
+        screen.setSelectedPlatform("c14");
+        screen.setDefaultPLIMToBuy(handed);
+        screen.setBuyPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+            {"fiat_currencies", QJsonObject{{"c14", QJsonArray{QJsonObject{{"fiat_code", "USD"}}}}}}})));
+        screen.setDebounceTimer(nullptr);
+        screen.init(nullptr);
+        QCOMPARE(screen.amountText(), filled);
+        QCOMPARE(screen.amountPrompt(), "Enter PLIM amount");
     }
 
     void buyBanxaSendsTheAmountAsTypedWithinNoClientLimits()
