@@ -729,6 +729,9 @@ private slots:
                           if (r.queryValue("query").startsWith(QLatin1String("o")))
                               users = {QJsonObject{{"id", 12}, {"name", "Iris Oak"}, {"keyword", "iris"}, {"image", "/media/iris.txt"}},
                                        QJsonObject{{"id", 13}, {"name", "Oren"}, {"keyword", "oren"}, {"image", ""}}};
+                          else if (r.queryValue("query").startsWith(QLatin1String("s")))
+                              users = {QJsonObject{{"id", 21}, {"name", "Sam"}, {"keyword", "sam-one"}, {"image", ""}},
+                                       QJsonObject{{"id", 22}, {"name", "Sam"}, {"keyword", "sam-two"}, {"image", ""}}};
                           return ScriptedReply::json(QJsonObject{{"success", true}, {"users", users}});
                       });
         const QString box = storedDraft(draftWithTiers());
@@ -763,6 +766,18 @@ private slots:
         QCOMPARE(field->property("text").toString(), QString());
         QVERIFY(!field->hasActiveFocus());
         QVERIFY(!box2->isVisible());
+        // Two users of one name: a click adds the one clicked.
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(sheet->window(), 's');
+        QTRY_VERIFY(options->isVisible() && options->property("options").toStringList() == (QStringList{"Sam", "Sam"}));
+        QTRY_COMPARE(itemsNamed(options, "optionImage").size(), 2);
+        settle();
+        const QList<QQuickItem *> pictures = itemsNamed(options, "optionImage");
+        QQuickItem *second = pictures.at(0)->parentItem()->y() > pictures.at(1)->parentItem()->y() ? pictures.at(0) : pictures.at(1);
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(second->parentItem()));
+        QTRY_COMPARE(itemsNamed(sheet, "splitRow").size(), 3);
+        QCOMPARE(editor->tier()->nftCustomSplits.at(2)->profileKeyword, QStringLiteral("sam-two"));
         CHECK_NO_MESSAGES(*m_harness);
     }
 
