@@ -517,6 +517,7 @@ private slots:
         await(model.uploadSong(*song));
         await(model.loadOnlineSongs());
         QCOMPARE(model.songOptions(), (QStringList{"1) Night Drive", "2) Lumen"}));
+        // Each choice adds the song, a second one too.
         model.processSongSelection(QStringLiteral("2) Lumen"));
         model.processSongSelection(QStringLiteral("2) Lumen"));
         // A text no option has adds nothing.
@@ -532,9 +533,10 @@ private slots:
         QCOMPARE(model.songUploadList()->count(), 0);
         QCOMPARE(tier->nftVisuals.at(0)->visualTitle, picture->storageName.section(QLatin1Char('.'), 0, 0));
         QCOMPARE(tier->nftVisuals.at(0)->fileType, QStringLiteral("image/png"));
-        QCOMPARE(tier->nftAudio.size(), 2);
+        QCOMPARE(tier->nftAudio.size(), 3);
         QVERIFY(!tier->nftAudio.at(0)->songId);
         QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(502));
+        QCOMPARE(tier->nftAudio.at(2)->songId, std::optional<qint64>(502));
         QCOMPARE(m_storage->stored().size(), 3);
         model.dispose();
     }
@@ -639,12 +641,16 @@ private slots:
         QCOMPARE(picker->property("searchHintText").toString(), QStringLiteral("Search song..."));
         QVERIFY(picker->property("isSearchable").toBool());
         QCOMPARE(textsOf(picker->property("options")), (QStringList{"1) Night Drive", "2) Lumen"}));
+        // Every choice adds the song, the same one again too.
         for (int round = 0; round < 2; ++round) {
             QMetaObject::invokeMethod(picker, "chooseAt", Q_ARG(QVariant, 1));
             QTRY_VERIFY(picker->property("showsHint").toBool());
-            QCOMPARE(editor->songs().size(), 1);
+            QCOMPARE(editor->songs().size(), round + 1);
         }
         QCOMPARE(editor->songs().at(0).title, QStringLiteral("Lumen"));
+        QCOMPARE(editor->songs().at(1).title, QStringLiteral("Lumen"));
+        editor->deleteSong(1);
+        QTRY_COMPARE(editor->songs().size(), 1);
         QQuickItem *caption = findItem(page, "songGatedCaption");
         QVERIFY(caption);
         QCOMPARE(caption->property("text").toString(), QStringLiteral("Make Song NFT-Gated"));
@@ -954,9 +960,10 @@ private slots:
         model.addSplitUser(1);
         await(model.flush());
         const auto tier = await(DropDraftStore::load(kProfile, box))->tiers.at(0);
-        QCOMPARE(tier->nftAudio.size(), 2);
+        QCOMPARE(tier->nftAudio.size(), 3);
         QCOMPARE(tier->nftAudio.at(0)->songId, std::optional<qint64>(501));
-        QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(502));
+        QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(501));
+        QCOMPARE(tier->nftAudio.at(2)->songId, std::optional<qint64>(502));
         QList<qint64> accounts;
         for (const auto &split : tier->nftCustomSplits)
             if (!split->isOwner)

@@ -783,9 +783,6 @@ void AddNFTTierScreenModel::processSongSelection(const QString &option)
     bool numbered = false;
     const qint64 number = song.id.toLongLong(&numbered);
     const std::optional<qint64> id = numbered ? std::optional<qint64>(number) : std::nullopt;
-    for (const auto &a : t->nftAudio)
-        if (id && a->songId == id)
-            return; // once a tier
     auto audio = std::make_shared<NFTAudio>();
     audio->songId = id;
     audio->songTitle = song.title;
