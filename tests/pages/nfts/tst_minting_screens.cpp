@@ -625,6 +625,38 @@ private slots:
     // in the audio section's own list (not the visuals'), reads "Failed" with
     // its close control, and leaves by itself; a failed row's close control
     // removes it at once.
+    // Marking a visual leaves it the tier's one default; unmarking clears
+    // that visual alone, even in a draft that came with two.
+    void defaultVisualMarksOneAndUnmarksItself()
+    {
+        auto drop = draftWithTiers();
+        for (int i = 0; i < 3; ++i) {
+            auto visual = std::make_shared<NFTVisual>();
+            visual->visualTitle = QStringLiteral("v%1").arg(i);
+            visual->visualUrl = QStringLiteral("https://files.example/v%1.png").arg(i);
+            visual->fileType = QStringLiteral("image/png");
+            visual->isDefaultVisual = i < 2;
+            drop->tiers.at(0)->nftVisuals.append(visual);
+        }
+        const QString box = storedDraft(drop);
+        AddNFTTierScreenModel model;
+        openTier(model, box);
+        QVERIFY(model.hasTier());
+        const auto defaults = [&] {
+            QList<bool> flags;
+            for (const auto &v : model.tier()->nftVisuals)
+                flags.append(v->isDefaultVisual);
+            return flags;
+        };
+        model.toggleDefaultVisual(0);
+        QCOMPARE(defaults(), (QList<bool>{false, true, false}));
+        model.toggleDefaultVisual(2);
+        QCOMPARE(defaults(), (QList<bool>{false, false, true}));
+        model.toggleDefaultVisual(2);
+        QCOMPARE(defaults(), (QList<bool>{false, false, false}));
+        model.dispose();
+    }
+
     void audioSectionPicksAndUploads()
     {
         m_storage->options().forbidSingle = true;

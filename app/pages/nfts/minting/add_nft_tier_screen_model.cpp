@@ -718,9 +718,13 @@ void AddNFTTierScreenModel::toggleDefaultVisual(int index)
     auto t = tier();
     if (!t || index < 0 || index >= t->nftVisuals.size())
         return;
-    const bool wasDefault = t->nftVisuals.at(index)->isDefaultVisual;
-    for (qsizetype i = 0; i < t->nftVisuals.size(); ++i)
-        t->nftVisuals[i]->isDefaultVisual = !wasDefault && i == index;
+    // Marking leaves one default in the tier; unmarking clears this visual only.
+    if (t->nftVisuals.at(index)->isDefaultVisual) {
+        t->nftVisuals[index]->isDefaultVisual = false;
+    } else {
+        for (qsizetype i = 0; i < t->nftVisuals.size(); ++i)
+            t->nftVisuals[i]->isDefaultVisual = i == index;
+    }
     edited();
 }
 
