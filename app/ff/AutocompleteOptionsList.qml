@@ -30,6 +30,8 @@ Item {
     property real optionImageSize: 30
 
     signal selected(string option)
+    // The same choice by its place in `options`: two suggestions may read alike.
+    signal selectedAt(int index)
 
     readonly property string term: textController && textController.text !== undefined ? textController.text : ""
     readonly property ListView listView: list
@@ -109,7 +111,12 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: row.host?.selected(row.modelData)
+                onClicked: {
+                    if (!row.host)
+                        return
+                    row.host.selectedAt(row.index)
+                    row.host.selected(row.modelData)
+                }
             }
         }
     }

@@ -115,18 +115,11 @@ QString contentMimeType(const QString &path)
     return db.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
 }
 
-QString storageExtension(const QString &path, const QString &contentType)
+QString mimeTypeOfName(const QString &name)
 {
     static const QMimeDatabase db;
-    const QString own = extensionOf(QFileInfo(path).fileName());
-    const QMimeType content = db.mimeTypeForName(contentType);
-    if (!content.isValid() || content.isDefault())
-        return own;
-    const QMimeType byName = db.mimeTypeForFile(QStringLiteral("x.") + own, QMimeDatabase::MatchExtension);
-    if (byName == content || content.suffixes().contains(own.toLower()))
-        return own;
-    const QString preferred = content.preferredSuffix();
-    return preferred.isEmpty() ? own : preferred;
+    const QMimeType type = db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    return type.isValid() && !type.isDefault() ? type.name() : QString();
 }
 
 std::optional<SelectedFile> describe(const QString &path, std::optional<int> position)
@@ -142,7 +135,8 @@ std::optional<SelectedFile> describe(const QString &path, std::optional<int> pos
     file.localPath = info.absoluteFilePath();
     file.size = info.size();
     file.mimeType = contentMimeType(file.localPath);
-    file.storageName = storageName(nextStorageTime(), storageExtension(file.localPath, file.mimeType), position);
+    // The file's own extension, as it stands, whatever the content.
+    file.storageName = storageName(nextStorageTime(), extensionOf(info.fileName()), position);
     if (file.mimeType.startsWith(QLatin1String("image/"))) {
         const QSize size = QImageReader(file.localPath).size();
         if (size.isValid())
@@ -280,12 +274,14 @@ bool isAcceptedMediaType(const QString &mimeType)
 
 bool validateFileFormat(const SelectedFile &file)
 {
-    if (file.pickedAsVideo || isAcceptedMediaType(file.mimeType))
+    // Judged by the storage name's extension; a video is stored as mp4.
+    const QString type = mimeTypeOfName(file.storageName);
+    if (file.pickedAsVideo || isAcceptedMediaType(type))
         return true;
     // A plain snack bar at the window's foot, not a toast.
     BottomSnackBar::instance().hideCurrent();
     BottomSnackBar::instance().show(QStringLiteral("Invalid file format: ")
-                                        + (file.mimeType.isEmpty() ? QStringLiteral("null") : file.mimeType),
+                                        + (type.isEmpty() ? QStringLiteral("null") : type),
                                     4000);
     return false;
 }

@@ -72,9 +72,8 @@ QString storageName(qint64 timeMicros, const QString &extension, std::optional<i
 QString extensionOf(const QString &fileName);
 // The type by the content first, then by the name.
 QString contentMimeType(const QString &path);
-// The extension a picked file is stored under: its own when the content
-// agrees with it, else the usual one of the content's type, else its own.
-QString storageExtension(const QString &path, const QString &contentType);
+// The type the usual extension table gives a name; empty for an unknown extension.
+QString mimeTypeOfName(const QString &name);
 
 // Describes the file at `path` for upload; nothing when it cannot be read.
 std::optional<SelectedFile> describe(const QString &path, std::optional<int> position);

@@ -7,9 +7,12 @@
 #include "common/services/endpoints.h"
 #include "common/utils/decimal_number.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "ff/value_text.h"
 
 #include <QJsonArray>
 #include <QPointer>
+
+#include <cmath>
 
 namespace {
 
@@ -38,12 +41,9 @@ void BuyTokenScreenModel::initState(QObject *)
     m_started = true;
     bool ok = false;
     const double amount = m_defaultAmount.toDouble(&ok);
-    if (m_defaultAmount.isValid() && !m_defaultAmount.isNull() && ok) {
-        const std::optional<DecimalNumber> exact = DecimalNumber::fromDouble(amount);
-        const std::optional<Money> plim = exact ? Money::fromDecimal(*exact, Money::kPlimDecimals) : std::nullopt;
-        if (plim && plim->isPositive())
-            m_amountText = plim->toPlainText();
-    }
+    // The amount as its shortest text ("25.0"), never rounded to PLIM's places.
+    if (m_defaultAmount.isValid() && !m_defaultAmount.isNull() && ok && std::isfinite(amount))
+        m_amountText = ValueText::ofReal(amount);
     m_country = platforms().billing.country;
     m_token = m_coins.first();
     prepareCurrencies(isStripe());
@@ -139,8 +139,6 @@ void BuyTokenScreenModel::toggleAmountType()
     restartDebounce();
 }
 
-int BuyTokenScreenModel::amountDecimals() const { return m_fiatMode ? TradeValues::kFiatDecimals : Money::kPlimDecimals; }
-
 std::optional<Money> BuyTokenScreenModel::stripeRate() const
 {
     for (const FiatCurrency &currency : m_currencies)
@@ -152,8 +150,9 @@ std::optional<Money> BuyTokenScreenModel::stripeRate() const
 void BuyTokenScreenModel::recompute()
 {
     m_equivalent.clear();
-    const std::optional<Money> amount = typedAmount(amountDecimals());
-    if (!amount || !amount->isPositive() || m_token.isEmpty() || m_currency.isEmpty())
+    // Whatever the field holds is read, however many places it has.
+    const std::optional<Money> amount = typedAmount(Money::kMaxDecimals);
+    if (!amount || amount->isNegative() || m_token.isEmpty() || m_currency.isEmpty())
         return;
     std::optional<Money> equivalent;
     if (isBanxa()) {
@@ -236,12 +235,12 @@ QCoro::Task<void> BuyTokenScreenModel::submitOrder(QVariantMap address, bool agr
     if (isStripe()) {
         QString plim = typed;
         if (m_fiatMode) {
-            // The whole PLIM the amount buys at the currency's rate; 0 without one.
-            const std::optional<Money> amount = typedAmount(amountDecimals());
+            // The whole part of the PLIM equivalent as shown (two places); 0 without one.
+            const std::optional<Money> amount = typedAmount(Money::kMaxDecimals);
             const std::optional<Money> rate = stripeRate();
             const std::optional<Money> tokens =
-                amount && rate ? TradeValues::divided(*amount, *rate, 0, true) : std::nullopt;
-            plim = tokens ? tokens->units().toString() : QStringLiteral("0");
+                amount && rate ? TradeValues::divided(*amount, *rate, 2) : std::nullopt;
+            plim = tokens ? tokens->toFixed(2).section(QLatin1Char('.'), 0, 0) : QStringLiteral("0");
         }
         fields.set(QStringLiteral("plim_amount"), ApiValue(plim));
     }

@@ -70,7 +70,6 @@ protected:
     void recompute() override;
 
 private:
-    int amountDecimals() const;
     std::optional<Money> stripeRate() const;
     QString endpoint() const;
 

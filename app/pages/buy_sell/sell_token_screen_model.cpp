@@ -103,7 +103,7 @@ void SellTokenScreenModel::recompute()
     // The equivalent of whatever the field holds, at the most places a token
     // has: the sale takes the text as typed.
     const std::optional<Money> amount = typedAmount(Money::kMaxDecimals);
-    if (!amount || !amount->isPositive())
+    if (!amount || amount->isNegative())
         return;
     std::optional<Money> equivalent;
     if (m_rates.fiatPerToken)

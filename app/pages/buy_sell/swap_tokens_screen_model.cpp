@@ -28,11 +28,49 @@ QString typedPart(const QString &text)
     return leading.match(text).captured(0);
 }
 
-// A typed amount as a number, whatever the token's decimals: the platform
-// is sent what was typed.
+// A field's amount as a number, whatever the token's decimals: the platform
+// is sent what was typed. Text the screen wrote may carry an exponent.
 std::optional<Money> parsed(const QString &text)
 {
-    return WalletValues::parseTypedAmount(text.trimmed(), Money::kMaxDecimals);
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("."))
+        return std::nullopt;
+    return Money::parse(trimmed, Money::kMaxDecimals);
+}
+
+// The number text of an amount: the shortest exact form, ".0" on a whole
+// value, an exponent below 1e-6 and from 1e21 up ("1e-7", "1.5e+21").
+QString numberText(const Money &amount)
+{
+    const QString plain = amount.toPlainText();
+    if (amount.isZero())
+        return plain;
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString body = negative ? plain.mid(1) : plain;
+    const qsizetype point = body.indexOf(QLatin1Char('.'));
+    const QString whole = body.left(point);
+    const QString fraction = body.mid(point + 1);
+    QString digits;
+    int exponent = 0;
+    if (whole.size() >= 22) {
+        digits = whole + fraction;
+        exponent = int(whole.size()) - 1;
+    } else if (whole == QLatin1String("0") && fraction.startsWith(QStringLiteral("000000"))) {
+        qsizetype first = 0;
+        while (fraction.at(first) == QLatin1Char('0'))
+            ++first;
+        digits = fraction.mid(first);
+        exponent = -int(first + 1);
+    } else {
+        return plain;
+    }
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    QString text = digits.left(1);
+    if (digits.size() > 1)
+        text += QLatin1Char('.') + digits.mid(1);
+    text += QLatin1Char('e') + (exponent > 0 ? QStringLiteral("+") : QString()) + QString::number(exponent);
+    return (negative ? QStringLiteral("-") : QString()) + text;
 }
 
 } // namespace
@@ -269,8 +307,8 @@ QString SwapTokensScreenModel::feeText() const
     const SwapWalletToken *f = from();
     if (!f || !m_route || !m_route->feePercent || !m_fromAmount)
         return {};
-    const std::optional<Money> percentOf = m_fromAmount->valueAt(*m_route->feePercent, f->token.decimals + 2);
-    const std::optional<Money> fee = percentOf ? TradeValues::divided(*percentOf, Money(100, 0), f->token.decimals)
+    const std::optional<Money> percentOf = m_fromAmount->valueAt(*m_route->feePercent, Money::kMaxDecimals);
+    const std::optional<Money> fee = percentOf ? TradeValues::divided(*percentOf, Money(100, 0), Money::kMaxDecimals)
                                                : std::nullopt;
     return fee ? fee->toFixed(4, true) + QLatin1Char(' ') + f->token.symbol : QString();
 }
@@ -295,9 +333,9 @@ void SwapTokensScreenModel::estimateTo()
     const ExchangeToken *t = to();
     std::optional<Money> estimate;
     if (!m_fromText.trimmed().isEmpty() && m_fromAmount && f && t)
-        estimate = TradeValues::convertByPrice(*m_fromAmount, f->token.priceUsd, t->priceUsd, t->decimals);
-    m_toAmount = estimate;
-    m_toText = estimate ? estimate->toPlainText() : QString();
+        estimate = TradeValues::convertByPrice(*m_fromAmount, f->token.priceUsd, t->priceUsd, Money::kMaxDecimals);
+    m_toText = estimate ? numberText(*estimate) : QString();
+    m_toAmount = parsed(m_toText);
 }
 
 void SwapTokensScreenModel::estimateFrom()
@@ -306,9 +344,9 @@ void SwapTokensScreenModel::estimateFrom()
     const ExchangeToken *t = to();
     std::optional<Money> estimate;
     if (!m_toText.trimmed().isEmpty() && m_toAmount && f && t)
-        estimate = TradeValues::convertByPrice(*m_toAmount, t->priceUsd, f->token.priceUsd, f->token.decimals);
-    m_fromAmount = estimate;
-    m_fromText = estimate ? estimate->toPlainText() : QString();
+        estimate = TradeValues::convertByPrice(*m_toAmount, t->priceUsd, f->token.priceUsd, Money::kMaxDecimals);
+    m_fromText = estimate ? numberText(*estimate) : QString();
+    m_fromAmount = parsed(m_fromText);
 }
 
 void SwapTokensScreenModel::fromEdited(const QString &text)
@@ -332,11 +370,14 @@ void SwapTokensScreenModel::choosePercentage(int percent)
     const SwapWalletToken *f = from();
     if (!f || percent <= 0 || percent > 100)
         return;
-    const Money held = f->balance ? f->balance->rescaled(f->token.decimals).value_or(Money(0, f->token.decimals))
-                                  : Money(0, f->token.decimals);
-    // A share of the balance, rounded down so it never exceeds what is held.
+    const Money held = f->balance ? f->balance->rescaled(Money::kMaxDecimals).value_or(*f->balance)
+                                  : Money(0, Money::kMaxDecimals);
+    // A share of the balance, never more than is held; the screen's own text is not filtered.
     const Money share = held.scaledBy(percent, 100, Int128::Rounding::Down).value_or(Money(0, held.decimals()));
-    fromEdited(share.toPlainText());
+    m_fromText = numberText(share);
+    m_fromAmount = parsed(m_fromText);
+    estimateTo();
+    Q_EMIT changed();
 }
 
 void SwapTokensScreenModel::setSlippage(double percent)
@@ -486,8 +527,8 @@ QCoro::Task<void> SwapTokensScreenModel::performSwap()
     fields.set(QStringLiteral("toTokenId"), ApiValue(t->id));
     fields.set(QStringLiteral("fromTokenSymbol"), ApiValue(f->token.symbol));
     fields.set(QStringLiteral("toTokenSymbol"), ApiValue(t->symbol));
-    fields.set(QStringLiteral("fromTokenAmount"), ApiValue(m_fromAmount->toPlainText()));
-    fields.set(QStringLiteral("toTokenAmount"), ApiValue(minimumToReceive()->toPlainText()));
+    fields.set(QStringLiteral("fromTokenAmount"), ApiValue(numberText(*m_fromAmount)));
+    fields.set(QStringLiteral("toTokenAmount"), ApiValue(numberText(*minimumToReceive())));
     fields.set(QStringLiteral("swapName"), ApiValue(m_platform));
     fields.set(QStringLiteral("swapVersion"), ApiValue(m_swapVersion));
 

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 
 using namespace ApiTestSupport;
@@ -530,23 +531,28 @@ private Q_SLOTS:
     // window's foot, never a toast; a file picked as a video always passes.
     void aWrongFormatIsToldInThePlainSnackBar_data()
     {
+        // The storage name's extension decides, not what the content holds.
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mime");
         QTest::addColumn<bool>("asVideo");
         QTest::addColumn<QString>("told"); // "" when the file passes
-        QTest::newRow("webp") << "image/webp" << false << "Invalid file format: image/webp";
-        QTest::newRow("no type") << "" << false << "Invalid file format: null";
-        QTest::newRow("jpeg") << "image/jpeg" << false << "";
-        QTest::newRow("picked as a video") << "video/quicktime" << true << "";
+        QTest::newRow("webp") << "1700000000000000.webp" << "image/webp" << false << "Invalid file format: image/webp";
+        QTest::newRow("no type") << "1700000000000000.README" << "text/plain" << false << "Invalid file format: null";
+        QTest::newRow("jpeg") << "1700000000000000.jpg" << "image/jpeg" << false << "";
+        QTest::newRow("named jpeg, holding webp") << "1700000000000000.JPG" << "image/webp" << false << "";
+        QTest::newRow("named webp, holding png") << "1700000000000000.webp" << "image/png" << false << "Invalid file format: image/webp";
+        QTest::newRow("picked as a video") << "1700000000000000.mp4" << "video/quicktime" << true << "";
     }
     void aWrongFormatIsToldInThePlainSnackBar()
     {
+        QFETCH(QString, name);
         QFETCH(QString, mime);
         QFETCH(bool, asVideo);
         QFETCH(QString, told);
         OnboardingTestSupport::ToastRecorder toasts;
         QSignalSpy shown(&BottomSnackBar::instance(), &BottomSnackBar::shown);
         SelectedFile file;
-        file.storageName = QStringLiteral("1700000000000000.x");
+        file.storageName = name;
         file.mimeType = mime;
         file.pickedAsVideo = asVideo;
         QCOMPARE(UploadData::validateFileFormat(file), told.isEmpty());
@@ -557,6 +563,41 @@ private Q_SLOTS:
         }
         QCoreApplication::processEvents();
         QCOMPARE(toasts.count(), 0);
+    }
+
+    // A storage name is the time, the position when asked, and the file's
+    // own extension as it stands, whatever its content holds.
+    void storageNamesKeepTheOwnExtension_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("position"); // -1: none
+        QTest::addColumn<QString>("ending");
+        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+        QTest::newRow("single") << "Demo Take.flac" << QByteArray("fLaC") << -1 << ".flac";
+        QTest::newRow("second of three, case kept") << "b.WAV" << QByteArray("RIFF") << 1 << "_1.WAV";
+        QTest::newRow("no dot") << "README" << QByteArray("plain words") << -1 << ".README";
+        QTest::newRow("named jpg, holding png") << "photo.jpg" << png << 0 << "_0.jpg";
+    }
+    void storageNamesKeepTheOwnExtension()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(int, position);
+        QFETCH(QString, ending);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile out(dir.filePath(fileName));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        out.close();
+        const std::optional<SelectedFile> file =
+            UploadData::describe(out.fileName(), position < 0 ? std::nullopt : std::optional<int>(position));
+        QVERIFY(file);
+        QVERIFY2(file->storageName.endsWith(ending), qPrintable(file->storageName));
+        const QString time = file->storageName.left(file->storageName.size() - ending.size());
+        QVERIFY2(time.size() >= 16 && std::all_of(time.begin(), time.end(), [](QChar c) { return c.isDigit(); }),
+                 qPrintable(file->storageName));
     }
 
     void videoLinks_data()

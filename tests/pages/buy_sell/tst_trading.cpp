@@ -267,7 +267,7 @@ private Q_SLOTS:
         auto screen = swapScreen("10");
         QCOMPARE(screen->toText(), "40.0");
         QCOMPARE(screen->priceText(), QString::fromUtf8("1 PLIM \u2248 4.0000 USDC"));
-        // The To side typed: the From side follows, at PLIM's 8 places.
+        // The To side typed: the From side follows.
         screen->toEdited("1");
         QCOMPARE(screen->fromText(), "0.25");
         // Clearing a side empties the other.
@@ -357,8 +357,9 @@ private Q_SLOTS:
         QTRY_COMPARE(screen.walletTokens().size(), 2);
         screen.selectFrom(weth);
         screen.selectTo(kUsdc);
+        // Estimates keep their places whatever the token's decimals (USDC has 6).
         screen.fromEdited("1000000.123456789012345678");
-        QCOMPARE(screen.toText(), "4000000.493827");
+        QCOMPARE(screen.toText(), "4000000.493827156049382712");
         QTRY_VERIFY(!screen.loadingRoute());
         screen.choosePercentage(100);
         QCOMPARE(screen.fromText(), "1000000.123456789012345678");
@@ -367,7 +368,7 @@ private Q_SLOTS:
         screen.toEdited("1");
         QCOMPARE(screen.fromText(), "0.25");
         screen.fromEdited("0.000000000000000001");
-        QCOMPARE(screen.toText(), "0.0");
+        QCOMPARE(screen.toText(), "4e-18");
         screen.dispose();
     }
 
@@ -431,6 +432,36 @@ private Q_SLOTS:
         screen.fromEdited(amount);
         QTRY_VERIFY(!screen.loadingRoute());
         QCOMPARE(screen.check(), message);
+    }
+
+    // Amounts are never rounded to a token's decimals (PLIM 8, USDC 6),
+    // neither in the fields nor on the wire; tiny ones take an exponent.
+    void swapAmountsKeepWhatWasTypedOrComputed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("estimate");
+        QTest::addColumn<QString>("sentFrom");
+        QTest::addColumn<QString>("sentMinimum");
+        QTest::newRow("more places than PLIM has") << "0.12345678912" << "0.49382715648" << "0.12345678912" << "0.469135798656";
+        QTest::newRow("below a USDC unit") << "0.0000001" << "4e-7" << "1e-7" << "3.8e-7";
+        QTest::newRow("whole") << "3" << "12.0" << "3.0" << "11.4";
+    }
+    void swapAmountsKeepWhatWasTypedOrComputed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, estimate);
+        QFETCH(QString, sentFrom);
+        QFETCH(QString, sentMinimum);
+        serveSwap();
+        auto screen = swapScreen(typed);
+        QCOMPARE(screen->toText(), estimate);
+        const QString swap = path(TradePlimEndpoints::swapTokens());
+        m_platform.on("POST", swap, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Swapped."}}));
+        screen->submit();
+        QTRY_COMPARE(m_platform.requestCount(swap), 1);
+        QCOMPARE(m_platform.lastRequest(swap).field("fromTokenAmount"), sentFrom);
+        QCOMPARE(m_platform.lastRequest(swap).field("toTokenAmount"), sentMinimum);
+        QTRY_VERIFY(!screen->swapping());
     }
 
     void swapSendsTheMinimumAtOnce()
@@ -547,7 +578,10 @@ private Q_SLOTS:
         QTest::newRow("fiat mode") << "5" << true << "400.00 PLIM" << "" << "400";
         // The field's filter is the only check of the amount's form: the provider refuses the rest.
         QTest::newRow("a lone point") << "." << false << "" << "" << ".";
-        QTest::newRow("zero") << "0" << false << "" << "" << "0";
+        QTest::newRow("zero") << "0" << false << "0.00 USD" << "" << "0";
+        // Read with every place typed; the PLIM sent is the whole part of the equivalent shown.
+        QTest::newRow("fiat, more places than cents") << "5.001" << true << "400.08 PLIM" << "" << "400";
+        QTest::newRow("fiat, shown rounded up") << "5.01245" << true << "401.00 PLIM" << "" << "401";
         QTest::newRow("fiat point, no equivalent") << "." << true << "" << "" << "0";
         QTest::newRow("empty") << "" << true << "" << "Please enter USD amount" << "";
     }
@@ -585,6 +619,31 @@ private Q_SLOTS:
         QVERIFY(!sent.hasField(fiatMode ? "target_amount" : "source_amount"));
         QVERIFY(sent.field("billingDetails").contains("\"line2\":\"\""));
         QCOMPARE(screen.clientSecretState(), "taken");
+    }
+
+    // The amount handed over is filled in as its shortest text, never
+    // rounded to PLIM's eight places.
+    void buyStartsWithTheAmountHandedOver_data()
+    {
+        QTest::addColumn<QVariant>("handed");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("whole") << QVariant(25.0) << "25.0";
+        QTest::newRow("more places than PLIM has") << QVariant(0.123456789) << "0.123456789";
+        QTest::newRow("none") << QVariant() << "";
+    }
+    void buyStartsWithTheAmountHandedOver()
+    {
+        QFETCH(QVariant, handed);
+        QFETCH(QString, filled);
+        BuyTokenScreenModel screen;
+        screen.setSelectedPlatform("c14");
+        screen.setDefaultPLIMToBuy(handed);
+        screen.setBuyPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+            {"fiat_currencies", QJsonObject{{"c14", QJsonArray{QJsonObject{{"fiat_code", "USD"}}}}}}})));
+        screen.setDebounceTimer(nullptr);
+        screen.init(nullptr);
+        QCOMPARE(screen.amountText(), filled);
+        QCOMPARE(screen.amountPrompt(), "Enter PLIM amount");
     }
 
     void buyBanxaSendsTheAmountAsTypedWithinNoClientLimits()

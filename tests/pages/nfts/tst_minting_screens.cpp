@@ -517,6 +517,7 @@ private slots:
         await(model.uploadSong(*song));
         await(model.loadOnlineSongs());
         QCOMPARE(model.songOptions(), (QStringList{"1) Night Drive", "2) Lumen"}));
+        // Each choice adds the song, a second one too.
         model.processSongSelection(QStringLiteral("2) Lumen"));
         model.processSongSelection(QStringLiteral("2) Lumen"));
         // A text no option has adds nothing.
@@ -532,9 +533,10 @@ private slots:
         QCOMPARE(model.songUploadList()->count(), 0);
         QCOMPARE(tier->nftVisuals.at(0)->visualTitle, picture->storageName.section(QLatin1Char('.'), 0, 0));
         QCOMPARE(tier->nftVisuals.at(0)->fileType, QStringLiteral("image/png"));
-        QCOMPARE(tier->nftAudio.size(), 2);
+        QCOMPARE(tier->nftAudio.size(), 3);
         QVERIFY(!tier->nftAudio.at(0)->songId);
         QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(502));
+        QCOMPARE(tier->nftAudio.at(2)->songId, std::optional<qint64>(502));
         QCOMPARE(m_storage->stored().size(), 3);
         model.dispose();
     }
@@ -623,6 +625,38 @@ private slots:
     // in the audio section's own list (not the visuals'), reads "Failed" with
     // its close control, and leaves by itself; a failed row's close control
     // removes it at once.
+    // Marking a visual leaves it the tier's one default; unmarking clears
+    // that visual alone, even in a draft that came with two.
+    void defaultVisualMarksOneAndUnmarksItself()
+    {
+        auto drop = draftWithTiers();
+        for (int i = 0; i < 3; ++i) {
+            auto visual = std::make_shared<NFTVisual>();
+            visual->visualTitle = QStringLiteral("v%1").arg(i);
+            visual->visualUrl = QStringLiteral("https://files.example/v%1.png").arg(i);
+            visual->fileType = QStringLiteral("image/png");
+            visual->isDefaultVisual = i < 2;
+            drop->tiers.at(0)->nftVisuals.append(visual);
+        }
+        const QString box = storedDraft(drop);
+        AddNFTTierScreenModel model;
+        openTier(model, box);
+        QVERIFY(model.hasTier());
+        const auto defaults = [&] {
+            QList<bool> flags;
+            for (const auto &v : model.tier()->nftVisuals)
+                flags.append(v->isDefaultVisual);
+            return flags;
+        };
+        model.toggleDefaultVisual(0);
+        QCOMPARE(defaults(), (QList<bool>{false, true, false}));
+        model.toggleDefaultVisual(2);
+        QCOMPARE(defaults(), (QList<bool>{false, false, true}));
+        model.toggleDefaultVisual(2);
+        QCOMPARE(defaults(), (QList<bool>{false, false, false}));
+        model.dispose();
+    }
+
     void audioSectionPicksAndUploads()
     {
         m_storage->options().forbidSingle = true;
@@ -639,12 +673,16 @@ private slots:
         QCOMPARE(picker->property("searchHintText").toString(), QStringLiteral("Search song..."));
         QVERIFY(picker->property("isSearchable").toBool());
         QCOMPARE(textsOf(picker->property("options")), (QStringList{"1) Night Drive", "2) Lumen"}));
+        // Every choice adds the song, the same one again too.
         for (int round = 0; round < 2; ++round) {
             QMetaObject::invokeMethod(picker, "chooseAt", Q_ARG(QVariant, 1));
             QTRY_VERIFY(picker->property("showsHint").toBool());
-            QCOMPARE(editor->songs().size(), 1);
+            QCOMPARE(editor->songs().size(), round + 1);
         }
         QCOMPARE(editor->songs().at(0).title, QStringLiteral("Lumen"));
+        QCOMPARE(editor->songs().at(1).title, QStringLiteral("Lumen"));
+        editor->deleteSong(1);
+        QTRY_COMPARE(editor->songs().size(), 1);
         QQuickItem *caption = findItem(page, "songGatedCaption");
         QVERIFY(caption);
         QCOMPARE(caption->property("text").toString(), QStringLiteral("Make Song NFT-Gated"));
@@ -729,6 +767,9 @@ private slots:
                           if (r.queryValue("query").startsWith(QLatin1String("o")))
                               users = {QJsonObject{{"id", 12}, {"name", "Iris Oak"}, {"keyword", "iris"}, {"image", "/media/iris.txt"}},
                                        QJsonObject{{"id", 13}, {"name", "Oren"}, {"keyword", "oren"}, {"image", ""}}};
+                          else if (r.queryValue("query").startsWith(QLatin1String("s")))
+                              users = {QJsonObject{{"id", 21}, {"name", "Sam"}, {"keyword", "sam-one"}, {"image", ""}},
+                                       QJsonObject{{"id", 22}, {"name", "Sam"}, {"keyword", "sam-two"}, {"image", ""}}};
                           return ScriptedReply::json(QJsonObject{{"success", true}, {"users", users}});
                       });
         const QString box = storedDraft(draftWithTiers());
@@ -763,6 +804,18 @@ private slots:
         QCOMPARE(field->property("text").toString(), QString());
         QVERIFY(!field->hasActiveFocus());
         QVERIFY(!box2->isVisible());
+        // Two users of one name: a click adds the one clicked.
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(sheet->window(), 's');
+        QTRY_VERIFY(options->isVisible() && options->property("options").toStringList() == (QStringList{"Sam", "Sam"}));
+        QTRY_COMPARE(itemsNamed(options, "optionImage").size(), 2);
+        settle();
+        const QList<QQuickItem *> pictures = itemsNamed(options, "optionImage");
+        QQuickItem *second = pictures.at(0)->parentItem()->y() > pictures.at(1)->parentItem()->y() ? pictures.at(0) : pictures.at(1);
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(second->parentItem()));
+        QTRY_COMPARE(itemsNamed(sheet, "splitRow").size(), 3);
+        QCOMPARE(editor->tier()->nftCustomSplits.at(2)->profileKeyword, QStringLiteral("sam-two"));
         CHECK_NO_MESSAGES(*m_harness);
     }
 
@@ -939,9 +992,10 @@ private slots:
         model.addSplitUser(1);
         await(model.flush());
         const auto tier = await(DropDraftStore::load(kProfile, box))->tiers.at(0);
-        QCOMPARE(tier->nftAudio.size(), 2);
+        QCOMPARE(tier->nftAudio.size(), 3);
         QCOMPARE(tier->nftAudio.at(0)->songId, std::optional<qint64>(501));
-        QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(502));
+        QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(501));
+        QCOMPARE(tier->nftAudio.at(2)->songId, std::optional<qint64>(502));
         QList<qint64> accounts;
         for (const auto &split : tier->nftCustomSplits)
             if (!split->isOwner)

@@ -101,12 +101,6 @@ std::optional<Problem> checkTier(const Tier &tier, qsizetype index)
         return problem(title, "Creator royalties cannot be less than 0");
     if (streaming && *streaming < 0)
         return problem(title, "Streaming royalties cannot be less than 0");
-    // The editors show these bounds without holding to them; nothing beyond
-    // them may be sent.
-    if (creator && *creator > 100)
-        return problem(title, "Creator royalties cannot be more than 100%");
-    if (streaming && *streaming > 100)
-        return problem(title, "Streaming royalties cannot be more than 100%");
     if (tier.nftVisuals.isEmpty())
         return problem(title, "Please add some visuals");
     return std::nullopt;

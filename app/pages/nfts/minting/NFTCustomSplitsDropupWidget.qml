@@ -119,7 +119,8 @@ Item {
                 optionHighlightColor: FFTheme.background30
                 textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14 })
                 textHighlightStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "fontWeight": 700 })
-                onSelected: (name) => root.chooseSplitUser(search.names.indexOf(name))
+                // By place: two users found may share a name.
+                onSelectedAt: (index) => root.chooseSplitUser(index)
             }
         }
         // The rows, 8 apart.

@@ -713,9 +713,13 @@ void AddNFTTierScreenModel::toggleDefaultVisual(int index)
     auto t = tier();
     if (!t || index < 0 || index >= t->nftVisuals.size())
         return;
-    const bool wasDefault = t->nftVisuals.at(index)->isDefaultVisual;
-    for (qsizetype i = 0; i < t->nftVisuals.size(); ++i)
-        t->nftVisuals[i]->isDefaultVisual = !wasDefault && i == index;
+    // Marking leaves one default in the tier; unmarking clears this visual only.
+    if (t->nftVisuals.at(index)->isDefaultVisual) {
+        t->nftVisuals[index]->isDefaultVisual = false;
+    } else {
+        for (qsizetype i = 0; i < t->nftVisuals.size(); ++i)
+            t->nftVisuals[i]->isDefaultVisual = i == index;
+    }
     edited();
 }
 
@@ -778,9 +782,6 @@ void AddNFTTierScreenModel::processSongSelection(const QString &option)
     bool numbered = false;
     const qint64 number = song.id.toLongLong(&numbered);
     const std::optional<qint64> id = numbered ? std::optional<qint64>(number) : std::nullopt;
-    for (const auto &a : t->nftAudio)
-        if (id && a->songId == id)
-            return; // once a tier
     auto audio = std::make_shared<NFTAudio>();
     audio->songId = id;
     audio->songTitle = song.title;
