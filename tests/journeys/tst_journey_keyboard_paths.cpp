@@ -379,6 +379,9 @@ private Q_SLOTS:
         QQuickItem *field = f.waitForShown(QStringLiteral("userSearchField"));
         QVERIFY2(field, qPrintable(f.error()));
         QVERIFY2(journeys::settledSheetAround(f, field), qPrintable(f.error()));
+        // The search takes no focus of its own as the sheet opens: a click gives it.
+        QVERIFY2(!field->hasActiveFocus(), "the search field took the focus by itself");
+        QVERIFY2(f.click(field), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return field->hasActiveFocus(); }, QStringLiteral("the search field taking the focus")),
                  qPrintable(f.error()));
         f.type(QStringLiteral("Ray"));
