@@ -379,8 +379,9 @@ private Q_SLOTS:
         QVERIFY2(f.waitForShown(QStringLiteral("sendAmountUsd"), sheet), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("sendCodeButton"), sheet), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Resend code"), sheet), qPrintable(f.error()));
-        QVERIFY2(fill(sheet, QStringLiteral("sendEmailCodeField"), QStringLiteral("864200")), qPrintable(f.error()));
-        // The password field lies below the sheet's fold: Tab brings it up.
+        // The code and password fields lie below the sheet's fold, over
+        // "Send", which stays in view: Tab brings each up.
+        QVERIFY2(tabAndFill(sheet, QStringLiteral("sendEmailCodeField"), QStringLiteral("864200")), qPrintable(f.error()));
         QVERIFY2(tabAndFill(sheet, QStringLiteral("sendPasswordField"), QStringLiteral("LumenDemo#1")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("wallet-send")), qPrintable(f.error()));
         const int reads = walletReads();
