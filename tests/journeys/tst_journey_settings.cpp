@@ -48,11 +48,12 @@ class TestJourneySettings : public QObject {
     }
     // Turns the wheel over a form until `name` is shown (the wheel, as a drag
     // that starts on a text field selects its text).
-    QQuickItem *wheelTo(const QString &scrollerName, const QString &name)
+    // A positive turn goes back up.
+    QQuickItem *wheelTo(const QString &scrollerName, const QString &name, int turn = -1)
     {
         QQuickItem *scroller = f.waitForShown(scrollerName);
         for (int i = 0; scroller && i < 30 && !f.shown(name); ++i) {
-            f.wheel(scroller, -1);
+            f.wheel(scroller, turn);
             if (!f.waitFor([&] { return !scroller->property("moving").toBool(); }, QStringLiteral("the form at rest"), 5000))
                 return nullptr;
         }
@@ -225,6 +226,8 @@ private Q_SLOTS:
             QVERIFY2(field, qPrintable(f.error()));
             QCOMPARE(field->property("text").toString(), QString());
         }
+        // The list back at its top for the journeys after this one.
+        QVERIFY2(wheelTo(QStringLiteral("settingsList"), QStringLiteral("settingsRow_kycPage"), 1), qPrintable(f.error()));
     }
 
     // The verification levels in the hub's pane: e-mail and the identity
