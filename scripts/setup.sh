@@ -34,8 +34,8 @@ packages=(
   stress-ng
   # rendering headless, screenshots
   libgl1-mesa-dri libegl1 xvfb xauth x11-utils imagemagick
-  # fonts and icon fonts
-  fonts-noto-core fonts-material-design-icons-iconfont
+  # fonts and icon fonts; colour emoji for the texts that carry one (shipped with the program)
+  fonts-noto-core fonts-material-design-icons-iconfont fonts-noto-color-emoji
 )
 
 SUDO_CMD=""

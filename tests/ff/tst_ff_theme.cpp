@@ -13,6 +13,8 @@
 #include <QQmlEngine>
 #include <QResource>
 #include <QSignalSpy>
+#include <QPainter>
+#include <QImage>
 #include <QtTest>
 
 #include <algorithm>
@@ -311,6 +313,34 @@ private Q_SLOTS:
         QFont bold(QStringLiteral("RocGrotesk"));
         bold.setWeight(QFont::Black);
         QCOMPARE(QFontInfo(bold).weight(), 900);
+    }
+
+    // The mint success toast ends with a party popper: it is drawn in colour
+    // from the shipped emoji face, not as an empty box in the text face.
+    void anEmojiInAToastIsDrawnInColour()
+    {
+        const QResource font(QStringLiteral(":/ondrix/fonts/NotoColorEmoji.ttf"));
+        QVERIFY(font.isValid() && font.size() > 1'000'000);
+        QCOMPARE(font.compressionAlgorithm(), QResource::NoCompression);
+        ThemeFonts::ensureLoaded();
+        QVERIFY(QFontDatabase::hasFamily(QStringLiteral("Noto Color Emoji")));
+        QFont face(QStringLiteral("RocGrotesk"));
+        face.setPixelSize(32);
+        const QString popper = QStringLiteral("\U0001F389");
+        QImage drawn(64, 64, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        painter.setFont(face);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, popper);
+        painter.end();
+        // A box or a missing glyph is black and white; the popper has colours.
+        int coloured = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                coloured += drawn.pixelColor(x, y).hsvSaturation() > 120;
+        }
+        QVERIFY2(coloured > 100, qPrintable(QString::number(coloured)));
     }
 
     void viewsReadColoursAndStyles()

@@ -5,6 +5,7 @@
 #include "support/test_registry.h"
 #include "ff/window_metrics.h"
 #include "ff/ff_gradient_box.h"
+#include "ff/ff_video_frames.h"
 #include "ff/ff_theme.h"
 #include "ff/frame_scheduler.h"
 #include "ff/form_field_controller.h"
@@ -17,6 +18,8 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
 #include <QtTest>
 
 using testsupport::centreOf;
@@ -183,6 +186,66 @@ private Q_SLOTS:
         const QColor bottom = shot.pixelColor(200, 495); // the second layer, over the first
         QVERIFY2(bottom.green() > 200 && bottom.red() < 60, qPrintable(bottom.name()));
         QVERIFY(m_h->messages().isEmpty());
+    }
+
+    // A video's frames on the software renderer, which draws no
+    // VideoOutput: a frame handed to the item's sink is drawn covering the
+    // item, cropped at its middle.
+    void videoFramesDrawOnTheSoftwareRenderer_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("BGRX") << int(QVideoFrameFormat::Format_BGRX8888);
+        QTest::newRow("YUV 4:2:0, planar") << int(QVideoFrameFormat::Format_YUV420P);
+        QTest::newRow("YUV 4:2:0, NV12") << int(QVideoFrameFormat::Format_NV12);
+    }
+    void videoFramesDrawOnTheSoftwareRenderer()
+    {
+        QFETCH(int, format);
+        QCOMPARE(m_h->window()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        QQuickItem *root = make(wrap("Rectangle { anchors.fill: parent; color: \"black\" }\n"
+                                     "FFVideoFrames { objectName: \"frames\"; x: 10; y: 10; width: 100; height: 50 }"),
+                                QSize(120, 70));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        auto *frames = qobject_cast<FFVideoFrames *>(child(root, "frames"));
+        QVERIFY(frames && frames->videoSink());
+        // A square frame: green bands over and under a red middle, the part a 2:1 box shows.
+        const auto pixelFormat = QVideoFrameFormat::PixelFormat(format);
+        QVideoFrame frame(QVideoFrameFormat(QSize(200, 200), pixelFormat));
+        QVERIFY(frame.map(QVideoFrame::WriteOnly));
+        const auto middle = [](int y) { return y >= 50 && y < 150; };
+        for (int y = 0; y < 200; ++y) {
+            uchar *luma = frame.bits(0) + y * frame.bytesPerLine(0);
+            for (int x = 0; x < 200; ++x) {
+                if (pixelFormat == QVideoFrameFormat::Format_BGRX8888)
+                    reinterpret_cast<quint32 *>(luma)[x] = middle(y) ? 0xFFFF0000u : 0xFF00FF00u;
+                else
+                    luma[x] = middle(y) ? 81 : 145; // red, green (BT.601)
+            }
+            if (pixelFormat == QVideoFrameFormat::Format_BGRX8888 || y % 2)
+                continue;
+            for (int x = 0; x < 100; ++x) {
+                const uchar u = middle(y) ? 90 : 54;
+                const uchar v = middle(y) ? 240 : 34;
+                if (pixelFormat == QVideoFrameFormat::Format_YUV420P) {
+                    frame.bits(1)[(y / 2) * frame.bytesPerLine(1) + x] = u;
+                    frame.bits(2)[(y / 2) * frame.bytesPerLine(2) + x] = v;
+                } else {
+                    frame.bits(1)[(y / 2) * frame.bytesPerLine(1) + 2 * x] = u;
+                    frame.bits(1)[(y / 2) * frame.bytesPerLine(1) + 2 * x + 1] = v;
+                }
+            }
+        }
+        frame.unmap();
+        frames->videoSink()->setVideoFrame(frame);
+        QTRY_VERIFY(frames->hasFrame());
+        QImage shot;
+        QTRY_VERIFY((shot = m_h->window()->grabWindow()).pixelColor(60, 35).red() > 200);
+        for (const QPoint at : {QPoint(60, 12), QPoint(60, 57), QPoint(12, 35), QPoint(107, 35)}) {
+            const QColor c = shot.pixelColor(at);
+            QVERIFY2(c.red() > 200 && c.green() < 60, qPrintable(c.name()));
+        }
+        QVERIFY(shot.pixelColor(5, 5).lightness() < 20);
+        CHECK_NO_MESSAGES(*m_h);
     }
 
     void everyViewLoadsAndDraws()

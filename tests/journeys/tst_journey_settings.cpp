@@ -17,6 +17,7 @@
 #include "support/totp.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QtTest>
@@ -47,11 +48,12 @@ class TestJourneySettings : public QObject {
     }
     // Turns the wheel over a form until `name` is shown (the wheel, as a drag
     // that starts on a text field selects its text).
-    QQuickItem *wheelTo(const QString &scrollerName, const QString &name)
+    // A positive turn goes back up.
+    QQuickItem *wheelTo(const QString &scrollerName, const QString &name, int turn = -1)
     {
         QQuickItem *scroller = f.waitForShown(scrollerName);
         for (int i = 0; scroller && i < 30 && !f.shown(name); ++i) {
-            f.wheel(scroller, -1);
+            f.wheel(scroller, turn);
             if (!f.waitFor([&] { return !scroller->property("moving").toBool(); }, QStringLiteral("the form at rest"), 5000))
                 return nullptr;
         }
@@ -182,6 +184,50 @@ private Q_SLOTS:
         QVERIFY2(f.waitForText(QStringLiteral("Success")), qPrintable(f.error()));
         f.key(Qt::Key_Escape);
         QVERIFY2(f.waitForGone(QStringLiteral("twoFactorSetupScreen")), qPrintable(f.error()));
+    }
+
+    // The deactivate/delete password stays in its field while its
+    // confirmation opens and is turned down, and is gone once the user has
+    // left the settings and comes back.
+    void accountPasswordGoesWhenTheSettingsAreLeft()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(openSettings(), qPrintable(f.error()));
+        QVERIFY2(wheelTo(QStringLiteral("settingsList"), QStringLiteral("settingsRow_deactivateAccountPage")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("settingsRow_deactivateAccountPage")), qPrintable(f.error()));
+        QQuickItem *card = f.waitForShown(QStringLiteral("accountCard_deactivate"));
+        QVERIFY2(card, qPrintable(f.error()));
+        QQuickItem *field = f.waitForShown(QStringLiteral("accountPasswordField"), card);
+        QVERIFY2(field, qPrintable(f.error()));
+        QQuickItem *input = field->property("field").value<QQuickItem *>();
+        QVERIFY(input);
+        QVERIFY2(f.click(input), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return input->hasActiveFocus(); }, QStringLiteral("the password field focused")), qPrintable(f.error()));
+        f.type(QStringLiteral("LumenDemo#1"));
+        QVERIFY2(f.waitFor([&] { return input->property("text").toString() == QLatin1String("LumenDemo#1"); },
+                           QStringLiteral("the password typed")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("accountButton_deactivate"), card), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("notNowButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("notNowButton")), qPrintable(f.error()));
+        QCOMPARE(input->property("text").toString(), QStringLiteral("LumenDemo#1"));
+
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        // Home has come in and the settings have gone from the screen.
+        QPointer<QQuickItem> left(field);
+        QVERIFY2(f.waitFor([&] { return !left || !left->isVisible(); }, QStringLiteral("the settings left")), qPrintable(f.error()));
+        QVERIFY2(openSettings(), qPrintable(f.error()));
+        QVERIFY2(wheelTo(QStringLiteral("settingsList"), QStringLiteral("settingsRow_deactivateAccountPage")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("settingsRow_deactivateAccountPage")), qPrintable(f.error()));
+        for (const QString &key : {QStringLiteral("deactivate"), QStringLiteral("delete")}) {
+            card = f.waitForShown(QStringLiteral("accountCard_") + key);
+            QVERIFY2(card, qPrintable(f.error()));
+            field = f.waitForShown(QStringLiteral("accountPasswordField"), card);
+            QVERIFY2(field, qPrintable(f.error()));
+            QCOMPARE(field->property("text").toString(), QString());
+        }
+        // The list back at its top for the journeys after this one.
+        QVERIFY2(wheelTo(QStringLiteral("settingsList"), QStringLiteral("settingsRow_kycPage"), 1), qPrintable(f.error()));
     }
 
     // The verification levels in the hub's pane: e-mail and the identity

@@ -1,5 +1,7 @@
 // The wallet: the page opens from the navigation, its tour is skipped, each
-// tab shows the demo wallet (credits, collectibles, history), PLIM goes to
+// tab shows the demo wallet (credits, collectibles, history), the
+// Collectibles tab loaded thirty times draws every tile on screen each
+// time, PLIM goes to
 // the second demo account with the e-mailed code and the password, the
 // wallet keys are saved where the user types in the save dialog, the
 // receive sheet shows the account's code, History pages on to its third
@@ -21,6 +23,9 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QQuickItem>
@@ -248,6 +253,68 @@ private Q_SLOTS:
         QVERIFY2(f.waitForShown(QStringLiteral("tokenRow")), qPrintable(f.error()));
     }
 
+    // What keeps the collectible tiles of the grid from being drawn on
+    // screen ("" once every one is): its media worked out and, for a
+    // picture, the picture ready, and in the frame the window shows (the
+    // screen's copy, not a fresh render) its box, inside the rounded
+    // corners, not all the colour of the page between the tiles.
+    QString undrawnTiles(QQuickItem *grid, int expected)
+    {
+        const QList<QQuickItem *> tiles = f.allShown(QStringLiteral("nftCardMedia"), grid);
+        if (tiles.size() != expected)
+            return QStringLiteral("%1 tiles shown of %2").arg(tiles.size()).arg(expected);
+        const QImage shot = f.window()->screen()->grabWindow(f.window()->winId()).toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        QStringList blank;
+        for (QQuickItem *tile : tiles) {
+            QQuickItem *card = tile->parentItem();
+            QObject *model = card ? card->property("model").value<QObject *>() : nullptr;
+            if (!model || !model->property("mediaKnown").toBool())
+                return QStringLiteral("a tile's media not worked out yet");
+            QQuickItem *title = testsupport::findItem(card, QStringLiteral("nftCardTitle"));
+            const QString name = title ? title->property("text").toString() : QStringLiteral("?");
+            QQuickItem *picture = testsupport::findItem(tile, QStringLiteral("nftMediaPicture"));
+            if (model->property("hasMedia").toBool() && !model->property("isVideo").toBool()
+                && (!picture || picture->property("status").toInt() != 1)) { // Image.Ready
+                blank << name + QStringLiteral(" (its picture not ready)");
+                continue;
+            }
+            const QRectF box = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+            const QColor ground = shot.pixelColor((QPointF(box.left() - 2, box.center().y()) * dpr).toPoint());
+            int differing = 0;
+            for (int i = 0; i < 5; ++i) {
+                for (int j = 0; j < 5; ++j) {
+                    const QPointF at(box.left() + box.width() * (0.1 + 0.2 * i), box.top() + box.height() * (0.1 + 0.2 * j));
+                    const QColor c = shot.pixelColor((at * dpr).toPoint());
+                    if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 24)
+                        ++differing;
+                }
+            }
+            if (differing * 4 < 25)
+                blank << name + QStringLiteral(" (nothing drawn)");
+        }
+        return blank.isEmpty() ? QString() : QStringLiteral("undrawn: ") + blank.join(QStringLiteral(", "));
+    }
+
+    // The Collectibles tab loaded again and again: every tile draws its
+    // picture or its gradient each time.
+    void collectiblesDrawEveryTileEachTime()
+    {
+        for (int round = 0; round < 30; ++round) {
+            QVERIFY2(f.clickShown(QStringLiteral("walletTabCredits")), qPrintable(f.error()));
+            QVERIFY2(f.waitForShown(QStringLiteral("tokenRow")), qPrintable(f.error()));
+            QVERIFY2(f.clickShown(QStringLiteral("walletTabCollectibles")), qPrintable(f.error()));
+            QQuickItem *grid = f.waitForShown(QStringLiteral("walletNftsGrid"));
+            QVERIFY2(grid, qPrintable(f.error()));
+            // demo/data/wallets.json: nova-lumen holds six serials.
+            QString why;
+            QVERIFY2(f.waitFor([&] { return (why = undrawnTiles(grid, 6)).isEmpty(); }, QStringLiteral("every collectible tile drawn")),
+                     qPrintable(QStringLiteral("load %1: %2; %3").arg(round + 1).arg(why, f.error())));
+        }
+        QVERIFY2(f.clickShown(QStringLiteral("walletTabCredits")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("tokenRow")), qPrintable(f.error()));
+    }
+
     // Each page is asked from the platform by its place in the list: 0, 20, 40.
     void historyPagesToItsThirdPage()
     {
@@ -340,8 +407,9 @@ private Q_SLOTS:
         QVERIFY2(f.waitForShown(QStringLiteral("sendAmountUsd"), sheet), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("sendCodeButton"), sheet), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Resend code"), sheet), qPrintable(f.error()));
-        QVERIFY2(fill(sheet, QStringLiteral("sendEmailCodeField"), QStringLiteral("864200")), qPrintable(f.error()));
-        // The password field lies below the sheet's fold: Tab brings it up.
+        // The code and password fields lie below the sheet's fold, over
+        // "Send", which stays in view: Tab brings each up.
+        QVERIFY2(tabAndFill(sheet, QStringLiteral("sendEmailCodeField"), QStringLiteral("864200")), qPrintable(f.error()));
         QVERIFY2(tabAndFill(sheet, QStringLiteral("sendPasswordField"), QStringLiteral("LumenDemo#1")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("wallet-send")), qPrintable(f.error()));
         const int reads = walletReads();

@@ -237,8 +237,8 @@ Item {
             text: sheetModel.unknownResultText
             font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.amountRed
         }
-        Item { width: 1; height: 10 }
-        DropupActionButton {
+        // The main action stays in view under the fields, however far they scroll.
+        footer: DropupActionButton {
             id: sendButton
             objectName: "sendButton"
             text: "Send"

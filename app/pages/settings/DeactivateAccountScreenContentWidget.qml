@@ -14,6 +14,8 @@ Item {
     readonly property DeactivateAccountScreenContentModel model: form
 
     DeactivateAccountScreenContentModel { id: form; view: root }
+    // Hidden with its page (another branch, a page over it): the password goes.
+    onVisibleChanged: form.setShown(visible)
 
     Flickable {
         anchors.fill: parent

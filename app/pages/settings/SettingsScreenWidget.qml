@@ -135,6 +135,8 @@ CustomPageScaffold {
         anchors.fill: parent
         blurSource: list
         shadowOpacity: 0.3
+        // The rows fill the list's column: the text stands beside the row lit.
+        captionBesideTarget: true
         steps: hub.tourKeysOn ? hub.tourSteps : []
         resolveTarget: anchor => page.tourTarget(anchor)
         onFinished: hub.tourFinished()

@@ -158,6 +158,21 @@ QCoro::QmlTask DeactivateAccountScreenContentModel::deleteAccount(QObject *conte
     return run(Action::Delete, context);
 }
 
+void DeactivateAccountScreenContentModel::setShown(bool shown)
+{
+    m_shown = shown;
+    forgetWhenLeft();
+}
+
+void DeactivateAccountScreenContentModel::forgetWhenLeft()
+{
+    if (m_shown || m_busy || (m_password.isEmpty() && !m_visible))
+        return;
+    m_password.clear();
+    m_visible = false;
+    Q_EMIT fieldsChanged();
+}
+
 QCoro::Task<void> DeactivateAccountScreenContentModel::run(Action action, QObject *context)
 {
     if (m_busy)
@@ -189,6 +204,7 @@ QCoro::Task<void> DeactivateAccountScreenContentModel::run(Action action, QObjec
         co_return;
     m_busy = false;
     Q_EMIT changed();
+    forgetWhenLeft();
 }
 
 QCoro::Task<void> DeactivateAccountScreenContentModel::send(Action action)

@@ -91,6 +91,9 @@ public:
 
     Q_INVOKABLE QCoro::QmlTask deactivateAccount(QObject *context);
     Q_INVOKABLE QCoro::QmlTask deleteAccount(QObject *context);
+    // The form is on screen or not: a form left (another branch, a page
+    // over it) forgets the password, once no confirmation of it is open.
+    Q_INVOKABLE void setShown(bool shown);
     QCoro::Task<void> run(Action action, QObject *context);
     // The request behind the confirmation.
     QCoro::Task<void> send(Action action);
@@ -104,8 +107,11 @@ protected:
 
 private:
     QString m_password;
+    void forgetWhenLeft();
+
     bool m_visible = false;
     bool m_busy = false;
+    bool m_shown = true;
     Confirm m_confirm;
     Logout m_logout;
 };

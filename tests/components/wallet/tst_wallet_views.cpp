@@ -396,6 +396,36 @@ ListView {
         CHECK_NO_MESSAGES(*m_harness);
     }
 
+    // However short the sheet, "Send" is wholly in view under the fields
+    // before anything is scrolled, and the fields scroll above it.
+    void sendStaysInViewUnderTheFields_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("a short sheet") << 450;
+        QTest::newRow("0.9 of 800") << 720;
+        QTest::newRow("0.9 of 1080") << 970;
+    }
+    void sendStaysInViewUnderTheFields()
+    {
+        QFETCH(int, height);
+        m_platform.on("GET", pathOf(SettingsEndpoints::get2FAStatus()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"two_factor_auth", false}}));
+        QQuickItem *sheet = m_harness->createInWindow("import QtQuick\nimport Ondrix.Components\nSendDropupWidget {}",
+                                                      QSize(600, height));
+        QVERIFY(sheet);
+        QQuickItem *button = testsupport::findItem(sheet, "sendButton");
+        QQuickItem *box = testsupport::findItem(sheet, "sheetFrameBox");
+        QQuickItem *fields = testsupport::findItem(sheet, "sheetFrameContent");
+        QVERIFY(button && box && fields);
+        const auto sceneRect = [](QQuickItem *it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); };
+        QTRY_VERIFY(button->isVisible() && button->height() > 0);
+        QCOMPARE(fields->property("contentY").toReal(), 0.0);
+        QVERIFY2(sceneRect(box).contains(sceneRect(button)), qPrintable(QStringLiteral("%1 in %2").arg(sceneRect(button).bottom()).arg(sceneRect(box).bottom())));
+        QVERIFY(sceneRect(fields).bottom() <= sceneRect(button).top());
+        delete sheet;
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
     // The profile row: the name beside the avatar; a tap opens the profile.
     void sendProfileRowOpensTheProfile()
     {

@@ -366,6 +366,43 @@ private slots:
         QTRY_COMPARE(m_platform.requestCount(reread), before + 1);
     }
 
+    // The song reply read again after the name sheet closes carries the
+    // song, not the list's counts: the row keeps its length and streams and
+    // takes the reply's name.
+    void aRowReadAgainKeepsWhatTheReplyLeavesOut()
+    {
+        auto model = open(601);
+        QTRY_VERIFY(!model->isLoading());
+        QJsonObject song = model->songs()->at(0);
+        QJsonObject entity = song.value("entity").toObject();
+        entity.insert("is_own_song", true);
+        entity.insert("length", 215);
+        entity.insert("playCount", 1234);
+        song.insert("entity", entity);
+        song.insert("listing_only", "kept");
+        const QString path = "/api/v1/dashboard/music/song/" + QString::number(entity.value("id").toInteger());
+        QJsonObject replyEntity = entity;
+        replyEntity.remove("length");
+        replyEntity.remove("playCount");
+        replyEntity.insert("title", "Renamed elsewhere");
+        const QJsonObject reply{{"success", true},
+                                {"song", QJsonObject{{"title", "Renamed elsewhere"}, {"entity", replyEntity}}}};
+        m_platform.on("GET", path, ScriptedReply::json(reply));
+        SongItemModel row;
+        row.setSong(song);
+        row.setContextType("playlist");
+        QCOMPARE(row.lengthText(), QStringLiteral("03:35"));
+        QCOMPARE(row.streamsText(), QStringLiteral("1,234 streams"));
+        row.editName();
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        SheetPresenter::instance().top()->dismiss();
+        QTRY_COMPARE(row.title(), QStringLiteral("Renamed elsewhere"));
+        QCOMPARE(row.lengthText(), QStringLiteral("03:35"));
+        QCOMPARE(row.streamsText(), QStringLiteral("1,234 streams"));
+        QCOMPARE(row.song().value("listing_only").toString(), QStringLiteral("kept"));
+        QCOMPARE(row.song().value("title").toString(), QStringLiteral("Renamed elsewhere"));
+    }
+
     void deletingClosesThePageWithRefreshPlaylists()
     {
         bool refreshed = false;

@@ -162,6 +162,9 @@ private slots:
         QTRY_VERIFY(!tierModel->isLoadingVisuals() && tierModel->visuals().size() == 2);
         QVERIFY(!tierModel->blurContent());
         QTRY_VERIFY(findItem(page, "mintNowButton"));
+        QObject *mintOptions = findItem(page, "mintNowButton")->property("options").value<QObject *>();
+        QVERIFY(mintOptions);
+        QCOMPARE(mintOptions->property("color").value<QColor>(), QColor(Qt::white));
         QTRY_VERIFY(findItem(page, "mintUsdPrice") && findItem(page, "mintUsdPrice")->isVisible());
         QCOMPARE(findItem(page, "mintPrice")->property("text").toString(), QStringLiteral("\u2C63 12.50"));
         QVERIFY(findItem(page, width >= 1080 ? "dropLeftPane" : "dropMobileScroll"));
@@ -170,6 +173,10 @@ private slots:
         dropViewsSettle();
         QTRY_VERIFY(findItem(page, "buyNowButton"));
         QCOMPARE(findItem(page, "buySupply")->property("text").toString(), QStringLiteral("1/25"));
+        // Both blocks' buttons are the page's main buttons, white as "Get Notified".
+        QObject *buyOptions = findItem(page, "buyNowButton")->property("options").value<QObject *>();
+        QVERIFY(buyOptions);
+        QCOMPARE(buyOptions->property("color").value<QColor>(), QColor(Qt::white));
         CHECK_NO_MESSAGES(*m_harness);
     }
 

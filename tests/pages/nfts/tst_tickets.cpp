@@ -23,6 +23,9 @@
 #include "pages/nfts/ticketing/ticket_models.h"
 
 #include <QJsonArray>
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QScopeGuard>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
@@ -426,6 +429,43 @@ private slots:
         QVERIFY(!model->scanningQROn());
         QVERIFY(!m_frames->running);
         delete model;
+    }
+
+    // On a machine without a camera the scanner's box says so, in place of
+    // a black box and "Scanning..." forever.
+    void aMachineWithoutACameraSaysSo()
+    {
+        if (!QMediaDevices::videoInputs().isEmpty())
+            QSKIP("this machine has a camera");
+        ScanNFTTicketScreenModel::setSourceFactory({});
+        auto restore = qScopeGuard([this] {
+            ScanNFTTicketScreenModel::setSourceFactory([this](QObject *parent) {
+                m_frames = new FedFrames(parent);
+                return m_frames.data();
+            });
+        });
+        QQuickItem *page = show("ScanNFTTicketScreenWidget { signature: \"harbor-backstage-door-7f3a\"; tokenId: \"0.0.7103\" }", 1280);
+        QVERIFY(page);
+        auto *model = page->property("model").value<ScanNFTTicketScreenModel *>();
+        QVERIFY(model && model->usesCamera());
+        QTest::mouseClick(page->window(), Qt::LeftButton, {}, testsupport::centreOf(findItem(page, "scanMainButton")));
+        QTRY_VERIFY(model->scanningQROn());
+        QTRY_VERIFY(findItem(page, "scannerProblem")->isVisible());
+        QCOMPARE(findItem(page, "scannerProblem")->property("text").toString(), QStringLiteral("No camera found"));
+        QVERIFY(!findItem(page, "scannerState")->isVisible());
+        // Switching finds no other camera either.
+        model->toggleScanningCamera();
+        QTRY_VERIFY(model->showScanner());
+        QCOMPARE(model->cameraProblem(), QStringLiteral("No camera found"));
+        // Back in the idle view and on again: still said.
+        QVERIFY(model->goBack());
+        model->setScanningQROn(true);
+        QCOMPARE(model->cameraProblem(), QStringLiteral("No camera found"));
+        // Asking for the machine's devices wakes the sound service, which
+        // this machine has not: nothing else is said.
+        for (const QString &message : m_harness->messages())
+            QVERIFY2(message.startsWith(QLatin1String("PulseAudioService:")), qPrintable(message));
+        m_harness->clearMessages();
     }
 
     void scannerViews_data() { layouts(); }

@@ -354,6 +354,32 @@ private Q_SLOTS:
             QCOMPARE(page.password(), QStringLiteral("  spaced  "));
     }
 
+    // A form left while its confirmation is open still sends the password
+    // typed, and forgets it once the confirmation is over.
+    void aFormLeftDuringItsConfirmationSendsThenForgets()
+    {
+        m_platform.on("POST", "/api/v1/settings/deactivate-account",
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Done"}, {"logoutUser", false}}));
+        DeactivateAccountScreenContentModel page;
+        QSignalSpy fields(&page, &DeactivateAccountScreenContentModel::fieldsChanged);
+        page.setConfirm([&page](QString, QString, std::function<QCoro::Task<void>()> onConfirm) -> QCoro::Task<void> {
+            page.setShown(false);
+            co_await onConfirm();
+        });
+        page.setPassword("LumenDemo#1");
+        page.setProperty("passwordVisible", true);
+        await(page.run(DeactivateAccountScreenContentModel::Action::Deactivate, nullptr));
+        QCOMPARE(m_platform.lastRequest("/api/v1/settings/deactivate-account").field("password"), QStringLiteral("LumenDemo#1"));
+        QVERIFY(page.password().isEmpty());
+        QVERIFY(!page.property("passwordVisible").toBool());
+        QVERIFY(!fields.isEmpty());
+        // Shown again, typed again: kept while shown.
+        page.setShown(true);
+        page.setPassword("again");
+        page.setShown(true);
+        QCOMPARE(page.password(), QStringLiteral("again"));
+    }
+
     void refusedOrUnconfirmedCloseKeepsTheSession()
     {
         DeactivateAccountScreenContentModel page;

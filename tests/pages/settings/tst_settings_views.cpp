@@ -493,7 +493,21 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < expected.size(); ++i) {
             QVERIFY(expected.at(i));
             QTRY_COMPARE(overlay->property("currentTarget").value<QQuickItem *>(), expected.at(i));
-            QCOMPARE(testsupport::findItem(overlay, "tourText")->property("text").toString(), texts.at(i));
+            QQuickItem *text = testsupport::findItem(overlay, "tourText");
+            QCOMPARE(text->property("text").toString(), texts.at(i));
+            // The text stands beside the row lit, clear of it, and in two
+            // panes clear of every row of the list.
+            const auto sceneRect = [](QQuickItem *it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); };
+            QTRY_VERIFY(!sceneRect(text).intersects(sceneRect(expected.at(i))));
+            if (width >= 1080) {
+                QList<QQuickItem *> rows{item("settingsList")};
+                for (qsizetype r = 0; r < rows.size(); ++r) {
+                    QQuickItem *row = rows.at(r);
+                    rows << row->childItems();
+                    if (row->isVisible() && row->objectName().startsWith(QLatin1String("settingsRow_")))
+                        QVERIFY2(!sceneRect(text).intersects(sceneRect(row)), qPrintable(row->objectName()));
+                }
+            }
             click(expected.at(i));
         }
         QTRY_VERIFY(!overlay->property("running").toBool());

@@ -53,7 +53,8 @@ CollectiblePriceBox {
             }
         }
     }
-    FFButtonWidget {
+    // The drop page's main button, as "Get Notified" is drawn.
+    DropupActionButton {
         objectName: "buyNowButton"
         visible: blockModel.showBuyButton
         width: parent.width

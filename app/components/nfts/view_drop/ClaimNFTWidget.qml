@@ -17,7 +17,8 @@ CollectiblePriceBox {
         font.family: FFTheme.fontFamily
         font.pixelSize: 16
     }
-    FFButtonWidget {
+    // The drop page's main button, as "Get Notified" is drawn.
+    DropupActionButton {
         objectName: "claimAllButton"
         width: parent.width
         height: 50

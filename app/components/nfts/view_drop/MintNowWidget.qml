@@ -45,7 +45,8 @@ CollectiblePriceBox {
             font.pixelSize: 12
         }
     }
-    FFButtonWidget {
+    // The drop page's main button, as "Get Notified" is drawn.
+    DropupActionButton {
         objectName: "mintNowButton"
         width: parent.width
         height: 50

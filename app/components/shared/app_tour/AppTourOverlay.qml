@@ -20,6 +20,10 @@ Item {
     property color shadowColor: FFTheme.darkerPrimary
     property real shadowOpacity: 0.3
     property string skipLabel: "SKIP TUTORIAL"
+    // The text goes beside the lit target (right of it where there is room,
+    // else below it) instead of at the step's own height, for a page whose
+    // targets fill the column the text would stand over.
+    property bool captionBesideTarget: false
 
     property int current: -1
     readonly property bool running: current >= 0 && current < steps.length
@@ -164,18 +168,23 @@ Item {
         onWheel: wheel => { wheel.accepted = true }
     }
     Item {
+        id: tourContent
         objectName: "tourContent"
-        x: root.sideInset
-        width: root.width - 2 * root.sideInset
+        // Room right of the target for a readable line.
+        readonly property bool besideRight: root.captionBesideTarget && root.width - (root.hole.x + root.hole.width) >= 280
+        readonly property real ownTop: root.running ? root.step.topIn(root.windowHeight) : 0
+        readonly property real besideTop: besideRight ? root.hole.y + root.hole.height / 2 - height / 2 : root.hole.y + root.hole.height
+        x: besideRight ? root.hole.x + root.hole.width + 4 : root.sideInset
+        width: besideRight ? root.width - x - root.sideInset : root.width - 2 * root.sideInset
         height: tourText.implicitHeight + 40
-        y: Math.max(0, Math.min(root.running ? root.step.topIn(root.windowHeight) : 0, root.height - height - 60))
+        y: Math.max(0, Math.min(root.captionBesideTarget ? besideTop : ownTop, root.height - height - 60))
         Text {
             id: tourText
             objectName: "tourText"
             readonly property int contentAlign: root.step.contentAlign
             y: 20
             width: Math.min(implicitWidth, parent.width - 40)
-            x: contentAlign === Qt.AlignRight ? parent.width - 20 - width
+            x: tourContent.besideRight ? 20 : contentAlign === Qt.AlignRight ? parent.width - 20 - width
                : contentAlign === Qt.AlignHCenter ? (parent.width - width) / 2 : 20
             horizontalAlignment: root.step.textAlign
             wrapMode: Text.Wrap

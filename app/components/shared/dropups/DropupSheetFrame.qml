@@ -12,6 +12,8 @@ Item {
 
     // The content, stacked top to bottom.
     default property alias content: body.data
+    // Kept in view under the scrolling content (a sheet's main action).
+    property alias footer: foot.data
     property var dismissIconClickCallback: null
     property real padding: 20
     property real contentSpacing: 0
@@ -70,7 +72,7 @@ Item {
             x: root.padding
             y: handle.y + handle.height + 10
             width: box.width - 2 * root.padding
-            height: Math.max(0, box.height - y - root.padding)
+            height: Math.max(0, box.height - y - root.padding - (foot.implicitHeight > 0 ? foot.implicitHeight + 10 : 0))
             clip: true
             contentWidth: width
             contentHeight: body.implicitHeight
@@ -92,6 +94,16 @@ Item {
                 width: flick.width
                 spacing: root.contentSpacing
             }
+        }
+
+        Column {
+            id: foot
+            objectName: "sheetFrameFooter"
+            x: root.padding
+            width: box.width - 2 * root.padding
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: root.padding
+            spacing: root.contentSpacing
         }
     }
 }

@@ -347,6 +347,30 @@ QCoro::Task<void> SongItemModel::editNameTask()
         co_await self->refreshParent();
 }
 
+QJsonObject SongItemModel::keepingListingFields(const QJsonObject &listing, const QJsonObject &reply)
+{
+    // The song reply carries the song, not what the list it sits in counted
+    // for it (its length, its streams): a key the reply leaves out keeps the
+    // listing's value, at the top and in the entity.
+    QJsonObject merged = reply;
+    for (auto it = listing.begin(); it != listing.end(); ++it) {
+        if (!merged.contains(it.key()))
+            merged.insert(it.key(), it.value());
+    }
+    const QJsonValue ownEntity = listing.value(QLatin1String("entity"));
+    const QJsonValue newEntity = reply.value(QLatin1String("entity"));
+    if (ownEntity.isObject() && newEntity.isObject()) {
+        QJsonObject entity = newEntity.toObject();
+        const QJsonObject own = ownEntity.toObject();
+        for (auto it = own.begin(); it != own.end(); ++it) {
+            if (!entity.contains(it.key()))
+                entity.insert(it.key(), it.value());
+        }
+        merged.insert(QLatin1String("entity"), entity);
+    }
+    return merged;
+}
+
 QCoro::Task<void> SongItemModel::refetchSong()
 {
     QPointer<SongItemModel> self(this);
@@ -360,7 +384,7 @@ QCoro::Task<void> SongItemModel::refetchSong()
         // The new copy; the cover flags stay until the holder hands a new song.
         const bool image = m_showImage;
         const QString video = m_videoUrl;
-        setListing(song.toObject());
+        setListing(keepingListingFields(m_song, song.toObject()));
         m_artworkUrl = m_entity.artwork.isEmpty() ? QString() : Formatters::imagePathToURL(m_entity.artwork);
         m_showImage = image;
         m_videoUrl = video;

@@ -171,6 +171,8 @@ private:
     Listing setListing(const QJsonObject &song);
     QCoro::Task<void> checkDownloaded(quint64 generation);
     QCoro::Task<void> refetchSong();
+    // The song reply `reply` over the row's own `listing`.
+    static QJsonObject keepingListingFields(const QJsonObject &listing, const QJsonObject &reply);
     QCoro::Task<void> openSheetTask();
     QCoro::Task<void> deleteCover(bool video);
     QCoro::Task<void> removal(bool playQueue);

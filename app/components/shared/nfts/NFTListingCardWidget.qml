@@ -23,11 +23,11 @@ Item {
 
     NFTListingMedia {
         id: media
+        objectName: "nftCardMedia"
         width: parent.width
         height: GlobalConstants.standardListingCardImageHeight
         radius: GlobalConstants.standardListingCardBorderRadius
         model: cardModel
-        layer.enabled: true
     }
 
     Column {

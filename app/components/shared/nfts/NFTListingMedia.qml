@@ -28,15 +28,16 @@ Item {
         sourceComponent: Item {
             id: player
             // The loader's parent: the media box this video plays in.
-            readonly property NFTListingCardModel model: player.parent ? (((player.parent.parent as NFTListingMedia)?.model !== undefined && (player.parent.parent as NFTListingMedia)?.model !== null) ? (player.parent.parent as NFTListingMedia)?.model : null) : null
+            readonly property NFTListingMedia box: player.parent ? player.parent.parent as NFTListingMedia : null
+            readonly property NFTListingCardModel model: player.box ? player.box.model : null
             ListingInlineVideo {
                 anchors.fill: parent
-                source: (player.model?.mediaUrl !== undefined && player.model?.mediaUrl !== null) ? player.model?.mediaUrl : ""
-                paused: (player.model?.isNotFullyVisible !== undefined && player.model?.isNotFullyVisible !== null) ? player.model?.isNotFullyVisible : true
+                source: player.model ? player.model.mediaUrl : ""
+                paused: player.model ? player.model.isNotFullyVisible : true
             }
             VisibilityDetector {
                 anchors.fill: parent
-                onVisibleFractionChanged: fraction => player.model?.setVisibleFraction(fraction)
+                onVisibleFractionChanged: fraction => { if (player.model) player.model.setVisibleFraction(fraction) }
             }
         }
     }
@@ -48,12 +49,14 @@ Item {
             id: frame
             // The loader's parent: the media box this picture shows.
             readonly property NFTListingMedia box: frame.parent ? frame.parent.parent as NFTListingMedia : null
+            readonly property NFTListingCardModel model: frame.box ? frame.box.model : null
             FFRoundedImage {
                 id: picture
+                objectName: "nftMediaPicture"
                 anchors.fill: parent
-                radius: (frame.box?.radius !== undefined && frame.box?.radius !== null) ? frame.box?.radius : 0
+                radius: frame.box ? frame.box.radius : 0
                 sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
-                source: (frame.box?.model?.mediaUrl !== undefined && frame.box?.model?.mediaUrl !== null) ? frame.box?.model?.mediaUrl : ""
+                source: frame.model ? frame.model.mediaUrl : ""
                 onStatusChanged: if (picture.status === Image.Error && frame.box) frame.box.pictureFailed()
             }
         }

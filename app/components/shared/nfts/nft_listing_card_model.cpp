@@ -22,6 +22,7 @@ void NFTListingCardModel::setNft(const QJsonObject &nft)
         return;
     m_token = std::move(token);
     ++m_generation;
+    m_mediaKnown = false;
     Q_EMIT nftChanged();
     if (isInitialized())
         scheduleMedia();
@@ -69,6 +70,7 @@ QCoro::Task<void> NFTListingCardModel::initNFTMedia()
     m_isVideo = video;
     m_hasMedia = address.has_value();
     m_mediaUrl = address.value_or(QString());
+    m_mediaKnown = true;
     Q_EMIT mediaChanged();
 }
 

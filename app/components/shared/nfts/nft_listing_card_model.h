@@ -27,6 +27,8 @@ class NFTListingCardModel : public FFModel {
     Q_PROPERTY(QString mediaUrl READ mediaUrl NOTIFY mediaChanged)
     Q_PROPERTY(bool isVideo READ isVideo NOTIFY mediaChanged)
     Q_PROPERTY(bool hasMedia READ hasMedia NOTIFY mediaChanged)
+    // The media has been worked out (until then the card shows its gradient).
+    Q_PROPERTY(bool mediaKnown READ mediaKnown NOTIFY mediaChanged)
     Q_PROPERTY(bool isNotFullyVisible READ isNotFullyVisible NOTIFY visibilityChanged)
 
 public:
@@ -43,6 +45,7 @@ public:
     QString mediaUrl() const { return m_mediaUrl; }
     bool isVideo() const { return m_isVideo; }
     bool hasMedia() const { return m_hasMedia; }
+    bool mediaKnown() const { return m_mediaKnown; }
     bool isNotFullyVisible() const { return m_notFullyVisible; }
 
     // The address of the collectible's media, none without one.
@@ -70,6 +73,7 @@ private:
     QString m_mediaUrl;
     bool m_isVideo = false;
     bool m_hasMedia = false;
+    bool m_mediaKnown = false;
     bool m_notFullyVisible = false;
     quint64 m_generation = 0;
 };

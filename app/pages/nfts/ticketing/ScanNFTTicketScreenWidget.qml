@@ -96,12 +96,25 @@ CustomPageScaffold {
             Loader {
                 anchors.fill: parent
                 active: screenModel.scanningQROn && screenModel.showScanner && screenModel.usesCamera
+                        && screenModel.cameraProblem === ""
                 sourceComponent: VideoOutput { fillMode: VideoOutput.PreserveAspectCrop }
                 // The camera's frames go to the view while there is one.
                 onItemChanged: screenModel.attachVideoSink(item ? (item as VideoOutput).videoSink : null)
                 Component.onDestruction: screenModel.attachVideoSink(null)
             }
+            // Without a camera the box says so instead of scanning forever.
+            FFText {
+                objectName: "scannerProblem"
+                anchors.centerIn: parent
+                width: parent.width - 40
+                visible: screenModel.cameraProblem !== ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: screenModel.cameraProblem
+                color: "white"
+            }
             Rectangle {
+                visible: screenModel.cameraProblem === ""
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 12
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -80,6 +80,12 @@ QCoro::QmlTask ViewNFTTicketsScreenModel::refresh()
 CameraFrameSource::CameraFrameSource(QObject *parent)
     : TicketFrameSource(parent), m_session(std::make_unique<QMediaCaptureSession>())
 {
+    // A camera plugged in while the scanner waits for one is used at once.
+    m_devices = new QMediaDevices(this);
+    connect(m_devices, &QMediaDevices::videoInputsChanged, this, [this] {
+        if (m_running && !m_camera)
+            startCamera();
+    });
 }
 
 CameraFrameSource::~CameraFrameSource() { stop(); }
@@ -111,10 +117,15 @@ void CameraFrameSource::openCamera(bool front)
         }
     }
     if (m_camera) {
+        m_camera->disconnect(this);
         m_camera->stop();
         m_camera->deleteLater();
     }
     m_camera = new QCamera(chosen, this);
+    connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString &text) {
+        if (error != QCamera::NoError)
+            setProblem(text.isEmpty() ? QStringLiteral("The camera could not be opened") : text);
+    });
     // A medium resolution reads codes well without decoding large pictures.
     const QList<QCameraFormat> formats = chosen.videoFormats();
     for (const QCameraFormat &format : formats) {
@@ -133,10 +144,21 @@ void CameraFrameSource::start()
         return;
     if (!m_sink)
         setVideoSink(nullptr);
-    if (!m_camera)
-        openCamera(m_front);
     m_running = true;
     m_sinceDecode.invalidate();
+    startCamera();
+}
+
+void CameraFrameSource::startCamera()
+{
+    if (!m_camera) {
+        if (QMediaDevices::videoInputs().isEmpty()) {
+            setProblem(kNoCamera);
+            return;
+        }
+        openCamera(m_front);
+    }
+    setProblem(QString());
     m_camera->start();
 }
 
@@ -149,9 +171,11 @@ void CameraFrameSource::stop()
 
 void CameraFrameSource::switchCamera()
 {
+    if (QMediaDevices::videoInputs().isEmpty())
+        return;
     openCamera(!m_front);
     if (m_running)
-        m_camera->start();
+        startCamera();
 }
 
 void CameraFrameSource::onFrame(const QVideoFrame &frame)
@@ -210,6 +234,7 @@ void ScanNFTTicketScreenModel::initState(QObject *)
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), RouteNames::scanNFTTicket()}});
     m_source = sourceFactory() ? sourceFactory()(this) : new CameraFrameSource(this);
     connect(m_source, &TicketFrameSource::frameArrived, this, &ScanNFTTicketScreenModel::onFrame);
+    connect(m_source, &TicketFrameSource::problemChanged, this, &ScanNFTTicketScreenModel::changed);
 }
 
 void ScanNFTTicketScreenModel::disposeState()

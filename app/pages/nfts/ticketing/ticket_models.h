@@ -27,6 +27,7 @@
 
 class QCamera;
 class QMediaCaptureSession;
+class QMediaDevices;
 class QVideoFrame;
 class QVideoSink;
 
@@ -89,9 +90,25 @@ public:
     virtual void stop() = 0;
     // Front camera after back and back after front; nothing where there is one.
     virtual void switchCamera() {}
+    // Why no pictures come (no camera on the machine, one that would not
+    // open); empty while they can.
+    QString problem() const { return m_problem; }
 
 Q_SIGNALS:
     void frameArrived(const QImage &frame);
+    void problemChanged();
+
+protected:
+    void setProblem(const QString &problem)
+    {
+        if (problem == m_problem)
+            return;
+        m_problem = problem;
+        Q_EMIT problemChanged();
+    }
+
+private:
+    QString m_problem;
 };
 
 // The camera through Qt Multimedia: a QCamera in a capture session whose
@@ -110,11 +127,15 @@ public:
 private:
     void onFrame(const QVideoFrame &frame);
     void openCamera(bool front);
+    // Opens and starts a camera when the machine has one, else says none was found.
+    void startCamera();
+    static inline const QString kNoCamera = QStringLiteral("No camera found");
 
     std::unique_ptr<QMediaCaptureSession> m_session;
     QCamera *m_camera = nullptr;
     QPointer<QVideoSink> m_sink;
     QVideoSink *m_ownSink = nullptr;
+    QMediaDevices *m_devices = nullptr;
     bool m_front = false;
     bool m_running = false;
     // Frames are decoded a few times a second, not at the camera's rate.
@@ -136,6 +157,8 @@ class ScanNFTTicketScreenModel : public FFModel {
     Q_PROPERTY(QString scanErrorMessage READ scanErrorMessage NOTIFY changed)
     Q_PROPERTY(QString lastScanTime READ lastScanTime NOTIFY changed)
     Q_PROPERTY(bool usesCamera READ usesCamera CONSTANT)
+    // What keeps the scanner from seeing ("No camera found"); empty while it sees.
+    Q_PROPERTY(QString cameraProblem READ cameraProblem NOTIFY changed)
 
 public:
     // How the scanner gets its frame source: the camera unless a test says otherwise.
@@ -164,6 +187,7 @@ public:
     QString scanErrorMessage() const { return m_errorMessage; }
     QString lastScanTime() const { return m_lastScanTime; }
     bool usesCamera() const;
+    QString cameraProblem() const { return m_source ? m_source->problem() : QString(); }
     TicketFrameSource *frameSource() const { return m_source; }
     // The camera view lends its sink to the camera source.
     Q_INVOKABLE void attachVideoSink(QObject *sink);
