@@ -80,12 +80,8 @@ QCoro::QmlTask ViewNFTTicketsScreenModel::refresh()
 CameraFrameSource::CameraFrameSource(QObject *parent)
     : TicketFrameSource(parent), m_session(std::make_unique<QMediaCaptureSession>())
 {
-    // A camera plugged in while the scanner waits for one is used at once.
-    m_devices = new QMediaDevices(this);
-    connect(m_devices, &QMediaDevices::videoInputsChanged, this, [this] {
-        if (m_running && !m_camera)
-            startCamera();
-    });
+    // No watch of the machine's devices: a QMediaDevices object opens the
+    // sound server too (and warns where none runs). Each start looks again.
 }
 
 CameraFrameSource::~CameraFrameSource() { stop(); }

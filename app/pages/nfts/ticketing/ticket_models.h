@@ -27,7 +27,6 @@
 
 class QCamera;
 class QMediaCaptureSession;
-class QMediaDevices;
 class QVideoFrame;
 class QVideoSink;
 
@@ -135,7 +134,6 @@ private:
     QCamera *m_camera = nullptr;
     QPointer<QVideoSink> m_sink;
     QVideoSink *m_ownSink = nullptr;
-    QMediaDevices *m_devices = nullptr;
     bool m_front = false;
     bool m_running = false;
     // Frames are decoded a few times a second, not at the camera's rate.
