@@ -358,9 +358,8 @@ QCoro::Task<void> ProfileBannerModel::deleteBanner()
         co_return;
     if (temporary.success()) {
         successToast(temporary.message());
-        co_await loadOwnVisuals();
-        if (!self || self->isDisposed())
-            co_return;
+        // The visuals reload runs on its own; the control and its sheet do not wait for it.
+        loadOwnVisuals();
     } else {
         errorToast(QStringLiteral("Error deleting banner. Please try again"));
     }
@@ -384,7 +383,7 @@ QCoro::Task<void> ProfileBannerModel::deletePicture()
         co_return;
     }
     successToast(reply.message());
-    co_await loadOwnVisuals();
+    loadOwnVisuals();
 }
 
 void ProfileBannerModel::confirmDeleteBanner(QObject *context)

@@ -249,8 +249,11 @@ private Q_SLOTS:
                       ScriptedReply::json(QJsonObject{{"success", temporaryOk}, {"message", temporaryOk ? "Preview removed" : "None"}},
                                           temporaryOk ? 200 : 404));
         m_platform.on("DELETE", pathOf(ProfileEndpoints::bannerTexture()), ScriptedReply::json(second, secondStatus));
-        if (temporaryOk)
-            serveVisuals("/media/me.png", 9, QJsonValue::Null);
+        // The visuals reload stays unanswered: the deletion ends without waiting for it.
+        ScriptedReply held = ScriptedReply::json(
+            QJsonObject{{"success", true}, {"image", "/media/me.png"}, {"image_id", 9}, {"banner", QJsonValue::Null}});
+        held.holdOpen = true;
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileVisuals()), held);
         QCoro::waitFor(banner.deleteBanner());
         QVERIFY(!banner.deletingBanner());
         QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::tempBannerTexture())), 1);
@@ -258,8 +261,16 @@ private Q_SLOTS:
         QCOMPARE(m_toasts.count(), 1);
         QCOMPARE(m_toasts.last().message, toast);
         QCOMPARE(m_toasts.last().title, temporaryOk ? "Success" : "Oops");
-        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), visuals + (temporaryOk ? 1 : 0));
-        QCOMPARE(banner.hasBanner(), !temporaryOk);
+        if (temporaryOk) {
+            QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), visuals + 1);
+            QVERIFY(banner.hasBanner());
+            m_platform.releaseHeld();
+            QTRY_VERIFY(!banner.hasBanner());
+        } else {
+            QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), visuals);
+            QVERIFY(banner.hasBanner());
+        }
+        QVERIFY(!banner.deletingBanner());
     }
 
     void aPictureDeleteWaitsForThePicturesId()

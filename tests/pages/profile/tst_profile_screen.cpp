@@ -393,8 +393,8 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::reorderSongs())), 0);
     }
 
-    // The album head's cover: the owner's video and deletes; a delete that
-    // went through reads the music again, one refused leaves it.
+    // The album head's cover: the owner's video and deletes; neither a delete
+    // that went through nor one refused reads anything again.
     void theOwnerDeletesAnAlbumsCover_data()
     {
         QTest::addColumn<bool>("video");
@@ -569,6 +569,8 @@ private Q_SLOTS:
         QTest::newRow("links from the section") << "links section" << 0 << 1;
         QTest::newRow("banner links") << "links banner" << 0 << 0;
         QTest::newRow("banner details") << "details" << 0 << 0;
+        // The album sheet reads the music on its save alone.
+        QTest::newRow("album details") << "album" << 0 << 0;
     }
     void anEditSheetsCloseReadsOnlyWhatItEdits()
     {
@@ -589,6 +591,8 @@ private Q_SLOTS:
         const int musicBefore = m_platform.requestCount(pathOf(ProfileEndpoints::getProfileMusic()));
         if (opener == QLatin1String("details"))
             page.editDetails(nullptr);
+        else if (opener == QLatin1String("album"))
+            page.editAlbum(nullptr, 1);
         else if (opener.startsWith(QLatin1String("links")))
             page.editLinks(nullptr, opener.endsWith(QLatin1String("section")));
         else

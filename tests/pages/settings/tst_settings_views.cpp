@@ -283,6 +283,22 @@ private Q_SLOTS:
                      QString("42"));
     }
 
+    // A record that arrives later with another threshold shows it in the box.
+    void thresholdBoxFollowsANewRecord()
+    {
+        m_sheets->resize(1280);
+        QVERIFY(showPage(QStringLiteral("NotificationSettingsScreen")));
+        QTRY_VERIFY(item("notificationRow_notify_fan"));
+        QTRY_VERIFY(!item("notificationSettingsLoading")->isVisible());
+        QJsonObject record = m_account.record;
+        QJsonObject notices = record.value("user_settings").toObject();
+        notices.insert("notify_fan_threshold", 7);
+        record.insert("user_settings", notices);
+        UserSession::instance().setUserSettings(record);
+        QTRY_COMPARE(testsupport::findItem(item("notificationRow_notify_fan"), "thresholdBox")->property("text").toString(),
+                     QString("7"));
+    }
+
     // Each option the platform lists is a row; a choice shows at once and is saved.
     void privacyChoice()
     {
