@@ -251,6 +251,8 @@ bool ProfileBannerModel::isImageFile(const SelectedFile &file)
 
 QCoro::QmlTask ProfileBannerModel::selectImage(bool banner)
 {
+    if (m_owner)
+        HapticFeedback::instance().lightImpact();
     return [](QPointer<ProfileBannerModel> self, bool banner) -> QCoro::Task<void> {
         if (!self || self->isDisposed() || !self->m_owner)
             co_return;
@@ -390,6 +392,7 @@ void ProfileBannerModel::confirmDeleteBanner(QObject *context)
 {
     if (!m_owner || !m_hasBanner)
         return;
+    HapticFeedback::instance().lightImpact();
     QPointer<ProfileBannerModel> self(this);
     const QVariant action = DropupCallback::wrap(
         [self]() -> QCoro::Task<void> {
@@ -406,6 +409,7 @@ void ProfileBannerModel::confirmDeletePicture(QObject *context)
 {
     if (!m_owner || !m_hasPicture)
         return;
+    HapticFeedback::instance().lightImpact();
     QPointer<ProfileBannerModel> self(this);
     const QVariant action = DropupCallback::wrap(
         [self]() -> QCoro::Task<void> {

@@ -5,6 +5,7 @@
 #include "common/services/endpoints.h"
 #include "common/upload/upload_data.h"
 #include "common/utils/sheet_presenter.h"
+#include "ff/haptic_feedback.h"
 #include "pages/profile/gallery_screen_model.h"
 #include "pages/profile/profile_banner_model.h"
 #include "support/api_test_support.h"
@@ -15,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <memory>
@@ -271,6 +273,34 @@ private Q_SLOTS:
             QVERIFY(banner.hasBanner());
         }
         QVERIFY(!banner.deletingBanner());
+    }
+
+    // Each owner control gives one light tick before its sheet opens.
+    void eachOwnerControlTicksFirst_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("delete banner") << "delete banner";
+        QTest::newRow("delete picture") << "delete picture";
+        QTest::newRow("change picture") << "change picture";
+        QTest::newRow("upload banner") << "upload banner";
+    }
+    void eachOwnerControlTicksFirst()
+    {
+        QFETCH(QString, control);
+        ProfileBannerModel banner;
+        openOwner(banner);
+        QTRY_VERIFY(banner.hasBanner() && banner.hasPicture());
+        const int before = HapticFeedback::instance().lightImpactCount();
+        if (control == "delete banner")
+            banner.confirmDeleteBanner(nullptr);
+        else if (control == "delete picture")
+            banner.confirmDeletePicture(nullptr);
+        else
+            banner.selectImage(control == "upload banner");
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        QCOMPARE(HapticFeedback::instance().lightImpactCount() - before, 1);
+        SheetPresenter::instance().pop();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
     }
 
     void aPictureDeleteWaitsForThePicturesId()
