@@ -5,7 +5,6 @@
 #include "common/services/endpoints.h"
 #include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_actions.h"
-#include "ff/haptic_feedback.h"
 
 #include <QJsonDocument>
 
@@ -388,7 +387,6 @@ QCoro::QmlTask TagsEditDropupModel::save(QObject *content) { return submit(QPoin
 
 QCoro::Task<bool> TagsEditDropupModel::submit(QPointer<DropupRoute> sheet)
 {
-    HapticFeedback::instance().lightImpact();
     const QString accountType = accountTypeOf(m_profile);
     const ApiMap form = m_kind == QLatin1String("instruments") ? ProfileUpdate::instrumentsForm(accountType, m_selection)
                                                                 : ProfileUpdate::genresForm(accountType, m_selection);

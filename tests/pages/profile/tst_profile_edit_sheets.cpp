@@ -8,7 +8,6 @@
 #include "common/services/endpoints.h"
 #include "common/utils/ordered_json.h"
 #include "components/shared/dropups/dropup_actions.h"
-#include "ff/haptic_feedback.h"
 #include "ff/window_metrics.h"
 #include "components/shared/dropups/name_edit_dropup_model.h"
 #include "pages/profile/music_edit_sheet_models.h"
@@ -327,10 +326,7 @@ private Q_SLOTS:
         QVERIFY(!sheet.add("Typed by hand"));
         if (kind == "genres")
             QCOMPARE(sheet.suggestions(), (QStringList{"Indie", "Folk", "Jazz"}));
-        const int ticks = HapticFeedback::instance().lightImpactCount();
         QVERIFY(QCoro::waitFor(sheet.submit(nullptr)));
-        // "Save" ticks once.
-        QCOMPARE(HapticFeedback::instance().lightImpactCount() - ticks, 1);
         const RecordedRequest r = m_platform.lastRequest(pathOf(ProfileEndpoints::profile()));
         QCOMPARE(r.field(field), first);
         QCOMPARE(r.field("account_type"), "artist");

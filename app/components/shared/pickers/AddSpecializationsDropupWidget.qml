@@ -59,7 +59,7 @@ Item {
             objectName: "pickerSaveButton"
             accent: true
             text: "Save"
-            action: () => { HapticFeedback.lightImpact(); return DropupUtils.pop(picker.result()) }
+            action: () => DropupUtils.pop(picker.result())
         }
     }
 }
