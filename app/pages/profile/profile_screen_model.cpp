@@ -989,6 +989,7 @@ void ProfileScreenModel::showAlbumActions(QObject *context, int listIndex, bool 
 {
     if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album)
         return;
+    HapticFeedback::instance().lightImpact();
     QPointer<ProfileScreenModel> self(this);
     const QVariant reload = DropupCallback::wrap([self]() -> QCoro::Task<void> {
         if (self && !self->isDisposed())

@@ -11,6 +11,7 @@
 #include "common/utils/ordered_json.h"
 #include "common/utils/sheet_presenter.h"
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
+#include "ff/haptic_feedback.h"
 #include "ff/window_metrics.h"
 #include "pages/profile/album_details_model.h"
 #include "pages/profile/profile_music_lists_model.h"
@@ -550,6 +551,31 @@ private Q_SLOTS:
         QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
         // The upload sheet's close reads the music again; the agreement's does not.
         QTRY_COMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (agreed ? 1 : 0));
+    }
+
+    // The head's more button, for owner and visitor alike, ticks and opens the album's actions.
+    void theAlbumHeadsMoreButtonTicksAndOpensItsActions_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("owner") << true;
+        QTest::newRow("visitor") << false;
+    }
+    void theAlbumHeadsMoreButtonTicksAndOpensItsActions()
+    {
+        QFETCH(bool, own);
+        ProfileScreenModel page;
+        servePublic(profileMap(own ? "nova-lumen" : "harbor", own));
+        page.setProfileKeyword(own ? "nova-lumen" : "harbor");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        const int ticks = HapticFeedback::instance().lightImpactCount();
+        page.showAlbumActions(nullptr, 1, false);
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        QCOMPARE(HapticFeedback::instance().lightImpactCount() - ticks, 1);
+        QCOMPARE(sheet->properties().value("isPlayPage").toBool(), false);
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
     }
 
     // Closing an owner's edit sheet reads again only the part it edits: the
