@@ -12,6 +12,7 @@
 #include "support/journey_steps.h"
 
 #include "ff/ff_theme.h"
+#include "ff/haptic_feedback.h"
 #include "ff/icons.h"
 
 #include <QFontDatabase>
@@ -147,8 +148,11 @@ private Q_SLOTS:
         QQuickItem *submit = f.waitForShown(QStringLiteral("createPageSubmit"), form);
         QVERIFY2(submit, qPrintable(f.error()));
         QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("createPageScroll"), submit), qPrintable(f.error()));
+        const int ticks = HapticFeedback::instance().lightImpactCount();
         QVERIFY2(f.click(submit), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("createPageScreen")), qPrintable(f.error()));
+        // One press of "Create Page", one tick.
+        QCOMPARE(HapticFeedback::instance().lightImpactCount() - ticks, 1);
         QVERIFY2(f.waitFor([&] { return rowOf(QStringLiteral("Lumen Fans")) != nullptr; }, QStringLiteral("the dashboard listing the new page")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("pages-created")), qPrintable(f.error()));

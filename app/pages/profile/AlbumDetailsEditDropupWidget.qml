@@ -10,6 +10,8 @@ Item {
     id: root
 
     property var album: ({})
+    // Started once the details are saved: the opener reads the music again.
+    property var savedCallback: undefined
     property AlbumDetailsEditDropupModel model: null
 
     readonly property alias titleField: titleInput
@@ -97,7 +99,7 @@ Item {
             objectName: "saveAlbumButton"
             text: "Save Details"
             action: () => new Promise(done => root.model.save(root, root.album, titleInput.text, yearInput.text,
-                                                              descriptionInput.text).then(done))
+                                                              descriptionInput.text, root.savedCallback).then(done))
         }
     }
 }

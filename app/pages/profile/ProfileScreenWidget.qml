@@ -856,7 +856,9 @@ CustomPageScaffold {
                     objectName: "profileAbout_" + modelData.editKeyName
                     x: page.side
                     width: body.width - 2 * page.side
-                    spacing: 10
+                    topPadding: 15
+                    bottomPadding: 15
+                    spacing: 15
                     Item {
                         width: parent.width
                         height: 28
@@ -878,8 +880,9 @@ CustomPageScaffold {
                         objectName: "profileAboutText_" + entry.modelData.editKeyName
                         width: parent.width
                         wrapMode: Text.Wrap
+                        visible: text !== ""
                         text: entry.modelData.value
-                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 16, "fontWeight": 300, "color": FFTheme.text84 })
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 16, "fontWeight": 300, "lineHeight": 1.5, "color": FFTheme.text84 })
                     }
                 }
             }

@@ -109,6 +109,7 @@ GalleryScreenModel::GalleryScreenModel(QObject *parent) : FFModel(parent) {}
 
 void GalleryScreenModel::setProfileJSON(const QVariant &json)
 {
+    const QJsonObject before = jsonObjectOf(m_routeMap);
     m_routeMap = json;
     const QJsonObject map = jsonObjectOf(json);
     if (!map.isEmpty())
@@ -116,6 +117,12 @@ void GalleryScreenModel::setProfileJSON(const QVariant &json)
     m_routeTitle = map.isEmpty() ? QString() : m_profile.title;
     Q_EMIT configurationChanged();
     Q_EMIT changed();
+    // A profile's block given another map starts again on its first page,
+    // its page size judged anew. Once later pages are in it keeps them:
+    // asking the current page again would show its items twice.
+    if (m_profileBlock && m_started && !isDisposed() && !map.isEmpty() && map != before
+        && m_list.pager().pagesLoaded() <= 1 && !m_list.pager().loading())
+        start();
 }
 
 void GalleryScreenModel::setProfileKeyword(const QString &keyword)

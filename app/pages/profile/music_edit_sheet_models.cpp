@@ -8,9 +8,9 @@
 
 #include <limits>
 
-DropupWidget AlbumDetailsEditDropupModel::widget(const QJsonObject &albumListing)
+DropupWidget AlbumDetailsEditDropupModel::widget(const QJsonObject &albumListing, const QVariant &savedCallback)
 {
-    return DropupWidget::named(view(), {{QStringLiteral("album"), albumListing}});
+    return DropupWidget::named(view(), {{QStringLiteral("album"), albumListing}, {QStringLiteral("savedCallback"), savedCallback}});
 }
 
 std::variant<int, QString> AlbumDetailsEditDropupModel::readYear(const QString &text)
@@ -48,7 +48,8 @@ QString AlbumDetailsEditDropupModel::startDescription(const QJsonObject &album) 
 }
 
 QCoro::Task<bool> AlbumDetailsEditDropupModel::save(QPointer<DropupRoute> sheet, QJsonObject album, QString title,
-                                                    QString year, QString description)
+                                                    QString year, QString description, QVariant savedCallback,
+                                                    QPointer<QObject> context)
 {
     const QString name = title.trimmed();
     if (name.isEmpty()) {
@@ -64,11 +65,13 @@ QCoro::Task<bool> AlbumDetailsEditDropupModel::save(QPointer<DropupRoute> sheet,
     ApiMap form{{QStringLiteral("title"), name},
                 {QStringLiteral("year_released"), QString::number(std::get<int>(released))},
                 {QStringLiteral("description"), description.trimmed()}};
-    co_return co_await DropupActions::postEditThenClose(sheet, url, std::move(form));
+    co_return co_await DropupActions::postEditThenClose(sheet, url, std::move(form), std::move(savedCallback), context);
 }
 
 QCoro::QmlTask AlbumDetailsEditDropupModel::save(QObject *content, const QJsonObject &album, const QString &title,
-                                                 const QString &year, const QString &description)
+                                                 const QString &year, const QString &description,
+                                                 const QVariant &savedCallback)
 {
-    return save(QPointer<DropupRoute>(DropupActions::routeOf(content)), album, title, year, description);
+    return save(QPointer<DropupRoute>(DropupActions::routeOf(content)), album, title, year, description, savedCallback,
+                content);
 }

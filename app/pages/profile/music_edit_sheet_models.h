@@ -23,7 +23,7 @@ public:
     explicit AlbumDetailsEditDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
     static QString view() { return QStringLiteral("AlbumDetailsEditDropupWidget"); }
-    static DropupWidget widget(const QJsonObject &albumListing);
+    static DropupWidget widget(const QJsonObject &albumListing, const QVariant &savedCallback = QVariant());
     // A release year is any whole number (an optional sign and digits, or
     // "0x" and hexadecimal digits); the year or the message of the failing
     // check.
@@ -33,10 +33,13 @@ public:
     Q_INVOKABLE QString startYear(const QJsonObject &album) const;
     Q_INVOKABLE QString startDescription(const QJsonObject &album) const;
 
+    // Once saved, `savedCallback` (when given) is started before the toast and the close.
     static QCoro::Task<bool> save(QPointer<DropupRoute> sheet, QJsonObject album, QString title, QString year,
-                                  QString description);
+                                  QString description, QVariant savedCallback = QVariant(),
+                                  QPointer<QObject> context = nullptr);
     Q_INVOKABLE QCoro::QmlTask save(QObject *content, const QJsonObject &album, const QString &title,
-                                    const QString &year, const QString &description);
+                                    const QString &year, const QString &description,
+                                    const QVariant &savedCallback = QVariant());
 
 protected:
     void initState(QObject *) override {}

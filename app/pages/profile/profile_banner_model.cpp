@@ -251,6 +251,8 @@ bool ProfileBannerModel::isImageFile(const SelectedFile &file)
 
 QCoro::QmlTask ProfileBannerModel::selectImage(bool banner)
 {
+    if (m_owner)
+        HapticFeedback::instance().lightImpact();
     return [](QPointer<ProfileBannerModel> self, bool banner) -> QCoro::Task<void> {
         if (!self || self->isDisposed() || !self->m_owner)
             co_return;
@@ -358,9 +360,8 @@ QCoro::Task<void> ProfileBannerModel::deleteBanner()
         co_return;
     if (temporary.success()) {
         successToast(temporary.message());
-        co_await loadOwnVisuals();
-        if (!self || self->isDisposed())
-            co_return;
+        // The visuals reload runs on its own; the control and its sheet do not wait for it.
+        loadOwnVisuals();
     } else {
         errorToast(QStringLiteral("Error deleting banner. Please try again"));
     }
@@ -384,13 +385,14 @@ QCoro::Task<void> ProfileBannerModel::deletePicture()
         co_return;
     }
     successToast(reply.message());
-    co_await loadOwnVisuals();
+    loadOwnVisuals();
 }
 
 void ProfileBannerModel::confirmDeleteBanner(QObject *context)
 {
     if (!m_owner || !m_hasBanner)
         return;
+    HapticFeedback::instance().lightImpact();
     QPointer<ProfileBannerModel> self(this);
     const QVariant action = DropupCallback::wrap(
         [self]() -> QCoro::Task<void> {
@@ -407,6 +409,7 @@ void ProfileBannerModel::confirmDeletePicture(QObject *context)
 {
     if (!m_owner || !m_hasPicture)
         return;
+    HapticFeedback::instance().lightImpact();
     QPointer<ProfileBannerModel> self(this);
     const QVariant action = DropupCallback::wrap(
         [self]() -> QCoro::Task<void> {

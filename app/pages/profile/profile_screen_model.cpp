@@ -973,13 +973,23 @@ void ProfileScreenModel::editAlbum(QObject *context, int listIndex)
 {
     if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album || !m_lists.at(listIndex).movable)
         return;
-    openEditSheet(context, AlbumDetailsEditDropupModel::widget(m_lists.at(listIndex).album->json), 0.9, AfterSheet::Music);
+    // Only a save reads the music again; a dismissed sheet leaves it.
+    QPointer<ProfileScreenModel> self(this);
+    const QVariant saved = DropupCallback::wrap(
+        [self]() -> QCoro::Task<void> {
+            if (self && !self->isDisposed())
+                co_await self->loadMusic();
+        },
+        this);
+    openEditSheet(context, AlbumDetailsEditDropupModel::widget(m_lists.at(listIndex).album->json, saved), 0.9,
+                  AfterSheet::Nothing);
 }
 
 void ProfileScreenModel::showAlbumActions(QObject *context, int listIndex, bool longPress)
 {
     if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album)
         return;
+    HapticFeedback::instance().lightImpact();
     QPointer<ProfileScreenModel> self(this);
     const QVariant reload = DropupCallback::wrap([self]() -> QCoro::Task<void> {
         if (self && !self->isDisposed())

@@ -18,6 +18,9 @@ Item {
 
     readonly property alias field: box
 
+    // A new threshold given by a later rebuild replaces the box's text.
+    onThresholdChanged: if (box.text !== threshold) box.text = threshold
+
     implicitHeight: content.implicitHeight + 24
 
     Rectangle { anchors.fill: parent; radius: 14; color: FFTheme.background1B }

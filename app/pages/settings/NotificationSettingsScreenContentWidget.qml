@@ -73,7 +73,8 @@ Item {
                     width: rows.width
                     title: modelData.title
                     value: contentModel.switchValue(modelData.key)
-                    threshold: contentModel.thresholdText(modelData.box)
+                    // Read again on every change of the model: a new record's threshold reaches the box.
+                    threshold: contentModel.hasSettings ? contentModel.thresholdText(modelData.box) : ""
                     editThreshold: text => contentModel.editThreshold(modelData.box, text)
                     onChanged: on => contentModel.setSwitch(modelData.key, on)
                 }

@@ -31,8 +31,10 @@ NotificationSettingsScreenContentModel::NotificationSettingsScreenContentModel(Q
         if (!m_pending)
             return;
         const auto [key, text] = *std::exchange(m_pending, std::nullopt);
-        Q_EMIT changed();
+        // The save holds the text in the record first, so the box is told
+        // its own text, not the one before the edit.
         save(key, text);
+        Q_EMIT changed();
     });
 }
 

@@ -411,7 +411,7 @@ QCoro::Task<void> ReferralLinkDropupModel::getUserSettings()
 
 QCoro::QmlTask ReferralLinkDropupModel::generate()
 {
-    HapticFeedback::instance().lightImpact();
+    // The tick is the kit button's own.
     return [](QPointer<ReferralLinkDropupModel> self) -> QCoro::Task<void> {
         const ApiReply reply(co_await APIService::getRequest(SettingsEndpoints::generateReferralCode()));
         if (!self || self->isDisposed())

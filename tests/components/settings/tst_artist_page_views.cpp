@@ -15,6 +15,7 @@
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/pickers/picker_models.h"
 #include "ff/ff_keyboard.h"
+#include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 #include "ff/window_metrics.h"
 
@@ -534,7 +535,11 @@ private Q_SLOTS:
         if (save) {
             QQuickItem *button = testsupport::child<QQuickItem>(sheet, "pickerSaveButton");
             QVERIFY(button);
+            const int ticks = HapticFeedback::instance().lightImpactCount();
             QTest::mouseClick(sheets.window(), Qt::LeftButton, {}, testsupport::centreOf(button));
+            // "Save" ticks once, by the kit's button.
+            QTRY_COMPARE(sheets.openCount(), 0);
+            QCOMPARE(HapticFeedback::instance().lightImpactCount() - ticks, 1);
         } else {
             QVERIFY(FFKeyboard::dismissTop());
         }

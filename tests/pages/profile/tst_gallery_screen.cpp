@@ -194,6 +194,35 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileGallery())), 1);
     }
 
+    // A block given another profile map reads its first page again; the same
+    // map, or one that comes once more pages are in, asks for nothing.
+    void aBlockStartsAgainOnANewProfileMap()
+    {
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 3))));
+        WindowMetrics::instance().setWindowSize(QSizeF(800, 800));
+        GalleryScreenModel block;
+        block.setProfileBlock(true);
+        open(block);
+        const QString path = pathOf(ProfileEndpoints::getProfileGallery());
+        QCOMPARE(m_platform.requestCount(path), 1);
+        block.setProfileJSON(QVariant::fromValue(QJsonValue(profile("nova-lumen"))));
+        QJsonObject renamed = profile("nova-lumen");
+        renamed.insert("title", "Renamed");
+        block.setProfileJSON(QVariant::fromValue(QJsonValue(renamed)));
+        QTRY_COMPARE(m_platform.requestCount(path), 2);
+        QTRY_VERIFY(!block.loading());
+        QCOMPARE(m_platform.lastRequest(path).queryValue("offset"), "0");
+        QCOMPARE(block.list().count(), 3);
+        m_platform.on("GET", path, ScriptedReply::json(page(photos(4, 3))));
+        block.loadMore();
+        QTRY_COMPARE(m_platform.requestCount(path), 3);
+        QTRY_VERIFY(!block.loading());
+        QCOMPARE(block.list().count(), 6);
+        block.setProfileJSON(QVariant::fromValue(QJsonValue(profile("nova-lumen"))));
+        QCOMPARE(block.list().count(), 6);
+        QCOMPARE(m_platform.requestCount(path), 3);
+    }
+
     // The second page's reply decides what the list holds and what comes next.
     void pagesAdvanceOnlyOnSuccess_data()
     {

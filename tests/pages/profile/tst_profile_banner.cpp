@@ -5,6 +5,7 @@
 #include "common/services/endpoints.h"
 #include "common/upload/upload_data.h"
 #include "common/utils/sheet_presenter.h"
+#include "ff/haptic_feedback.h"
 #include "pages/profile/gallery_screen_model.h"
 #include "pages/profile/profile_banner_model.h"
 #include "support/api_test_support.h"
@@ -15,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <memory>
@@ -249,8 +251,11 @@ private Q_SLOTS:
                       ScriptedReply::json(QJsonObject{{"success", temporaryOk}, {"message", temporaryOk ? "Preview removed" : "None"}},
                                           temporaryOk ? 200 : 404));
         m_platform.on("DELETE", pathOf(ProfileEndpoints::bannerTexture()), ScriptedReply::json(second, secondStatus));
-        if (temporaryOk)
-            serveVisuals("/media/me.png", 9, QJsonValue::Null);
+        // The visuals reload stays unanswered: the deletion ends without waiting for it.
+        ScriptedReply held = ScriptedReply::json(
+            QJsonObject{{"success", true}, {"image", "/media/me.png"}, {"image_id", 9}, {"banner", QJsonValue::Null}});
+        held.holdOpen = true;
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileVisuals()), held);
         QCoro::waitFor(banner.deleteBanner());
         QVERIFY(!banner.deletingBanner());
         QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::tempBannerTexture())), 1);
@@ -258,8 +263,44 @@ private Q_SLOTS:
         QCOMPARE(m_toasts.count(), 1);
         QCOMPARE(m_toasts.last().message, toast);
         QCOMPARE(m_toasts.last().title, temporaryOk ? "Success" : "Oops");
-        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), visuals + (temporaryOk ? 1 : 0));
-        QCOMPARE(banner.hasBanner(), !temporaryOk);
+        if (temporaryOk) {
+            QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), visuals + 1);
+            QVERIFY(banner.hasBanner());
+            m_platform.releaseHeld();
+            QTRY_VERIFY(!banner.hasBanner());
+        } else {
+            QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), visuals);
+            QVERIFY(banner.hasBanner());
+        }
+        QVERIFY(!banner.deletingBanner());
+    }
+
+    // Each owner control gives one light tick before its sheet opens.
+    void eachOwnerControlTicksFirst_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("delete banner") << "delete banner";
+        QTest::newRow("delete picture") << "delete picture";
+        QTest::newRow("change picture") << "change picture";
+        QTest::newRow("upload banner") << "upload banner";
+    }
+    void eachOwnerControlTicksFirst()
+    {
+        QFETCH(QString, control);
+        ProfileBannerModel banner;
+        openOwner(banner);
+        QTRY_VERIFY(banner.hasBanner() && banner.hasPicture());
+        const int before = HapticFeedback::instance().lightImpactCount();
+        if (control == "delete banner")
+            banner.confirmDeleteBanner(nullptr);
+        else if (control == "delete picture")
+            banner.confirmDeletePicture(nullptr);
+        else
+            banner.selectImage(control == "upload banner");
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        QCOMPARE(HapticFeedback::instance().lightImpactCount() - before, 1);
+        SheetPresenter::instance().pop();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
     }
 
     void aPictureDeleteWaitsForThePicturesId()

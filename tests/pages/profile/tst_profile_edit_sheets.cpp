@@ -478,6 +478,40 @@ private Q_SLOTS:
         }
     }
 
+    // Only a saved album starts the opener's callback (the music read again);
+    // a refusal or a refused input leaves it.
+    void aSavedAlbumStartsItsSavedCallback_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<int>("calls");
+        QTest::newRow("saved") << true << "2023" << 1;
+        QTest::newRow("refused") << false << "2023" << 0;
+        QTest::newRow("no year") << true << " " << 0;
+    }
+    void aSavedAlbumStartsItsSavedCallback()
+    {
+        QFETCH(bool, accepted);
+        QFETCH(QString, year);
+        QFETCH(int, calls);
+        m_platform.on("POST", pathOf(MusicEndpoints::album()) + "/7",
+                      ScriptedReply::json(QJsonObject{{"success", accepted}, {"message", accepted ? "Saved" : "No"}},
+                                          accepted ? 200 : 400));
+        const QJsonObject album{{"title", "Seven"}, {"entity", QJsonObject{{"type", "album"}, {"id", 7}}}};
+        QObject owner;
+        int called = 0;
+        const QVariant callback = DropupCallback::wrap(
+            [&called]() -> QCoro::Task<void> {
+                ++called;
+                co_return;
+            },
+            &owner);
+        const bool ok = QCoro::waitFor(
+            AlbumDetailsEditDropupModel::save(QPointer<DropupRoute>(), album, "Seven", year, "", callback, &owner));
+        QCOMPARE(ok, calls == 1);
+        QCOMPARE(called, calls);
+    }
+
     void aNameIsTrimmedAndNeverEmpty_data()
     {
         QTest::addColumn<QString>("kind");

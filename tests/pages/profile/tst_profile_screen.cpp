@@ -11,6 +11,7 @@
 #include "common/utils/ordered_json.h"
 #include "common/utils/sheet_presenter.h"
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
+#include "ff/haptic_feedback.h"
 #include "ff/window_metrics.h"
 #include "pages/profile/album_details_model.h"
 #include "pages/profile/profile_music_lists_model.h"
@@ -393,8 +394,8 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::reorderSongs())), 0);
     }
 
-    // The album head's cover: the owner's video and deletes; a delete that
-    // went through reads the music again, one refused leaves it.
+    // The album head's cover: the owner's video and deletes; neither a delete
+    // that went through nor one refused reads anything again.
     void theOwnerDeletesAnAlbumsCover_data()
     {
         QTest::addColumn<bool>("video");
@@ -552,6 +553,31 @@ private Q_SLOTS:
         QTRY_COMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (agreed ? 1 : 0));
     }
 
+    // The head's more button, for owner and visitor alike, ticks and opens the album's actions.
+    void theAlbumHeadsMoreButtonTicksAndOpensItsActions_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("owner") << true;
+        QTest::newRow("visitor") << false;
+    }
+    void theAlbumHeadsMoreButtonTicksAndOpensItsActions()
+    {
+        QFETCH(bool, own);
+        ProfileScreenModel page;
+        servePublic(profileMap(own ? "nova-lumen" : "harbor", own));
+        page.setProfileKeyword(own ? "nova-lumen" : "harbor");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        const int ticks = HapticFeedback::instance().lightImpactCount();
+        page.showAlbumActions(nullptr, 1, false);
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        QCOMPARE(HapticFeedback::instance().lightImpactCount() - ticks, 1);
+        QCOMPARE(sheet->properties().value("isPlayPage").toBool(), false);
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+    }
+
     // Closing an owner's edit sheet reads again only the part it edits: the
     // about entries (and the specializations) the about details, genres and
     // instruments the profile and then its about details, the banner's own
@@ -569,6 +595,8 @@ private Q_SLOTS:
         QTest::newRow("links from the section") << "links section" << 0 << 1;
         QTest::newRow("banner links") << "links banner" << 0 << 0;
         QTest::newRow("banner details") << "details" << 0 << 0;
+        // The album sheet reads the music on its save alone.
+        QTest::newRow("album details") << "album" << 0 << 0;
     }
     void anEditSheetsCloseReadsOnlyWhatItEdits()
     {
@@ -589,6 +617,8 @@ private Q_SLOTS:
         const int musicBefore = m_platform.requestCount(pathOf(ProfileEndpoints::getProfileMusic()));
         if (opener == QLatin1String("details"))
             page.editDetails(nullptr);
+        else if (opener == QLatin1String("album"))
+            page.editAlbum(nullptr, 1);
         else if (opener.startsWith(QLatin1String("links")))
             page.editLinks(nullptr, opener.endsWith(QLatin1String("section")));
         else

@@ -11,6 +11,7 @@
 
 #include "common/notifiers/user_session.h"
 #include "common/utils/ui_timing.h"
+#include "ff/haptic_feedback.h"
 #include "components/settings/pages/artist_page_views.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "ff/nav/view_registry.h"
@@ -283,6 +284,22 @@ private Q_SLOTS:
                      QString("42"));
     }
 
+    // A record that arrives later with another threshold shows it in the box.
+    void thresholdBoxFollowsANewRecord()
+    {
+        m_sheets->resize(1280);
+        QVERIFY(showPage(QStringLiteral("NotificationSettingsScreen")));
+        QTRY_VERIFY(item("notificationRow_notify_fan"));
+        QTRY_VERIFY(!item("notificationSettingsLoading")->isVisible());
+        QJsonObject record = m_account.record;
+        QJsonObject notices = record.value("user_settings").toObject();
+        notices.insert("notify_fan_threshold", 7);
+        record.insert("user_settings", notices);
+        UserSession::instance().setUserSettings(record);
+        QTRY_COMPARE(testsupport::findItem(item("notificationRow_notify_fan"), "thresholdBox")->property("text").toString(),
+                     QString("7"));
+    }
+
     // Each option the platform lists is a row; a choice shows at once and is saved.
     void privacyChoice()
     {
@@ -331,8 +348,11 @@ private Q_SLOTS:
         QTRY_VERIFY(item("settingsRow_referral"));
         click(item("settingsRow_referral"));
         QTRY_VERIFY(m_sheets->item("generateReferralButton") && m_sheets->item("generateReferralButton")->isVisible());
+        const int ticks = HapticFeedback::instance().lightImpactCount();
         QVERIFY(clickSettled(m_sheets->item("generateReferralButton")));
         QTRY_VERIFY(m_sheets->item("referralCode") && m_sheets->item("referralCode")->isVisible());
+        // One press, one tick.
+        QCOMPARE(HapticFeedback::instance().lightImpactCount() - ticks, 1);
         const QString code = m_sheets->item("referralCode")->property("text").toString();
         QVERIFY(!code.isEmpty());
         QVERIFY(m_sheets->item("referralLink")->property("text").toString().endsWith("/join?referral=" + code));

@@ -176,9 +176,9 @@ QCoro::QmlTask CreatePageScreenModel::submit() { return submitTask(); }
 
 QCoro::Task<void> CreatePageScreenModel::submitTask()
 {
+    // The tick is the kit button's own.
     if (m_submitting)
         co_return;
-    HapticFeedback::instance().lightImpact();
     const NewPageForm pageForm = form();
     if (const std::optional<QString> problem = pageForm.problem()) {
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"), *problem, 3000);

@@ -88,7 +88,8 @@ QCoro::Task<bool> runThenClose(QPointer<DropupRoute> sheet, QObject *context, QV
     co_return true;
 }
 
-QCoro::Task<bool> postEditThenClose(QPointer<DropupRoute> sheet, QString url, ApiMap form)
+QCoro::Task<bool> postEditThenClose(QPointer<DropupRoute> sheet, QString url, ApiMap form, QVariant savedCallback,
+                                    QPointer<QObject> context)
 {
     const ApiReply reply(co_await APIService::postRequest(url, true, std::move(form)));
     if (!reply.success()) {
@@ -96,6 +97,8 @@ QCoro::Task<bool> postEditThenClose(QPointer<DropupRoute> sheet, QString url, Ap
             reply.showErrorToast(5000);
         co_return false;
     }
+    if (savedCallback.isValid() && !savedCallback.isNull())
+        awaitCallback(context, std::move(savedCallback));
     if (isOpen(sheet))
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
     close(sheet);

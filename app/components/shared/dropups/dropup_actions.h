@@ -57,8 +57,10 @@ QCoro::Task<bool> runThenClose(QPointer<DropupRoute> sheet, QObject *context, QV
 
 // An edit sheet's save: posts `form` to `url`; on success the platform's
 // message as a success toast and the sheet closes (true); a refusal's toast
-// (false). Toasts show only while the sheet is open.
-QCoro::Task<bool> postEditThenClose(QPointer<DropupRoute> sheet, QString url, ApiMap form);
+// (false). Toasts show only while the sheet is open. A given `savedCallback`
+// is started, not awaited, before the toast.
+QCoro::Task<bool> postEditThenClose(QPointer<DropupRoute> sheet, QString url, ApiMap form,
+                                    QVariant savedCallback = QVariant(), QPointer<QObject> context = nullptr);
 // An edit sheet's refusal of its input, shown while the sheet is open.
 void showInputError(const QPointer<DropupRoute> &sheet, const QString &message);
 
