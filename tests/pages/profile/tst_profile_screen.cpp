@@ -414,6 +414,8 @@ private Q_SLOTS:
         const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
         QCOMPARE(QCoro::waitFor(page.deleteAlbumCoverNow(1, video)), accepted);
         QCOMPARE(m_platform.requestCount(path), 1);
+        // The form holds the app's flag alone.
+        QCOMPARE(m_platform.lastRequest(path).field("is_mobile_app"), QStringLiteral("true"));
         QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (accepted ? 1 : 0));
         QCOMPARE(m_toasts.last().title, accepted ? "Success" : "Oops");
     }
