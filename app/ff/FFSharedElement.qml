@@ -66,8 +66,15 @@ Item {
     onWidthChanged: update()
     onHeightChanged: update()
     onVisibleChanged: update()
-    Component.onCompleted: Qt.callLater(element.update)
+    Component.onCompleted: settle.start()
     Component.onDestruction: SharedElementFlights.leave(element.tag, element)
+
+    // Once the page has laid out: where the element stands is known then.
+    Timer {
+        id: settle
+        interval: 0
+        onTriggered: element.update()
+    }
 
     Item {
         id: holder
