@@ -414,10 +414,10 @@ private Q_SLOTS:
         const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
         QCOMPARE(QCoro::waitFor(page.deleteAlbumCoverNow(1, video)), accepted);
         QCOMPARE(m_platform.requestCount(path), 1);
-        // The form holds the app's flag alone.
-        QCOMPARE(m_platform.lastRequest(path).field("is_mobile_app"), QStringLiteral("true"));
         QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (accepted ? 1 : 0));
         QCOMPARE(m_toasts.last().title, accepted ? "Success" : "Oops");
+        // The form holds the app's flag alone.
+        QCOMPARE(m_platform.lastRequest(path).field("is_mobile_app"), QStringLiteral("true"));
     }
 
     // "New Album": a POST with no fields of its own; on success the music
