@@ -28,7 +28,7 @@ QJsonObject demoLastPlayerState(const DemoData &data, const QString &keyword)
 {
     const QJsonObject state = data.object(kDemoPlayerState).value(keyword).toObject();
     if (state.isEmpty())
-        return {{"is_player_state_message", true}, {"success", false}, {"message", "No player state yet."}};
+        return {{"is_player_state_message", true}, {"success", false}};
     return {{"is_player_state_message", true},
             {"success", true},
             {"listen_data",

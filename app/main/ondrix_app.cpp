@@ -229,6 +229,7 @@ void OndrixApp::onWindowClose()
         return;
     }
     initDesktopWindowCloseCountdownTimer();
+    m_windowManager->blur();
 }
 
 void OndrixApp::initDesktopWindowCloseCountdownTimer()

@@ -6,12 +6,20 @@
 #include "host/platform/url_scheme_handlers.h"
 
 #include <QClipboard>
+#include <QQuickItem>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QNetworkInformation>
 #include <QQuickWindow>
 #include <QScreen>
+
+#ifdef Q_OS_WIN
+#  include <windows.h>
+#  include <shobjidl_core.h>
+#  include <winrt/Windows.ApplicationModel.DataTransfer.h>
+#  include <winrt/Windows.Foundation.h>
+#endif
 
 HostAppLinksPlugin::HostAppLinksPlugin(QStringList startArguments, QObject *parent)
     : AppLinksPlugin(parent), m_startArguments(std::move(startArguments))
@@ -149,6 +157,25 @@ void HostWindowManagerPlugin::focus()
     m_window->requestActivate();
 }
 
+void HostWindowManagerPlugin::blur()
+{
+    if (!m_window)
+        return;
+    // No control keeps the keyboard: the content's root takes it.
+    if (QQuickItem *root = m_window->contentItem())
+        root->forceActiveFocus(Qt::OtherFocusReason);
+#ifdef Q_OS_WIN
+    // The next visible window below this one becomes the active one.
+    const HWND self = reinterpret_cast<HWND>(m_window->winId());
+    for (HWND next = ::GetNextWindow(self, GW_HWNDNEXT); next; next = ::GetNextWindow(next, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(next)) {
+            ::SetForegroundWindow(next);
+            break;
+        }
+    }
+#endif
+}
+
 void HostWindowManagerPlugin::setPreventClose(bool prevent)
 {
     m_preventClose = prevent;
@@ -219,15 +246,62 @@ QString HostInAppWebViewPlugin::runtimeVersion() const
     return WebViewModule::runtimeVersion();
 }
 
-bool HostSharePlugin::share(const QString &text, const QString &)
+#ifdef Q_OS_WIN
+namespace {
+
+winrt::hstring toHString(const QString &text)
+{
+    return winrt::hstring(reinterpret_cast<const wchar_t *>(text.utf16()), winrt::hstring::size_type(text.size()));
+}
+
+// The share sheet of Windows for `window`, holding `text` titled `subject`.
+bool showWindowsShareSheet(HWND window, const QString &text, const QString &subject)
+{
+    namespace transfer = winrt::Windows::ApplicationModel::DataTransfer;
+    try {
+        const auto interop = winrt::get_activation_factory<transfer::DataTransferManager, IDataTransferManagerInterop>();
+        transfer::DataTransferManager manager{nullptr};
+        winrt::check_hresult(interop->GetForWindow(window, winrt::guid_of<transfer::DataTransferManager>(),
+                                                   winrt::put_abi(manager)));
+        // One handler per window at a time: the latest share's text.
+        static transfer::DataTransferManager registered{nullptr};
+        static winrt::event_token token{};
+        if (registered)
+            registered.DataRequested(token);
+        const winrt::hstring body = toHString(text);
+        const winrt::hstring title = toHString(subject);
+        token = manager.DataRequested([body, title](const transfer::DataTransferManager &,
+                                                    const transfer::DataRequestedEventArgs &args) {
+            const transfer::DataPackage data = args.Request().Data();
+            data.Properties().Title(title);
+            data.SetText(body);
+        });
+        registered = manager;
+        winrt::check_hresult(interop->ShowShareUIForWindow(window));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+#endif
+
+SharePlugin::Outcome HostSharePlugin::share(const QString &text, const QString &subject)
 {
     if (text.isEmpty())
-        return false;
+        return Outcome::Refused;
+#ifdef Q_OS_WIN
+    if (m_window && showWindowsShareSheet(reinterpret_cast<HWND>(m_window->winId()), text, subject))
+        return Outcome::SheetOpened;
+#else
+    Q_UNUSED(subject);
+#endif
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
-        return false;
+        return Outcome::Refused;
     clipboard->setText(text);
-    return true;
+    return Outcome::Copied;
 }
 
 HostPlugins registerAllPlugins(PluginRegistry *registry, QQuickWindow *window, const QStringList &startArguments)
@@ -255,7 +329,7 @@ HostPlugins registerAllPlugins(PluginRegistry *registry, QQuickWindow *window, c
         new VideoPlaybackPlugin,
         new PermissionsPlugin,
         new HostScreenInfoPlugin,
-        new HostSharePlugin,
+        new HostSharePlugin(window),
         new HostUrlLauncherPlugin,
         new VolumeControlPlugin,
         host.windowManager,

@@ -31,6 +31,7 @@ public:
     void setTitle(const QString &title) override;
     void show() override;
     void focus() override;
+    void blur() override;
     void setPreventClose(bool prevent) override;
     bool isPreventClose() const override { return m_preventClose; }
     void destroy() override;
@@ -100,13 +101,20 @@ public:
     QString runtimeVersion() const override;
 };
 
-// No share sheet on this desktop: the text goes to the clipboard, ready to
-// be pasted wherever the user shares it.
+// Windows' share sheet for the window; where the desktop has none (or it
+// cannot open), the text goes to the clipboard, ready to be pasted wherever
+// the user shares it, and the caller says so.
 class HostSharePlugin : public SharePlugin {
     Q_OBJECT
 public:
-    using SharePlugin::SharePlugin;
-    bool share(const QString &text, const QString &subject) override;
+    explicit HostSharePlugin(QQuickWindow *window = nullptr, QObject *parent = nullptr)
+        : SharePlugin(parent), m_window(window)
+    {
+    }
+    Outcome share(const QString &text, const QString &subject) override;
+
+private:
+    QPointer<QQuickWindow> m_window;
 };
 
 struct HostPlugins {

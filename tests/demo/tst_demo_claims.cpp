@@ -147,17 +147,33 @@ private slots:
             {"form-0-nft_symbol", "NSG"},
             {"form-0-nft_max_supply", "10"},
             {"form-0-nft_price", "5"},
+            {"form-0-nft_usd_based", "false"},
+            {"form-0-nft_price_usd", "0"},
+            {"form-0-nft_tier_color", "#FFD700"},
+            {"form-0-nft_description", "Gold tier"},
+            {"form-0-nft_memo", ""},
+            {"form-0-nft_us_restrict", "false"},
+            {"form-0-nft_has_event", "false"},
+            {"form-0-nft_streaming_royalty_percentage", "0"},
+            {"form-0-nft_sales_royalty_percentage", "0"},
+            {"form-0-nft_custom_splits", "[]"},
+            {"form-0-nft_songs", "[]"},
             {"form-0-nft_visuals", QJsonDocument(QJsonArray{visual}).toJson(QJsonDocument::Compact)}};
         QNetworkAccessManager nam;
         const auto post = [&](const QString &path, const QList<QPair<QByteArray, QByteArray>> &form) {
             auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-            for (const auto &field : form) {
+            // As the client's API service sends a form: with the app's flag.
+            QList<QPair<QByteArray, QByteArray>> whole = form;
+            whole.append({QByteArray("is_mobile_app"), QByteArray("true")});
+            for (const auto &field : whole) {
                 QHttpPart part;
                 part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + '"');
                 part.setBody(field.second);
                 multi->append(part);
             }
-            QNetworkReply *reply = nam.post(QNetworkRequest(QUrl(platform.origin() + path)), multi);
+            QNetworkRequest request(QUrl(platform.origin() + path));
+            request.setRawHeader("Authorization", "None");
+            QNetworkReply *reply = nam.post(request, multi);
             multi->setParent(reply);
             if (!reply->isFinished())
                 QSignalSpy(reply, &QNetworkReply::finished).wait(10000);

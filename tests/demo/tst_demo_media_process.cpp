@@ -135,7 +135,14 @@ void TestDemoMediaProcess::cleanupTestCase()
 
 QNetworkReply *TestDemoMediaProcess::get(const QString &path)
 {
-    QNetworkRequest request(QUrl(m_origin + path));
+    // A platform read as the client's API service makes it: with the app's flag.
+    QUrl url(m_origin + path);
+    if (path.startsWith(QLatin1String("/api/"))) {
+        QUrlQuery query(url);
+        query.addQueryItem(QStringLiteral("is_mobile_app"), QStringLiteral("true"));
+        url.setQuery(query);
+    }
+    QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + m_token);
     return m_nam.get(request);
 }

@@ -89,7 +89,9 @@ QNetworkReply *TestDemoPlatform::post(const QString &path, const Fields &fields)
         multi->append(part);
     }
     QNetworkRequest request(QUrl(m_platform.origin() + path));
-    request.setRawHeader("Authorization", "None");
+    // The token requests go with no Authorization header at all.
+    if (!path.startsWith(QLatin1String("/api/v1/auth/token")))
+        request.setRawHeader("Authorization", "None");
     QNetworkReply *reply = m_nam->post(request, multi);
     multi->setParent(reply);
     return reply;
@@ -98,6 +100,7 @@ QNetworkReply *TestDemoPlatform::post(const QString &path, const Fields &fields)
 QNetworkReply *TestDemoPlatform::get(const QString &path, const QByteArray &range)
 {
     QNetworkRequest request(QUrl(m_platform.origin() + path));
+    request.setRawHeader("Authorization", "None");
     if (!range.isEmpty())
         request.setRawHeader("Range", range);
     return m_nam->get(request);
@@ -175,7 +178,7 @@ void TestDemoPlatform::login()
     QCOMPARE(cookies.first().name(), QByteArray("sessionid"));
     QVERIFY(cookies.first().isHttpOnly());
     // The cookie comes back with the next request and names the user.
-    finishJson(get("/api/v1/mobile-app/app-settings"));
+    finishJson(get("/api/v1/mobile-app/app-settings?is_mobile_app=true"));
     const auto sessionUser = m_data.sessionUser(m_platform.lastRequest("/api/v1/mobile-app/app-settings"));
     QVERIFY(sessionUser);
     QCOMPARE(sessionUser->value("profile_id").toInteger(), profileId);

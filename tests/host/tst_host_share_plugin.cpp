@@ -1,5 +1,6 @@
 // The host's share service: without a system share sheet the text goes to the
-// clipboard; an empty text is refused and leaves the clipboard as it was.
+// clipboard and the answer says so; an empty text is refused and leaves the
+// clipboard as it was.
 
 #include "support/test_registry.h"
 #include "host/plugins/host_plugins.h"
@@ -15,22 +16,23 @@ private Q_SLOTS:
     void share_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("clipboard");
-        QTest::newRow("text") << "Check out this song on Ondrix:\nhttps://x.example/s/1" << true
+        QTest::newRow("text") << "Check out this song on Ondrix:\nhttps://x.example/s/1"
+                              << int(SharePlugin::Outcome::Copied)
                               << "Check out this song on Ondrix:\nhttps://x.example/s/1";
-        QTest::newRow("empty") << "" << false << "before";
+        QTest::newRow("empty") << "" << int(SharePlugin::Outcome::Refused) << "before";
     }
 
     void share()
     {
         QFETCH(QString, text);
-        QFETCH(bool, accepted);
+        QFETCH(int, outcome);
         QFETCH(QString, clipboard);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         HostSharePlugin plugin;
         QCOMPARE(plugin.pluginName(), QStringLiteral("share"));
-        QCOMPARE(plugin.share(text, QStringLiteral("Check out this song on Ondrix")), accepted);
+        QCOMPARE(int(plugin.share(text, QStringLiteral("Check out this song on Ondrix"))), outcome);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     }
 };

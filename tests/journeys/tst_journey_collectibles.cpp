@@ -2,7 +2,8 @@
 // its Gold edition mints and a Silver one is bought from a collector with the
 // demo account's PLIM, and a bid goes in on a Backstage auction. One's own
 // collectible opens from the library. The private Lighthouse VIP drop, opened
-// by its address, takes its access password in its sheet and its tier comes clear.
+// by its address, stays blurred after a wrong password (its sheet closes), then
+// takes the right one in its sheet and its tier comes clear.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -170,12 +171,39 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return content && blur && blur->isVisible() && !content->isVisible(); },
                            QStringLiteral("the withheld tier blurred")),
                  qPrintable(f.error()));
+        // A wrong password first: the sheet closes, the drop is read again
+        // with it, and the tier stays blurred.
+        {
+            const QString accessStatus = QStringLiteral("/api/v1/nft/drop-access-status");
+            const qsizetype asked = f.platform().requests(accessStatus).size();
+            QVERIFY2(f.clickText(QStringLiteral("Have a private access password?")), qPrintable(f.error()));
+            QQuickItem *wrongField = f.waitForShown(QStringLiteral("dropPasswordField"));
+            QVERIFY2(wrongField, qPrintable(f.error()));
+            QQuickItem *wrongPanel = journeys::settledSheetAround(f, wrongField);
+            QVERIFY2(wrongPanel, qPrintable(f.error()));
+            QVERIFY2(f.click(wrongField), qPrintable(f.error()));
+            f.type(QStringLiteral("harbor-guess"));
+            QVERIFY2(f.clickShown(QStringLiteral("getAccessButton"), wrongPanel), qPrintable(f.error()));
+            QVERIFY2(f.waitForGone(QStringLiteral("dropPasswordField")), qPrintable(f.error()));
+            QVERIFY2(f.waitFor([&] {
+                const QList<RecordedRequest> requests = f.platform().requests(accessStatus);
+                return requests.size() > asked
+                    && requests.last().queryValue("access_password") == QLatin1String("harbor-guess");
+            }, QStringLiteral("the drop read again with the password typed")),
+                     qPrintable(f.error()));
+            QVERIFY2(f.waitFor([&] { return content && blur && blur->isVisible() && !content->isVisible(); },
+                               QStringLiteral("the tier still blurred")),
+                     qPrintable(f.error()));
+            QVERIFY2(f.shoot(QStringLiteral("drop-wrong-password")), qPrintable(f.error()));
+        }
         QVERIFY2(f.clickText(QStringLiteral("Have a private access password?")), qPrintable(f.error()));
         QQuickItem *field = f.waitForShown(QStringLiteral("dropPasswordField"));
         QVERIFY2(field, qPrintable(f.error()));
         QQuickItem *panel = journeys::settledSheetAround(f, field);
         QVERIFY2(panel, qPrintable(f.error()));
         QVERIFY2(f.click(field), qPrintable(f.error()));
+        // Whatever the field holds gives way to the right password.
+        f.key(Qt::Key_A, Qt::ControlModifier);
         f.type(QStringLiteral("harbor-vip"));
         // Done lets go of the field and leaves the sheet open.
         f.key(Qt::Key_Return);

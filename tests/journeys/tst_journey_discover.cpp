@@ -3,7 +3,8 @@
 // artists map zooms under the wheel and a marker opens its region's artists;
 // from home, the map section's "Filter" lands on discover with its filters
 // sheet open, a section's "View More" lists the whole section, as cards or
-// rows, and a pull on home asks for its sections again.
+// rows, and a pull on home asks for its sections again; discover's artists
+// tab shows its kinds of artist as chips in the order the platform counts them.
 #include "support/test_registry.h"
 
 #include "common/notifiers/discover_state.h"
@@ -318,6 +319,44 @@ private Q_SLOTS:
                            QStringLiteral("the pull done")),
                  qPrintable(f.error()));
         QVERIFY2(journeys::homeShowsSections(f), qPrintable(f.error()));
+    }
+
+    // The artists tab's chips, one per kind of artist the reply counts, in
+    // the reply's order (demo/data/discover.json: four bands, two venues, one
+    // label), not the alphabet's.
+    void artistsChipsFollowTheReplysOrder()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Discover"), QStringLiteral("/DiscoverScreen")), qPrintable(f.error()));
+        QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));
+        QVERIFY2(strip, qPrintable(f.error()));
+        // The search of earlier steps goes first.
+        if (f.shown(QStringLiteral("discoverClearSearch"))) {
+            QVERIFY2(f.clickShown(QStringLiteral("discoverClearSearch")), qPrintable(f.error()));
+            QVERIFY2(f.waitForGone(QStringLiteral("discoverClearSearch")), qPrintable(f.error()));
+        }
+        QVERIFY2(f.clickText(QStringLiteral("Artists"), strip), qPrintable(f.error()));
+        const auto chips = [&] {
+            QList<QQuickItem *> items;
+            if (QQuickItem *flow = f.shown(QStringLiteral("discoverSubNouns"))) {
+                for (QQuickItem *child : flow->childItems()) {
+                    if (child->isVisible() && child->property("name").isValid())
+                        items.append(child);
+                }
+            }
+            // As the eye reads them: by row, then from the left.
+            std::sort(items.begin(), items.end(), [](QQuickItem *a, QQuickItem *b) {
+                return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+            });
+            QStringList names;
+            for (QQuickItem *item : items)
+                names << item->property("name").toString();
+            return names;
+        };
+        const QStringList expected{QStringLiteral("bands"), QStringLiteral("venues"), QStringLiteral("labels")};
+        QVERIFY2(f.waitFor([&] { return chips() == expected; },
+                           QStringLiteral("the chips %1 (shown: %2)").arg(expected.join(", "), chips().join(", "))),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("discover-artist-chips")), qPrintable(f.error()));
     }
 };
 

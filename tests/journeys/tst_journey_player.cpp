@@ -1,6 +1,6 @@
 // Listening from home: a song of a home section plays in the player bar and
 // its position moves, Space pauses and plays on, the queue sheet shows the
-// user's queue, the bar's controls work by keyboard and the queue sheet keeps
+// user's queue, sharing the song copies its link and says so, the bar's controls work by keyboard and the queue sheet keeps
 // the focus while open, and the wallet sheet opens from the bar with the rows
 // the demo's wallet holds.
 #include "support/test_registry.h"
@@ -8,7 +8,9 @@
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 
+#include <QClipboard>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QQuickItem>
 #include <QtTest>
@@ -51,6 +53,31 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("player-queue")), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("playQueueSideSheet")), qPrintable(f.error()));
+    }
+
+    // The bar's share button opens the song's share sheet; its button, with
+    // no system share sheet on this desktop, copies the song's link and says
+    // so on screen.
+    void sharingTheSongSaysItWasCopied()
+    {
+        if (m_playing.isEmpty())
+            QSKIP("no song is playing");
+        QVERIFY2(f.clickShown(QStringLiteral("shareButton")), qPrintable(f.error()));
+        QQuickItem *panel = f.waitForShown(QStringLiteral("sheetPanel"));
+        QVERIFY2(panel, qPrintable(f.error()));
+        QVERIFY2(journeys::settledSheetAround(f, panel), qPrintable(f.error()));
+        QQuickItem *linkText = f.waitForShown(QStringLiteral("shareLinkText"), panel);
+        QVERIFY2(linkText, qPrintable(f.error()));
+        const QString link = linkText->property("text").toString();
+        QVERIFY2(!link.isEmpty(), "the sheet shows the song's link");
+        QVERIFY2(f.clickShown(QStringLiteral("shareButton"), panel), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Copied to clipboard, ready to share")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return QGuiApplication::clipboard()->text().contains(link); },
+                           QStringLiteral("the clipboard holding the song's link")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("player-share-copied")), qPrintable(f.error()));
+        if (f.shown(QStringLiteral("sheetPanel")))
+            QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("sheetPanel")), qPrintable(f.error()));
     }
 
     // The bar's queue button by keyboard, and its sheet keeping the focus

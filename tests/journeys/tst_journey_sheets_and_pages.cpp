@@ -1,7 +1,7 @@
 // Pages and sheets in one stack: a page opened from a sheet stands above it
 // (the Review row of the album's sheet, opened from its head on the artist's
 // profile, opens the reviews page over the sheet, a
-// review is posted there, and Back brings the sheet back); a long press on
+// review is posted there and deleted again without a question, and Back brings the sheet back); a long press on
 // an album's card in discover opens its sheet and nothing else; a top-level page
 // covers the frame, so a tap where the navigation was leaves a half-filled
 // Change Password form as it is, and Back leaves the page; a search typed in
@@ -225,6 +225,23 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("postReviewButton")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("postReviewText")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(words, f.shown(QStringLiteral("reviewsList"))), qPrintable(f.error()));
+
+        // The user's own review goes at the tap on its delete control, with
+        // no question asked first.
+        {
+            QQuickItem *list = f.shown(QStringLiteral("reviewsList"));
+            QQuickItem *deleteControl = nullptr;
+            for (QQuickItem *at = f.shownWithText(words, list); at && at != list && !deleteControl; at = at->parentItem())
+                deleteControl = f.shown(QStringLiteral("deleteTapArea"), at);
+            QVERIFY2(deleteControl, qPrintable(f.describeScreen()));
+            const qsizetype sheets = f.allShown(QStringLiteral("sheetPanel")).size();
+            QVERIFY2(f.click(deleteControl), qPrintable(f.error()));
+            QVERIFY2(f.waitFor([&] { return !f.shownWithText(words, f.shown(QStringLiteral("reviewsList"))); },
+                               QStringLiteral("the review leaving the list")),
+                     qPrintable(f.error()));
+            QCOMPARE(f.allShown(QStringLiteral("sheetPanel")).size(), sheets);
+            QVERIFY2(f.shoot(QStringLiteral("reviews-own-deleted")), qPrintable(f.error()));
+        }
 
         // Back leaves the page; the album's sheet is there again, then goes.
         f.key(Qt::Key_Escape);

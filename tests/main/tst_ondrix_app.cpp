@@ -280,6 +280,9 @@ private slots:
 
         wm->pressClose();
         QVERIFY(!app->closeConfirmationArmed()); // armed after the frame
+        // The first close takes the focus from the window at once.
+        QCOMPARE(wm->blurCount, 1);
+        QCOMPARE(wm->calls.last(), QStringLiteral("blur"));
         FrameScheduler::flush();
         QVERIFY(app->closeConfirmationArmed());
         QCOMPARE(wm->destroyCount, 0);
@@ -299,9 +302,12 @@ private slots:
         QVERIFY(toast.isVisible());
         QCOMPARE(wm->destroyCount, 0);
 
+        QCOMPARE(wm->blurCount, 2);
+
         // A second press while armed quits.
         wm->pressClose();
         QCOMPARE(wm->destroyCount, 1);
+        QCOMPARE(wm->blurCount, 2);
 
         // Without the interception the request is not ours to answer.
         wm->pressClose();

@@ -1,5 +1,7 @@
 #include "support/discover_routes.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -84,7 +86,8 @@ QString DiscoverCatalogue::slug(const QString &name)
     return s;
 }
 
-QJsonArray DiscoverCatalogue::listingsFor(const RecordedRequest &r, const QString &viewer, QJsonObject *counts) const
+QJsonArray DiscoverCatalogue::listingsFor(const RecordedRequest &r, const QString &viewer,
+                                          QList<QPair<QString, int>> *counts) const
 {
     const LibraryCatalogue &c = *library;
     const DiscoverPathFilters f = discoverReadPath(r.queryValue(QStringLiteral("path")));
@@ -211,7 +214,10 @@ QJsonArray DiscoverCatalogue::listingsFor(const RecordedRequest &r, const QStrin
         }
         if (!all && counts) {
             for (auto it = categoryCounts.begin(); it != categoryCounts.end(); ++it)
-                counts->insert(it.key(), it.value());
+                counts->append({it.key(), it.value()});
+            std::sort(counts->begin(), counts->end(), [](const auto &a, const auto &b) {
+                return a.second != b.second ? a.second > b.second : a.first < b.first;
+            });
         }
         finish(list);
     }
@@ -384,12 +390,24 @@ void installDiscoverRoutes(FakePlatform &platform, std::shared_ptr<DiscoverCatal
                         return discoverRoutesFail(QStringLiteral("Invalid page."));
                     if (!discoverReadPath(r.queryValue(QStringLiteral("path"))).valid)
                         return discoverRoutesFail(QStringLiteral("Unknown discover path."), 404);
-                    QJsonObject counts;
+                    QList<QPair<QString, int>> counts;
                     const QJsonArray all = catalogue->listingsFor(r, viewer, &counts);
                     QJsonObject body{{"listings", discoverRoutesPage(all, offset, count)}};
-                    if (!counts.isEmpty())
-                        body.insert("counts", counts);
-                    return discoverRoutesOk(body);
+                    if (counts.isEmpty())
+                        return discoverRoutesOk(body);
+                    // A JSON map of the client's kind would sort the names: the text keeps their order.
+                    body.insert(QStringLiteral("success"), true);
+                    QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Compact);
+                    text.chop(1);
+                    text += ",\"counts\":{";
+                    for (qsizetype i = 0; i < counts.size(); ++i) {
+                        if (i > 0)
+                            text += ',';
+                        text += QJsonDocument(QJsonArray{counts.at(i).first}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+                        text += ':' + QByteArray::number(counts.at(i).second);
+                    }
+                    text += "}}";
+                    return ScriptedReply::text(text, 200, "application/json");
                 }));
 
     platform.on("GET", QStringLiteral("/api/v1/discover/playable-discover-songs"),

@@ -51,8 +51,10 @@ struct DiscoverCatalogue {
     // The slug of a name: lower case, runs of other characters as one "-".
     static QString slug(const QString &name);
     // The listings a path names for `viewer`, with the query's ranking,
-    // flags and search text, before paging; `counts` gets the sub-noun counts.
-    QJsonArray listingsFor(const RecordedRequest &request, const QString &viewer, QJsonObject *counts) const;
+    // flags and search text, before paging; `counts` gets the sub-noun counts
+    // in the platform's order: the most listings first, a tie by name.
+    QJsonArray listingsFor(const RecordedRequest &request, const QString &viewer,
+                           QList<QPair<QString, int>> *counts) const;
     // The playable entities of listings (songs alone, albums and profiles with their songs).
     QJsonArray playablesOf(const QJsonArray &listings) const;
     QJsonArray popularPlaylists(const QString &viewer) const;

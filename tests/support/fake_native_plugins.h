@@ -66,6 +66,7 @@ public:
     bool preventClose = false;
     bool ready = false;
     int destroyCount = 0;
+    int blurCount = 0;
 
     void setSize(const QSize &s) override { size = s; record(QStringLiteral("setSize"), s); }
     void setMinimumSize(const QSize &s) override { minimumSize = s; record(QStringLiteral("setMinimumSize"), s); }
@@ -74,6 +75,7 @@ public:
     void setTitle(const QString &t) override { title = t; calls << QStringLiteral("setTitle ") + t; }
     void show() override { visible = true; calls << QStringLiteral("show"); }
     void focus() override { focused = true; calls << QStringLiteral("focus"); }
+    void blur() override { focused = false; ++blurCount; calls << QStringLiteral("blur"); }
     void setPreventClose(bool p) override { preventClose = p; calls << QStringLiteral("setPreventClose %1").arg(p); }
     bool isPreventClose() const override { return preventClose; }
     void destroy() override { ++destroyCount; preventClose = false; calls << QStringLiteral("destroy"); }

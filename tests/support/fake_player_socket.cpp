@@ -22,7 +22,7 @@ FakePlayerSocket::FakePlayerSocket(FakePlatform &platform, QObject *parent) : QO
             if (frame.value(QStringLiteral("get_last_player_state")).toBool()) {
                 ++m_lastStateRequests;
                 const QJsonObject reply = m_lastState.value_or(
-                    QJsonObject{{"is_player_state_message", true}, {"success", false}, {"message", "No player state."}});
+                    QJsonObject{{"is_player_state_message", true}, {"success", false}});
                 if (guard)
                     FakePlatform::sendFrameTo(guard, QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
                 Q_EMIT lastStateRequested();

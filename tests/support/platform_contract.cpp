@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kMobileAppFlag = QStringLiteral("is_mobile_app");
 
 QString whereName(PlatformContract::Where where)
 {
@@ -182,9 +181,14 @@ bool PlatformContract::load(const QByteArray &text, QString *error)
         Row row;
         row.method = cells.at(0).toLatin1();
         row.path = cells.at(1);
-        if (cells.at(2) != QLatin1String("bearer") && cells.at(2) != QLatin1String("none"))
-            return fail(QStringLiteral("auth is \"bearer\" or \"none\""));
-        row.authenticated = cells.at(2) == QLatin1String("bearer");
+        if (cells.at(2) == QLatin1String("bearer"))
+            row.auth = Row::Auth::Bearer;
+        else if (cells.at(2) == QLatin1String("none"))
+            row.auth = Row::Auth::None;
+        else if (cells.at(2) == QLatin1String("absent"))
+            row.auth = Row::Auth::Absent;
+        else
+            return fail(QStringLiteral("auth is \"bearer\", \"none\" or \"absent\""));
         row.fieldsChecked = cells.at(3) != QLatin1String("*");
         if (row.fieldsChecked && cells.at(3) != QLatin1String("-")) {
             for (QString spec : cells.at(3).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -331,9 +335,27 @@ QString PlatformContract::mismatch(const RecordedRequest &request) const
             return said + QStringLiteral(": the platform takes only ") + methods.join(QStringLiteral(", ")) + QStringLiteral(" here");
         return said + QStringLiteral(": no such route");
     }
+    const bool hasAuthorization = request.hasHeader("authorization");
     const QByteArray authorization = request.header("authorization");
-    if (!row->authenticated && authorization.startsWith("Bearer "))
-        return said + QStringLiteral(": sent with the bearer token, which this request does not take");
+    switch (row->auth) {
+    case Row::Auth::Bearer:
+        if (!hasAuthorization)
+            return said + QStringLiteral(": sent without the Authorization header");
+        if (authorization != "None" && (!authorization.startsWith("Bearer ") || authorization.size() <= 7))
+            return said + QStringLiteral(": Authorization is \"%1\", neither \"Bearer <token>\" nor \"None\"")
+                              .arg(QString::fromLatin1(authorization));
+        break;
+    case Row::Auth::None:
+        if (authorization.startsWith("Bearer "))
+            return said + QStringLiteral(": sent with the bearer token, which this request does not take");
+        if (hasAuthorization && authorization != "None")
+            return said + QStringLiteral(": Authorization is \"%1\", not \"None\"").arg(QString::fromLatin1(authorization));
+        break;
+    case Row::Auth::Absent:
+        if (hasAuthorization)
+            return said + QStringLiteral(": sent with an Authorization header, which this request does not carry");
+        break;
+    }
     if (!row->fieldsChecked)
         return QString();
 
@@ -348,8 +370,6 @@ QString PlatformContract::mismatch(const RecordedRequest &request) const
     QSet<QString> sent;
     auto take = [&](const QString &name, Where where) {
         sent.insert(whereName(where) + QLatin1Char(':') + name);
-        if (name == kMobileAppFlag && where != Where::Header)
-            return;
         const Field *field = listed(name);
         if (!field) {
             // A "*" of that place lets further fields of it through.
@@ -388,6 +408,34 @@ QString PlatformContract::mismatch(const RecordedRequest &request) const
         }
     }
     for (const Field &field : row->fields) {
+        if (field.required && field.name.contains(QLatin1Char('{'))) {
+            // A field of a numbered set: required in each set the request sends.
+            const qsizetype close = field.name.lastIndexOf(QLatin1Char('}'));
+            const QString group = field.name.left(close + 1);
+            const QString rest = field.name.mid(close + 1);
+            QSet<QString> prefixes;
+            const QString place = whereName(field.where) + QLatin1Char(':');
+            for (const QString &key : std::as_const(sent)) {
+                if (!key.startsWith(place))
+                    continue;
+                const QString name = key.mid(place.size());
+                for (qsizetype end = 1; end <= name.size(); ++end) {
+                    if (nameMatches(group, name.left(end)) && (end == name.size() || !name.at(end).isDigit())) {
+                        prefixes.insert(name.left(end));
+                        break;
+                    }
+                }
+            }
+            QStringList missing;
+            for (const QString &prefix : std::as_const(prefixes)) {
+                if (!sent.contains(place + prefix + rest))
+                    missing.append(prefix + rest);
+            }
+            missing.sort();
+            for (const QString &name : std::as_const(missing))
+                problems.append(QStringLiteral("required field \"%1\" (%2) is missing").arg(name, whereName(field.where)));
+            continue;
+        }
         if (field.required && !sent.contains(whereName(field.where) + QLatin1Char(':') + field.name)) {
             bool elsewhere = false;
             for (Where where : {Where::Query, Where::Form})

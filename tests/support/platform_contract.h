@@ -44,7 +44,11 @@ public:
     struct Row {
         QByteArray method;
         QString path;              // "{...}" segments match any non-empty segment
-        bool authenticated = true; // "none": the request carries no bearer token
+        // "bearer": an Authorization header, "Bearer <token>" or "None";
+        // "none": never the bearer token ("None" when the header is sent);
+        // "absent": no Authorization header at all.
+        enum class Auth { Bearer, None, Absent };
+        Auth auth = Auth::Bearer;
         bool fieldsChecked = false;
         QList<Field> fields;
         bool replyChecked = false;

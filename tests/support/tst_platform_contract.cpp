@@ -60,6 +60,7 @@ QList<QPair<QString, QString>> pairs(const QStringList &flat)
 
 class TestPlatformContract : public QObject {
     Q_OBJECT
+    static constexpr const char *kAbsent = "<absent>";
     FakePlatform m_platform;
     QNetworkAccessManager m_network;
 
@@ -72,8 +73,19 @@ class TestPlatformContract : public QObject {
             q.addQueryItem(name, value);
         url.setQuery(q);
         QNetworkRequest request(url);
-        for (const auto &[name, value] : headers)
+        // "None" stands in for the token unless a case says otherwise; an
+        // Authorization of kAbsent sends no such header.
+        bool authorization = false;
+        for (const auto &[name, value] : headers) {
+            if (name.compare("Authorization", Qt::CaseInsensitive) == 0) {
+                authorization = true;
+                if (value == kAbsent)
+                    continue;
+            }
             request.setRawHeader(name, value);
+        }
+        if (!authorization)
+            request.setRawHeader("Authorization", "None");
         QNetworkReply *reply = nullptr;
         if (!form.isEmpty()) {
             auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -160,6 +172,44 @@ private Q_SLOTS:
         QTest::newRow("the token where none is taken")
             << QByteArray("POST") << "/api/v1/auth/login" << QStringList() << QStringList{"email", "a@b.c"}
             << QByteArray("Authorization") << 400 << "bearer token";
+        QTest::newRow("the app's flag missing")
+            << QByteArray("GET") << "/api/v1/fanmail/chats" << QStringList{"count", "20", "offset", "0"} << QStringList()
+            << QByteArray() << 400 << "required field \"is_mobile_app\"";
+        QTest::newRow("the app's flag where it does not go")
+            << QByteArray("GET") << "/logout" << QStringList{"refresh_token", "r", "is_mobile_app", "true"}
+            << QStringList() << QByteArray() << 400 << "\"is_mobile_app\" (query) is not one";
+        QTest::newRow("the app's flag on the token refresh")
+            << QByteArray("POST") << "/api/v1/auth/token-refresh" << QStringList()
+            << QStringList{"refresh", "r", "is_mobile_app", "true"} << QByteArray("no Authorization") << 400
+            << "\"is_mobile_app\" (form) is not one";
+        QTest::newRow("no Authorization where the token or None goes")
+            << QByteArray("GET") << "/api/v1/fanmail/chats"
+            << QStringList{"count", "20", "offset", "0", "is_mobile_app", "true"} << QStringList()
+            << QByteArray("no Authorization") << 400 << "without the Authorization header";
+        QTest::newRow("an Authorization of neither kind")
+            << QByteArray("GET") << "/api/v1/fanmail/chats"
+            << QStringList{"count", "20", "offset", "0", "is_mobile_app", "true"} << QStringList()
+            << QByteArray("Authorization: Token abc") << 400 << "neither";
+        QTest::newRow("a bare Bearer")
+            << QByteArray("GET") << "/api/v1/fanmail/chats"
+            << QStringList{"count", "20", "offset", "0", "is_mobile_app", "true"} << QStringList()
+            << QByteArray("Authorization: Bearer") << 400 << "neither";
+        QTest::newRow("None where the token is never sent")
+            << QByteArray("POST") << "/api/v1/auth/login" << QStringList()
+            << QStringList{"email", "a@b.c", "password", "p", "is_mobile_app", "true"} << QByteArray() << 200 << "";
+        QTest::newRow("an Authorization header where none goes")
+            << QByteArray("POST") << "/api/v1/auth/token-refresh" << QStringList() << QStringList{"refresh", "r"}
+            << QByteArray() << 400 << "does not carry";
+        QTest::newRow("the thumbnail service with an Authorization header")
+            << QByteArray("POST") << "/video-thumbnails/make" << QStringList() << QStringList{"s3_url", "u"}
+            << QByteArray() << 400 << "does not carry";
+        QTest::newRow("a drop's access without its password")
+            << QByteArray("GET") << "/api/v1/nft/drop-access-status" << QStringList{"drop_id", "4", "is_mobile_app", "true"}
+            << QStringList() << QByteArray() << 400 << "required field \"access_password\"";
+        QTest::newRow("a listen end without its listen")
+            << QByteArray("POST") << "/api/v1/music/player/record-listen-or-video-play" << QStringList()
+            << QStringList{"song_id", "7", "seconds", "30", "is_mobile_app", "true"} << QByteArray() << 400
+            << "required field \"listen_id\"";
         QTest::newRow("outside the platform's addresses") << QByteArray("GET") << "/outside/page" << QStringList()
                                                           << QStringList() << QByteArray() << 200 << "";
     }
@@ -175,6 +225,10 @@ private Q_SLOTS:
         QList<QPair<QByteArray, QByteArray>> headers;
         if (header == "Authorization")
             headers.append({header, "Bearer abc"});
+        else if (header == "no Authorization")
+            headers.append({QByteArray("Authorization"), QByteArray(kAbsent)});
+        else if (header.contains(':'))
+            headers.append({header.left(header.indexOf(':')), header.mid(header.indexOf(':') + 1).trimmed()});
         else if (!header.isEmpty())
             headers.append({header, "secret"});
         if (status == 400)
@@ -284,7 +338,7 @@ private Q_SLOTS:
         m_platform.on("GET", "/api/v1/fanmail/search-profiles",
                       ScriptedReply::json(QJsonObject{{"success", true}, {"users", QJsonArray()}, {"total", 3}}));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The platform would not send this reply: .*total.*"));
-        QCOMPARE(send("GET", "/api/v1/fanmail/search-profiles", {{"query", "a"}}, {}).status, 200);
+        QCOMPARE(send("GET", "/api/v1/fanmail/search-profiles", {{"query", "a"}, {"is_mobile_app", "true"}}, {}).status, 200);
         QCOMPARE(PlatformContract::recorded().size(), 1);
     }
 
@@ -337,28 +391,63 @@ private Q_SLOTS:
     void aReplyOffTheContractOnPurposeIsLetThrough()
     {
         m_platform.on("GET", "/api/v1/wallet/wallet", ScriptedReply::text("<html></html>", 200, "text/html").offTheContract());
-        QCOMPARE(send("GET", "/api/v1/wallet/wallet", {}, {}).status, 200);
+        QCOMPARE(send("GET", "/api/v1/wallet/wallet", {{"is_mobile_app", "true"}}, {}).status, 200);
         QVERIFY(PlatformContract::recorded().isEmpty());
         m_platform.on("GET", "/api/v1/wallet/wallet", ScriptedReply::text("<html></html>", 200, "text/html"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The platform would not send this reply: .*JSON map.*"));
-        QCOMPARE(send("GET", "/api/v1/wallet/wallet", {}, {}).status, 200);
+        QCOMPARE(send("GET", "/api/v1/wallet/wallet", {{"is_mobile_app", "true"}}, {}).status, 200);
         QCOMPARE(PlatformContract::recorded().size(), 1);
     }
 
+    // A form set's field stands for every index; one the table requires is
+    // there in each set the request sends.
     void formSetFieldsStandForEveryIndex()
     {
         m_platform.on("POST", "/api/v1/nft/create-nft-drop", ScriptedReply::json(QJsonObject{{"success", true}}));
         const QStringList drop{"drop_name", "n", "drop_description", "d", "drop_available_from", "a",
                                "drop_available_to", "b", "drop_is_private", "false", "drop_password", "",
                                "form-MIN_NUM_FORMS", "0", "form-MAX_NUM_FORMS", "1000", "form-INITIAL_FORMS", "0",
-                               "form-TOTAL_FORMS", "2"};
-        const QStringList tiers{"form-0-nft_name", "Gold", "form-11-nft_name", "Silver",
-                                "form-0-unlockable-3-internal_conditionals", "1"};
-        QCOMPARE(send("POST", "/api/v1/nft/create-nft-drop", {}, pairs(drop + tiers)).status, 200);
+                               "form-TOTAL_FORMS", "2", "is_mobile_app", "true"};
+        const QStringList tierFields{"nft_tier_name", "nft_tier_color", "nft_name", "nft_max_supply", "nft_symbol",
+                                     "nft_description", "nft_memo", "nft_us_restrict", "nft_has_event", "nft_type",
+                                     "nft_streaming_royalty_percentage", "nft_sales_royalty_percentage",
+                                     "nft_custom_splits", "nft_visuals", "nft_songs"};
+        const auto tier = [&](int index, const QString &leftOut = {}) {
+            QStringList out;
+            for (const QString &field : tierFields) {
+                if (field != leftOut)
+                    out << QStringLiteral("form-%1-%2").arg(index).arg(field) << "v";
+            }
+            return out;
+        };
+        const auto perk = [](int index, int perkIndex, const QString &leftOut = {}) {
+            QStringList out;
+            for (const QString &field : {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("perks")}) {
+                if (field != leftOut)
+                    out << QStringLiteral("form-%1-unlockable-%2-%3").arg(index).arg(perkIndex).arg(field) << "v";
+            }
+            return out;
+        };
+        const QStringList whole = tier(0) + tier(11) + perk(0, 3)
+                                  + QStringList{"form-0-unlockable-3-internal_conditionals", "1", "form-11-nft_price", "5"};
+        QCOMPARE(send("POST", "/api/v1/nft/create-nft-drop", {}, pairs(drop + whole)).status, 200);
         QVERIFY(PlatformContract::recorded().isEmpty());
+
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The platform refuses a request: .*form-x-nft_name.*"));
-        QCOMPARE(send("POST", "/api/v1/nft/create-nft-drop", {}, pairs(drop + QStringList{"form-x-nft_name", "Gold"})).status,
+        QCOMPARE(send("POST", "/api/v1/nft/create-nft-drop", {}, pairs(drop + whole + QStringList{"form-x-nft_name", "Gold"})).status,
                  400);
+        PlatformContract::clearRecorded();
+        // A tier without its symbol, a perk without its title.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The platform refuses a request: .*"));
+        QCOMPARE(send("POST", "/api/v1/nft/create-nft-drop", {},
+                      pairs(drop + tier(0) + tier(11, "nft_symbol") + perk(0, 3, "name")))
+                     .status,
+                 400);
+        QCOMPARE(PlatformContract::recorded().size(), 1);
+        const QString problem = PlatformContract::recorded().first();
+        QVERIFY2(problem.contains("required field \"form-11-nft_symbol\""), qPrintable(problem));
+        QVERIFY2(problem.contains("required field \"form-0-unlockable-3-name\""), qPrintable(problem));
+        QVERIFY2(!problem.contains("form-0-nft_symbol"), qPrintable(problem));
     }
 
     void framesAreChecked_data()
@@ -382,6 +471,9 @@ private Q_SLOTS:
                                         << QByteArray("{\"is_player_state_message\":true,\"success\":true,"
                                                       "\"listen_data\":{},\"player_state_data\":{}}")
                                         << "";
+        QTest::newRow("no state, with a text the platform never sends")
+            << "/ws/player/" << false << QByteArray("{\"is_player_state_message\":true,\"success\":false,\"message\":\"none\"}")
+            << "\"message\"";
         QTest::newRow("a state without its marker") << "/ws/player/" << false << QByteArray("{\"listen_data\":{}}")
                                                     << "is_player_state_message";
         QTest::newRow("the last state, its maps filled") << "/ws/player/" << false

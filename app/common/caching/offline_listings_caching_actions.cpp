@@ -1,20 +1,112 @@
 #include "common/caching/offline_listings_caching_actions.h"
 
+#include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
-#include "common/services/api_reply.h"
+#include "common/services/api_payload.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "common/services/reply_end.h"
+#include "common/services/session_state.h"
 #include "common/services/shared_preference_utils.h"
 #include "common/services/standard_storage_service.h"
 #include "common/utils/session_utils.h"
 
+#include <QCoreApplication>
+#include <QFuture>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPromise>
+#include <QThread>
 #include <QUrl>
+
+#include <QCoroFuture>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The UI thread's connection flag, as workers may read it.
+std::atomic<bool> s_online{true};
+std::atomic<int> s_uiThreadFetches{0};
+
+bool onUiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+struct Headers {
+    ApiHeaders headers;
+    quint64 session = 0;
+    // A signed-out program caches nothing (and starts no logout from here).
+    bool signedIn = false;
+};
+
+// The request headers of the UI thread's API client (which refreshes the
+// token when it must) and the session they belong to.
+QCoro::Task<Headers> uiThreadHeaders()
+{
+    if (onUiThread()) {
+        Headers h;
+        h.session = SessionState::generation();
+        h.signedIn = co_await Utils::userIsLoggedIn();
+        if (h.signedIn)
+            h.headers = co_await APIService::getAPIRequestHeaders(true);
+        co_return h;
+    }
+    auto promise = std::make_shared<QPromise<Headers>>();
+    QFuture<Headers> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [promise] {
+            FirebaseUtils::runDetached(
+                [](std::shared_ptr<QPromise<Headers>> p) -> QCoro::Task<void> {
+                    Headers h;
+                    h.session = SessionState::generation();
+                    h.signedIn = co_await Utils::userIsLoggedIn();
+                    if (h.signedIn)
+                        h.headers = co_await APIService::getAPIRequestHeaders(true);
+                    p->addResult(h);
+                    p->finish();
+                }(promise),
+                "profile music headers");
+        },
+        Qt::QueuedConnection);
+    co_await qCoro(future).waitForFinished();
+    if (future.resultCount() == 0)
+        co_return Headers{{}, ~quint64(0)};
+    co_return future.result();
+}
+
+} // namespace
+
+void OfflineProfileMusicWorker::start()
+{
+    m_client = new QNetworkAccessManager(this);
+    m_run = std::make_unique<QCoro::Task<void>>(run());
+}
+
+QCoro::Task<void> OfflineProfileMusicWorker::run()
+{
+    if (s_online.load()) {
+        for (const QString &keyword : std::as_const(m_keywords)) {
+            co_await OfflineListingsCachingActions::downloadAndCacheIndividualProfileMusicJSON(keyword, m_client);
+            if (!s_online.load())
+                break;
+        }
+    }
+    Q_EMIT finished();
+}
 
 OfflineListingsCachingActions &OfflineListingsCachingActions::instance()
 {
     static OfflineListingsCachingActions *s = new OfflineListingsCachingActions;
     return *s;
 }
+
+int OfflineListingsCachingActions::uiThreadFetchesForTesting() { return s_uiThreadFetches.load(); }
 
 QStringList OfflineListingsCachingActions::profileKeywordsOf(const QJsonArray &listings)
 {
@@ -37,46 +129,58 @@ QStringList OfflineListingsCachingActions::profileKeywordsOf(const QJsonArray &l
 
 void OfflineListingsCachingActions::cacheMusicFromListingsForOfflineAppFunctionality(const QJsonArray &listings)
 {
-    if (!AppState::instance().deviceHasInternetConnection())
+    instance().start(profileKeywordsOf(listings));
+}
+
+void OfflineListingsCachingActions::start(const QStringList &keywords)
+{
+    if (!m_watching) {
+        m_watching = true;
+        connect(&AppState::instance(), &AppState::deviceHasInternetConnectionChanged, this,
+                [] { s_online.store(AppState::instance().deviceHasInternetConnection()); });
+        if (QCoreApplication *app = QCoreApplication::instance())
+            connect(app, &QCoreApplication::aboutToQuit, this, &OfflineListingsCachingActions::stopAll);
+    }
+    s_online.store(AppState::instance().deviceHasInternetConnection());
+    auto *thread = new QThread;
+    thread->setObjectName(QStringLiteral("profile music"));
+    auto *worker = new OfflineProfileMusicWorker(keywords);
+    worker->moveToThread(thread);
+    connect(thread, &QThread::started, worker, &OfflineProfileMusicWorker::start);
+    connect(worker, &OfflineProfileMusicWorker::finished, thread, &QThread::quit);
+    // Deleted on its own thread as that thread ends.
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this, thread] { ended(thread); });
+    m_threads.append(thread);
+    thread->start();
+}
+
+void OfflineListingsCachingActions::ended(QThread *thread)
+{
+    if (!m_threads.removeOne(thread))
         return;
-    instance().enqueue(profileKeywordsOf(listings));
+    thread->wait();
+    thread->deleteLater();
+    if (m_threads.isEmpty())
+        Q_EMIT idle();
 }
 
-void OfflineListingsCachingActions::enqueue(const QStringList &keywords)
+void OfflineListingsCachingActions::stopAll()
 {
-    for (const QString &keyword : keywords) {
-        if (m_pending.contains(keyword))
-            continue;
-        m_pending.insert(keyword);
-        m_queue.append(keyword);
+    // The program ends: a worker waiting on the network or the UI thread stops there.
+    const QList<QThread *> threads = std::exchange(m_threads, {});
+    for (QThread *thread : threads) {
+        thread->quit();
+        thread->wait();
+        delete thread;
     }
-    if (!m_running && !m_queue.isEmpty())
-        run(); // started, not awaited: the lists go on at once
-}
-
-QCoro::Task<void> OfflineListingsCachingActions::run()
-{
-    m_running = true;
-    while (!m_queue.isEmpty()) {
-        // Signed out (or offline) meanwhile: the rest waits for the next list.
-        if (!AppState::instance().deviceHasInternetConnection() || !co_await Utils::userIsLoggedIn()) {
-            m_queue.clear();
-            m_pending.clear();
-            break;
-        }
-        const QString keyword = m_queue.takeFirst();
-        co_await downloadAndCacheIndividualProfileMusicJSON(keyword);
-        m_pending.remove(keyword);
-    }
-    m_running = false;
-    Q_EMIT idle();
 }
 
 std::optional<QString> OfflineListingsCachingActions::profileMusicSharedPreferencesKey(const QString &keyword)
 {
     if (keyword.isEmpty())
         return std::nullopt;
-    return kKeyPrefix + QLatin1Char('-') + QString::fromLatin1(QUrl::toPercentEncoding(keyword));
+    return kKeyPrefix + QLatin1Char('-') + keyword;
 }
 
 QCoro::Task<QJsonValue> OfflineListingsCachingActions::getProfileMusicFromCache(QString keyword)
@@ -84,25 +188,8 @@ QCoro::Task<QJsonValue> OfflineListingsCachingActions::getProfileMusicFromCache(
     const std::optional<QString> key = profileMusicSharedPreferencesKey(keyword);
     if (!key)
         co_return QJsonValue(QJsonValue::Null);
-    const QJsonValue stored = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(*key);
+    const QJsonValue stored = SharedPreferenceUtils::decodeJSON(StandardStorageService::readDataNow(*key).value_or(QString()));
     co_return stored.isObject() ? stored : QJsonValue(QJsonValue::Null);
-}
-
-QCoro::Task<void> OfflineListingsCachingActions::noteStored(QString keyword)
-{
-    QStringList index;
-    for (const QJsonValue &v : SharedPreferenceUtils::getJSONDataFromSharedPreferencesNow(kIndexKey).toArray()) {
-        if (v.isString() && v.toString() != keyword)
-            index.append(v.toString());
-    }
-    index.append(keyword);
-    // The oldest entries go once the cache is full.
-    while (index.size() > kMaxCachedProfiles) {
-        const QString oldest = index.takeFirst();
-        if (const std::optional<QString> key = profileMusicSharedPreferencesKey(oldest))
-            co_await StandardStorageService::removeData(*key);
-    }
-    co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(QJsonArray::fromStringList(index), kIndexKey);
 }
 
 QCoro::Task<bool> OfflineListingsCachingActions::storeProfileMusicInCache(QString keyword, QJsonObject reply)
@@ -110,24 +197,39 @@ QCoro::Task<bool> OfflineListingsCachingActions::storeProfileMusicInCache(QStrin
     const std::optional<QString> key = profileMusicSharedPreferencesKey(keyword);
     if (!key)
         co_return false;
-    if (!co_await SharedPreferenceUtils::tryStoreJSONDataInSharedPreferences(reply, *key))
-        co_return false;
-    co_await noteStored(keyword);
-    co_return true;
+    co_return co_await StandardStorageService::tryWriteData(*key, SharedPreferenceUtils::encodeJSON(reply));
 }
 
-QCoro::Task<QJsonValue> OfflineListingsCachingActions::downloadAndCacheIndividualProfileMusicJSON(QString keyword)
+QCoro::Task<QJsonValue> OfflineListingsCachingActions::downloadAndCacheIndividualProfileMusicJSON(
+    QString keyword, QNetworkAccessManager *client)
 {
-    if (!AppState::instance().deviceHasInternetConnection() || keyword.trimmed().isEmpty())
+    if (!s_online.load() || keyword.trimmed().isEmpty() || !client)
         co_return QJsonValue(QJsonValue::Null);
     const QJsonValue stored = co_await getProfileMusicFromCache(keyword);
     if (stored.isObject())
         co_return stored;
-    const ApiMap payload1{{QStringLiteral("keyword"), keyword}};
-    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileMusic(), true,
-                                                        payload1));
-    if (!reply.success())
+    if (onUiThread())
+        ++s_uiThreadFetches;
+    const Headers headers = co_await uiThreadHeaders();
+    if (!headers.signedIn || headers.session != SessionState::generation())
         co_return QJsonValue(QJsonValue::Null);
-    co_await storeProfileMusicInCache(keyword, reply.map());
-    co_return reply.raw();
+    const ApiMap query{{QStringLiteral("keyword"), keyword}, {QStringLiteral("is_mobile_app"), true}};
+    const QUrl url = QUrl::fromEncoded(
+        ApiEncoding::appendQuery(QUrl(ProfileEndpoints::getProfileMusic()).toEncoded(), ApiEncoding::queryString(query)));
+    QNetworkReply *reply = client->get(APIService::buildNetworkRequest(url, headers.headers, false));
+    co_await ReplyEnd(reply);
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+        co_return QJsonValue(QJsonValue::Null);
+    const QJsonValue data =
+        APIService::decodeBody(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll());
+    if (!data.isObject() || data.toObject().value(QLatin1String("success")) != QJsonValue(true))
+        co_return QJsonValue(QJsonValue::Null);
+    // A session that ended meanwhile keeps nothing of it (the store was cleared).
+    if (headers.session != SessionState::generation())
+        co_return QJsonValue(QJsonValue::Null);
+    co_await storeProfileMusicInCache(keyword, data.toObject());
+    co_return data;
 }
+

@@ -4,69 +4,91 @@
 // the preferences store, so the profile screen can show it without a
 // connection.
 //
-// Everything runs on the UI thread, one profile at a time: the lists hand
-// their profiles to one queue and return at once. The requests go through
-// APIService like every other (so one owner refreshes the token), and the
-// store is written only from here. A keyword queued or being fetched is not
-// queued again. At most kMaxCachedProfiles entries are kept; the oldest
-// stored entry goes first.
+// Each first page of a list hands a copy of its listings to a worker of its
+// own, a thread that fetches and stores the music of every listed profile not
+// stored yet, one after another, and then ends. The worker sends its requests
+// itself with the headers the UI thread's API client gives (so one owner
+// refreshes the token) and writes the store, which takes writers from any
+// thread. An entry is written once and kept until the store is cleared.
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
+
+class QNetworkAccessManager;
+class QThread;
+
+// One worker: the profiles of one page of listings, in order, on its thread.
+class OfflineProfileMusicWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit OfflineProfileMusicWorker(QStringList keywords) : m_keywords(std::move(keywords)) {}
+    void start();
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    QCoro::Task<void> run();
+
+    QStringList m_keywords;
+    QNetworkAccessManager *m_client = nullptr;
+    std::unique_ptr<QCoro::Task<void>> m_run;
+};
 
 class OfflineListingsCachingActions : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kMaxCachedProfiles = 200;
     static inline const QString kKeyPrefix = QStringLiteral("profileMusicCacheData");
-    // The stored keywords, oldest first (JSON list of texts).
-    static inline const QString kIndexKey = QStringLiteral("profileMusicCacheIndex");
 
     static OfflineListingsCachingActions &instance();
 
-    // Queues the profiles of a first page of listings (discover, a home
+    // Starts a worker on a copy of a first page of listings (discover, a home
     // section, a library section) and returns at once.
     static void cacheMusicFromListingsForOfflineAppFunctionality(const QJsonArray &listings);
     // The profiles' keywords in list order, each once: listings whose entity
     // is a profile with a text keyword that is not blank.
     static QStringList profileKeywordsOf(const QJsonArray &listings);
 
-    // The stored reply for `keyword` when there is one; otherwise fetches and
-    // stores it (only a reply with "success" true) and gives it. Offline or
-    // for a blank keyword: nothing.
-    static QCoro::Task<QJsonValue> downloadAndCacheIndividualProfileMusicJSON(QString keyword);
+    // The worker's step for one profile, on the worker's thread with its
+    // client: the stored reply when there is one; otherwise fetched and stored
+    // (only a reply with "success" true) and given. Offline or for a blank
+    // keyword: nothing.
+    static QCoro::Task<QJsonValue> downloadAndCacheIndividualProfileMusicJSON(QString keyword,
+                                                                           QNetworkAccessManager *client);
     // False when the key cannot be made or the store refused the write.
     static QCoro::Task<bool> storeProfileMusicInCache(QString keyword, QJsonObject reply);
     // The stored reply, or null when there is none or it does not decode to a map.
     static QCoro::Task<QJsonValue> getProfileMusicFromCache(QString keyword);
-    // "profileMusicCacheData-" and the keyword percent-encoded, so that no
-    // keyword can name another one's entry; none for an empty keyword.
+    // "profileMusicCacheData-" and the keyword exactly as the listing gives
+    // it; none for an empty keyword.
     static std::optional<QString> profileMusicSharedPreferencesKey(const QString &keyword);
 
-    // Nothing queued and nothing being fetched.
-    bool isIdle() const { return !m_running && m_queue.isEmpty(); }
+    // No worker is running.
+    bool isIdle() const { return m_threads.isEmpty(); }
+    // Profiles fetched so far on the UI thread (the workers never do).
+    static int uiThreadFetchesForTesting();
 
 Q_SIGNALS:
-    // The queue has run dry.
+    // The last running worker has ended.
     void idle();
 
 private:
     OfflineListingsCachingActions() = default;
-    void enqueue(const QStringList &keywords);
-    QCoro::Task<void> run();
-    static QCoro::Task<void> noteStored(QString keyword);
+    void start(const QStringList &keywords);
+    void ended(QThread *thread);
+    void stopAll();
 
-    QStringList m_queue;
-    QSet<QString> m_pending; // queued or being fetched
-    bool m_running = false;
+    QList<QThread *> m_threads;
+    bool m_watching = false;
 };

@@ -20,6 +20,9 @@ DiscoverState *DiscoverState::create(QQmlEngine *, QJSEngine *)
 
 DiscoverState::DiscoverState()
 {
+    // Discover has no end of its own: an empty page leaves the next arrival
+    // at the end asking again.
+    m_paged.setEndsAtEmptyPage(false);
     setSelectedTab(DiscoverConstants::allTabs().first().toObject());
     restartPaging();
 }

@@ -77,6 +77,8 @@ public:
     virtual void setTitle(const QString &title) = 0;
     virtual void show() = 0;
     virtual void focus() = 0;
+    // Takes the keyboard focus from the window (the system may hand it on).
+    virtual void blur() = 0;
     // While set, the close button only emits closeRequested.
     virtual void setPreventClose(bool prevent) = 0;
     virtual bool isPreventClose() const = 0;
@@ -266,9 +268,13 @@ class SharePlugin : public NativePlugin {
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kShare; }
-    // Hands `text` with `subject` to the system for sharing and returns at
-    // once; false when it was refused (an empty text is always refused).
-    virtual bool share(const QString &text, const QString &subject) = 0;
+    enum class Outcome {
+        Refused,     // nothing happened (an empty text is always refused)
+        SheetOpened, // the system's share sheet took the text
+        Copied,      // no share sheet here: the text is on the clipboard instead
+    };
+    // Hands `text` with `subject` to the system for sharing and returns at once.
+    virtual Outcome share(const QString &text, const QString &subject) = 0;
 };
 
 class VolumeControlPlugin : public NativePlugin {

@@ -550,7 +550,7 @@ QCoro::Task<void> PlayerActions::checkIfSongInUserPlayQueueAndRemove(QString son
     body.set(QStringLiteral("songid"), ApiValue(songId));
     const ApiReply reply(co_await APIService::postRequest(PlaylistEndpoints::removeSongFromPlayQueue(), true, body));
     if (reply.success())
-        co_await PlaylistFunctions::fetchPlayQueue();
+        MusicPlayState::instance().setUserPlayQueue(co_await PlaylistFunctions::getPlayQueue());
 }
 
 // ---- offline songs ----

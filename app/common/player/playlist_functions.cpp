@@ -97,12 +97,9 @@ QCoro::Task<std::optional<PlayerQueue>> PlaylistFunctions::fetchPlayQueue()
     if (!online())
         co_return std::nullopt;
     const ApiReply reply(co_await APIService::getRequest(PlaylistEndpoints::getPlayQueue()));
-    if (!reply.success()) {
-        // The queue on screen stays; a logout's cancelled requests say nothing.
-        if (!SessionState::isLoggingOut() && online())
-            reply.showErrorToast(5000);
+    // A failed fetch reports nothing: the callers give their empty queue.
+    if (!reply.success())
         co_return std::nullopt;
-    }
     // The queue holds the entries in the reverse of the reply's order.
     PlayerQueue queue = PlayQueueReply::fromJson(reply.map()).songs;
     std::reverse(queue.begin(), queue.end());
@@ -120,8 +117,8 @@ QCoro::Task<PlayerQueue> PlaylistFunctions::getPlayQueue(bool retrieveFromStateC
 
 QCoro::Task<void> PlaylistFunctions::refreshUserPlayQueue()
 {
-    // A failed fetch keeps the last good queue (fetchPlayQueue stores only a good one).
-    co_await fetchPlayQueue();
+    // A failed or offline fetch leaves the queue empty until a good one lands.
+    MusicPlayState::instance().setUserPlayQueue(co_await getPlayQueue());
 }
 
 // ---- playable songs ----

@@ -34,12 +34,12 @@ public:
 
     // The play queue, newest first. From the state cache: MusicPlayState's
     // user play queue as it is. Otherwise fetched: stored as the user play
-    // queue and returned; on a failed fetch the stored queue is kept, the
-    // error shown, and an empty list returned (also offline, silently).
+    // queue and returned; on a failed fetch (or offline) the stored queue is
+    // kept and an empty list returned, with nothing shown.
     static QCoro::Task<PlayerQueue> getPlayQueue(bool retrieveFromStateCache = false);
     // The same fetch; none when it failed (or offline).
     static QCoro::Task<std::optional<PlayerQueue>> fetchPlayQueue();
-    // Fetches the queue again; a failed fetch keeps the queue already shown.
+    // Fetches the queue again and stores it; a failed fetch stores an empty one.
     static QCoro::Task<void> refreshUserPlayQueue();
 
     // "songs" of the playable-songs request, as queue items; empty on

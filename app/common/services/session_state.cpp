@@ -2,6 +2,8 @@
 
 #include "common/utils/async_event.h"
 
+#include <atomic>
+
 SessionChanges &SessionChanges::instance()
 {
     static SessionChanges *changes = new SessionChanges;
@@ -10,12 +12,13 @@ SessionChanges &SessionChanges::instance()
 
 namespace SessionState {
 namespace {
-quint64 s_generation = 0;
+// Read by the profile-music workers off the UI thread too.
+std::atomic<quint64> s_generation{0};
 bool s_loggingOut = false;
 QSharedPointer<AsyncEvent> s_storeTail;
 } // namespace
 
-quint64 generation() { return s_generation; }
+quint64 generation() { return s_generation.load(); }
 void bumpGeneration()
 {
     ++s_generation;

@@ -141,7 +141,8 @@ QCoro::QmlTask DownloadWalletKeysDropupModel::resendCode() { return sendCode(); 
 QCoro::Task<void> DownloadWalletKeysDropupModel::sendCode()
 {
     QPointer<DownloadWalletKeysDropupModel> self(this);
-    const ApiReply reply(co_await APIService::postRequest(WalletEndpoints::sendCodeToDownloadWalletKeys()));
+    // No fields of its own: the API client adds the app's flag to the form.
+    const ApiReply reply(co_await APIService::postRequest(WalletEndpoints::sendCodeToDownloadWalletKeys(), true, ApiMap()));
     if (!self || !self->shown())
         co_return;
     if (!reply.success()) {

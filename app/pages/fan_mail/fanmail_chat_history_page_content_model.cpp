@@ -47,6 +47,10 @@ void appendFresh(QList<FanMailChat> &list, const QList<FanMailChat> &page, const
 
 FanmailChatHistoryPageContentModel::FanmailChatHistoryPageContentModel(QObject *parent) : FFModel(parent)
 {
+    // Neither list has an end marker: every arrival at the bottom asks for
+    // the next page, after a short or empty one too.
+    m_pager.setEndsAtEmptyPage(false);
+    m_searchPager.setEndsAtEmptyPage(false);
     m_pollTimer.setInterval(UiTiming::ms(kPollMs));
     connect(&m_pollTimer, &QTimer::timeout, this, [this] { FirebaseUtils::runDetached(pollOnce(), "fan mail list poll"); });
     m_searchTimer.setSingleShot(true);

@@ -42,7 +42,12 @@ bool isRealImage(const std::optional<QString> &url)
 
 } // namespace
 
-ProfileBannerModel::ProfileBannerModel(QObject *parent) : FFModel(parent) {}
+ProfileBannerModel::ProfileBannerModel(QObject *parent) : FFModel(parent)
+{
+    // The viewer's load-more has no end: an empty page leaves the next
+    // arrival at the last photo asking again.
+    m_photosPager.setEndsAtEmptyPage(false);
+}
 
 void ProfileBannerModel::setProfileJSON(const QVariant &json)
 {

@@ -1031,7 +1031,8 @@ QCoro::Task<bool> ProfileScreenModel::deleteAlbumCoverNow(int listIndex, bool vi
     const QString id = m_lists.at(listIndex).albumId;
     const QString url = (video ? MusicEndpoints::albumCoverVideo() : MusicEndpoints::albumCoverImage()) + QLatin1Char('/')
         + QString::fromUtf8(QUrl::toPercentEncoding(id));
-    const ApiReply reply(co_await APIService::deleteRequest(url));
+    // Only the app's flag goes in the form; the API client adds it.
+    const ApiReply reply(co_await APIService::deleteRequest(url, ApiMap()));
     if (!self || self->isDisposed())
         co_return reply.success();
     if (!reply.success()) {

@@ -1,7 +1,8 @@
 // The offline copy of profile music against the local platform: which
 // listings start it, one request per profile however often it is listed,
-// nothing fetched again once stored, nothing offline or signed out, keys
-// that keep every keyword apart, and at most a bounded number of entries.
+// fetched and stored off the UI thread, nothing fetched again once stored,
+// nothing offline or signed out, the key the keyword exactly as listed, and
+// entries never evicted however many there are.
 
 #include "support/test_registry.h"
 #include "support/library_test_support.h"
@@ -11,6 +12,8 @@
 
 #include <QJsonArray>
 #include <QtTest>
+
+#include <vector>
 
 using namespace ApiTestSupport;
 using namespace LibraryTestSupport;
@@ -58,6 +61,10 @@ private slots:
         QCOMPARE(OfflineListingsCachingActions::profileKeywordsOf(listings), QStringList({"artist-01", "artist-02"}));
         cacheAndWait(listings);
         QCOMPARE(queryValues(m_platform, kProfileMusic, "keyword"), QStringList({"artist-01", "artist-02"}));
+        // The worker's own thread asked and stored, with the session's token.
+        QCOMPARE(OfflineListingsCachingActions::uiThreadFetchesForTesting(), 0);
+        QVERIFY(m_platform.lastRequest(kProfileMusic).header("authorization").startsWith("Bearer "));
+        QCOMPARE(m_platform.lastRequest(kProfileMusic).queryValue("is_mobile_app"), QStringLiteral("true"));
         const QJsonValue stored = await(OfflineListingsCachingActions::getProfileMusicFromCache("artist-02"));
         QVERIFY(stored.toObject().value("singles").isArray());
         // Stored profiles cost no request the next time.
@@ -85,29 +92,41 @@ private slots:
         QCOMPARE(m_platform.requestCount(kProfileMusic), 0);
     }
 
-    void keysKeepKeywordsApart()
+    void keysAreTheKeywordAsListed_data()
     {
-        const auto key = [](const QString &k) { return *OfflineListingsCachingActions::profileMusicSharedPreferencesKey(k); };
-        QCOMPARE(key("artist-01"), QStringLiteral("profileMusicCacheData-artist-01"));
-        QVERIFY(key("a/b") != key("a%2Fb"));
-        QVERIFY(!key("x-y z").contains(' '));
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("plain") << "artist-01";
+        QTest::newRow("blanks kept") << " a b ";
+        QTest::newRow("slash") << "a/b";
+        QTest::newRow("percent") << "a%2Fb";
+        QTest::newRow("leading dash") << "-artist";
+    }
+    void keysAreTheKeywordAsListed()
+    {
+        QFETCH(QString, keyword);
+        QCOMPARE(*OfflineListingsCachingActions::profileMusicSharedPreferencesKey(keyword),
+                 QStringLiteral("profileMusicCacheData-") + keyword);
+        QVERIFY(await(OfflineListingsCachingActions::storeProfileMusicInCache(keyword, QJsonObject{{"success", true}})));
+        QVERIFY(SharedPreferenceUtils::getJSONDataFromSharedPreferencesNow(QStringLiteral("profileMusicCacheData-") + keyword)
+                    .isObject());
+        QVERIFY(await(OfflineListingsCachingActions::getProfileMusicFromCache(keyword)).isObject());
         QVERIFY(!OfflineListingsCachingActions::profileMusicSharedPreferencesKey(QString()));
-        // A keyword that reads like another key's ending stays its own entry.
-        QVERIFY(await(OfflineListingsCachingActions::storeProfileMusicInCache("-artist", QJsonObject{{"success", true}})));
-        QVERIFY(await(OfflineListingsCachingActions::getProfileMusicFromCache("artist")).isNull());
     }
 
-    void theCacheIsBounded()
+    // However many profiles are kept, none is dropped: offline music stays.
+    void entriesAreNeverEvicted()
     {
-        const int max = OfflineListingsCachingActions::kMaxCachedProfiles;
-        for (int i = 0; i <= max; ++i)
-            QVERIFY(await(OfflineListingsCachingActions::storeProfileMusicInCache(QStringLiteral("p%1").arg(i),
-                                                                                 QJsonObject{{"success", true}})));
-        QCOMPARE(preferenceKeysWithPrefix(OfflineListingsCachingActions::kKeyPrefix + "-p").size(), max);
-        // The oldest went first.
-        QVERIFY(await(OfflineListingsCachingActions::getProfileMusicFromCache("p0")).isNull());
-        QVERIFY(await(OfflineListingsCachingActions::getProfileMusicFromCache("p1")).isObject());
-        QVERIFY(await(OfflineListingsCachingActions::getProfileMusicFromCache(QStringLiteral("p%1").arg(max))).isObject());
+        const int many = 260;
+        // Written together, saved together.
+        std::vector<QCoro::Task<bool>> writes;
+        for (int i = 0; i < many; ++i)
+            writes.push_back(OfflineListingsCachingActions::storeProfileMusicInCache(QStringLiteral("p%1").arg(i),
+                                                                                    QJsonObject{{"success", true}}));
+        for (QCoro::Task<bool> &write : writes)
+            QVERIFY(await(std::move(write)));
+        QCOMPARE(preferenceKeysWithPrefix(OfflineListingsCachingActions::kKeyPrefix + "-p").size(), many);
+        QVERIFY(await(OfflineListingsCachingActions::getProfileMusicFromCache("p0")).isObject());
+        QVERIFY(await(OfflineListingsCachingActions::getProfileMusicFromCache(QStringLiteral("p%1").arg(many - 1))).isObject());
     }
 };
 

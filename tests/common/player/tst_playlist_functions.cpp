@@ -47,24 +47,30 @@ private Q_SLOTS:
         QCOMPARE(m.requests(PlaylistEndpoints::getPlayQueue()), 0);
     }
 
-    void failedFetchKeepsTheLastGoodQueue()
+    // A failed fetch reports nothing and leaves the refreshed queue empty
+    // until a good fetch lands; a fetch of its own keeps the stored queue.
+    void failedFetchGivesTheEmptyQueueSilently()
     {
         m.data.addSongs({1, 2});
         m.data.serverQueue = {1, 2};
         await(PlaylistFunctions::refreshUserPlayQueue());
         QCOMPARE(songIds(MusicPlayState::instance().userPlayQueue()), (QList<qint64>{2, 1}));
 
-        m.platform.on("GET", PlayerTestPlatform::path(PlaylistEndpoints::getPlayQueue()),
+        const QString queuePath = PlayerTestPlatform::path(PlaylistEndpoints::getPlayQueue());
+        const FakePlatform::Handler served = m.platform.handler("GET", queuePath);
+        QVERIFY(served);
+        m.platform.on("GET", queuePath,
                       ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Queue unavailable"}}, 503));
+        QVERIFY(await(PlaylistFunctions::getPlayQueue()).isEmpty());
+        QCOMPARE(songIds(MusicPlayState::instance().userPlayQueue()), (QList<qint64>{2, 1}));
         await(PlaylistFunctions::refreshUserPlayQueue());
         FrameScheduler::flush();
+        QVERIFY(MusicPlayState::instance().userPlayQueue().isEmpty());
+        QVERIFY(!ToastPresenter::instance().isVisible());
+
+        m.platform.on("GET", queuePath, served);
+        await(PlaylistFunctions::refreshUserPlayQueue());
         QCOMPARE(songIds(MusicPlayState::instance().userPlayQueue()), (QList<qint64>{2, 1}));
-        const ToastPresenter &toast = ToastPresenter::instance();
-        QVERIFY(toast.isVisible());
-        QCOMPARE(toast.title(), QStringLiteral("Oops"));
-        QCOMPARE(toast.message(), QStringLiteral("Queue unavailable"));
-        QCOMPARE(toast.durationMs(), 5000);
-        QVERIFY(await(PlaylistFunctions::getPlayQueue()).isEmpty());
     }
 
     void offlineRequestsNothing()
@@ -77,10 +83,11 @@ private Q_SLOTS:
         QVERIFY(await(PlaylistFunctions::getPlayQueue()).isEmpty());
         QVERIFY(await(PlaylistFunctions::getPlayableAlbumSongs(10)).isEmpty());
         QVERIFY(await(PlaylistFunctions::getPlayableRadioSongs()).isEmpty());
+        QCOMPARE(songIds(MusicPlayState::instance().userPlayQueue()), (QList<qint64>{1}));
         await(PlaylistFunctions::refreshUserPlayQueue());
         FrameScheduler::flush();
         QCOMPARE(m.platform.requests().size(), 0);
-        QCOMPARE(songIds(MusicPlayState::instance().userPlayQueue()), (QList<qint64>{1}));
+        QVERIFY(MusicPlayState::instance().userPlayQueue().isEmpty());
         QVERIFY(!ToastPresenter::instance().isVisible());
     }
 

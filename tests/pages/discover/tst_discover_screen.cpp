@@ -1,7 +1,7 @@
 // The discover screen and its filters sheet offscreen against the local
 // platform, in both layouts and without a QML warning: the first load, tabs
 // with their listings, sub-noun chips, the search field of narrow windows,
-// paging on scroll to the empty page, the Favorites Feed's list view, swipes,
+// paging on scroll past an empty page, the Favorites Feed's list view, swipes,
 // the single-result sheet by name (nothing shows while no view has that
 // name), the filters sheet writing each change into AppState (discover's set
 // or the map's) and the screen reloading only when the set changed.
@@ -202,20 +202,26 @@ private slots:
         QTRY_COMPARE(model->listings()->count(), 20);
         model->selectTab(1); // songs: 60
         QTRY_COMPARE(model->listings()->count(), 20);
-        while (!state().listingsEnded()) {
+        // Three pages hold the 60; the fourth is empty.
+        while (m_platform.lastRequest(kDiscoverListings).queryValue("offset") != QLatin1String("60")) {
             QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities());
-            if (state().listingsEnded())
-                break;
             const int before = m_platform.requestCount(kDiscoverListings);
             model->loadMoreData();
             QTRY_VERIFY(m_platform.requestCount(kDiscoverListings) > before && !state().isLoading());
         }
         QCOMPARE(model->listings()->count(), 60);
-        // Ended: scrolling asks for nothing more.
+        // The empty page ends nothing, and the list does not ask by itself.
+        QVERIFY(!state().listingsEnded());
+        discoverScreenSettle();
         const int pages = m_platform.requestCount(kDiscoverListings);
-        model->loadMoreData();
+        QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities());
         discoverScreenSettle();
         QCOMPARE(m_platform.requestCount(kDiscoverListings), pages);
+        // The next arrival at the end asks again, one page on.
+        model->loadMoreData();
+        QTRY_VERIFY(m_platform.requestCount(kDiscoverListings) > pages && !state().isLoading());
+        QCOMPARE(m_platform.lastRequest(kDiscoverListings).queryValue("offset"), QStringLiteral("80"));
+        QCOMPARE(model->listings()->count(), 60);
 
         // Favorites Feed switches to the list view, and back for another tab.
         model->selectTab(6);

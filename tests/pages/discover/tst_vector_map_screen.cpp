@@ -243,6 +243,28 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
+    // A map that reports itself ready before the first frame's work has run
+    // waits for it: the bare page's first page still goes without a preset.
+    void aMapReadyBeforeTheFirstFrameWaitsForIt()
+    {
+        struct EarlyMap : VectorMapScreenModel {
+            void readyNow() { mapReadyHook(); }
+        };
+        EarlyMap model;
+        model.init(nullptr);
+        model.readyNow();
+        QVERIFY(model.filtersLine().isEmpty());
+        vectorMapSettle();
+        QTRY_VERIFY(m_platform.requestCount(MapRoutes::kListings) >= 1);
+        const RecordedRequest first = m_platform.requests(MapRoutes::kListings).first();
+        QVERIFY(!first.hasQuery("time"));
+        QVERIFY(!first.hasQuery("ranking"));
+        QCOMPARE(first.queryValue("path"), QStringLiteral("/artists"));
+        QCOMPARE(model.filtersLine(), QStringLiteral("Hottest Today"));
+        QTRY_COMPARE(listingTitles(&model).size(), 4);
+        model.dispose();
+    }
+
     void presetParameters_data()
     {
         QTest::addColumn<QString>("preset");
@@ -305,7 +327,7 @@ private slots:
         QCOMPARE(model->locationName(), QStringLiteral("Isles"));
     }
 
-    void pagingRetriesAFailedPageAndStopsAtAnEmptyOne()
+    void pagingRetriesAFailedPageAndGoesOnPastAnEmptyOne()
     {
         int refusals = 1;
         m_map->shape = [&refusals](const RecordedRequest &request, ScriptedReply reply) {
@@ -327,7 +349,7 @@ private slots:
         for (const RecordedRequest &request : m_platform.requests(MapRoutes::kListings))
             offsets.append(request.queryValue("offset"));
         QCOMPARE(offsets, (QStringList{"0", "0"}));
-        // Two of twelve came: not yet the end; the empty page at 12 is.
+        // Two of twelve came: not yet the end; nor is the empty page at 12.
         model->loadMoreData();
         QTRY_COMPARE(m_platform.requestCount(MapRoutes::kListings), 3);
         // One page size on, whatever the short page held.
@@ -335,10 +357,16 @@ private slots:
         QCOMPARE(third.queryValue("offset"), third.queryValue("count"));
         QTRY_VERIFY(!model->isLoading());
         QCOMPARE(listingTitles(model), (QStringList{"ANA", "BEN"}));
-        model->loadMoreData();
-        QVERIFY(!model->isLoading());
+        // The empty page ends nothing, and the map does not ask by itself ...
         vectorMapSettle();
         QCOMPARE(m_platform.requestCount(MapRoutes::kListings), 3);
+        // ... but the next arrival at the end asks again, one page on.
+        model->loadMoreData();
+        QTRY_COMPARE(m_platform.requestCount(MapRoutes::kListings), 4);
+        const RecordedRequest fourth = m_platform.lastRequest(MapRoutes::kListings);
+        QCOMPARE(fourth.queryValue("offset").toInt(), 2 * third.queryValue("count").toInt());
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(listingTitles(model), (QStringList{"ANA", "BEN"}));
         m_map->shape = nullptr;
     }
 

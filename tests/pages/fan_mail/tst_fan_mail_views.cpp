@@ -426,6 +426,40 @@ private Q_SLOTS:
         QCOMPARE(m_platform.lastRequest(kChats).queryValue("offset"), QString("0"));
     }
 
+    // The conversation list has no end of its own: an empty page ends
+    // nothing, the list does not ask again by itself, and each new arrival at
+    // its end asks for the page after.
+    void theListGoesOnPastAnEmptyPage()
+    {
+        m_sheets->resize(800, 800);
+        QVERIFY(showPage(QStringLiteral("FanmailChatHistoryScreen")));
+        QTRY_VERIFY(item("chatRow_aria"));
+        auto *list = m_page->findChild<FanmailChatHistoryPageContentModel *>();
+        QVERIFY(list);
+        QTRY_VERIFY(!list->isLoading());
+        const auto laterPages = [this] {
+            QStringList offsets;
+            for (const RecordedRequest &r : m_platform.requests(kChats))
+                if (r.queryValue("offset") != QLatin1String("0"))
+                    offsets.append(r.queryValue("offset"));
+            return offsets;
+        };
+        const QString size = QString::number(FanmailChatHistoryPageContentModel::kPageSize);
+        const QString twice = QString::number(2 * FanmailChatHistoryPageContentModel::kPageSize);
+        // The one conversation came on a short page; the next is empty.
+        list->loadMoreData();
+        QTRY_COMPARE(laterPages(), QStringList{size});
+        QTRY_VERIFY(!list->isLoading());
+        QVERIFY(item("chatRow_aria"));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(laterPages(), QStringList{size});
+        list->loadMoreData();
+        QTRY_COMPARE(laterPages(), (QStringList{size, twice}));
+        QTRY_VERIFY(!list->isLoading());
+        QVERIFY(item("chatRow_aria"));
+    }
+
     // On a wide window the highlight follows the row opened last; the
     // new-conversation sheet opens with nothing focused in it.
     void highlightFollowsTheOpenedRow()

@@ -354,6 +354,8 @@ private slots:
 
     // Each row: the password saved before the page opens (empty: none), the
     // one typed in the sheet, and whether the platform opens the drop with it.
+    // The sheet never checks it: any typed password is saved as typed, the
+    // page loads again and the sheet closes; the access status decides.
     void theAccessPasswordCases_data()
     {
         QTest::addColumn<QString>("earlier");
@@ -403,44 +405,33 @@ private slots:
         const int tiersAsked = m_platform.requestCount(DropRoutes::kDropNfts);
         const int toasts = m_toasts->count();
         QPointer<DropupRoute> sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
-        QCOMPARE(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), typed)),
-                 opens);
-        QCOMPARE(DropupActions::isOpen(sheet), !opens);
+        QCOMPARE(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(),
+                                                                                    QStringLiteral("9002"), typed)),
+                 !typed.isEmpty());
 
         if (typed.isEmpty()) {
-            // Refused here: nothing sent or saved.
+            // Refused here: nothing sent or saved, the sheet stays.
+            QVERIFY(DropupActions::isOpen(sheet));
             QCOMPARE(m_toasts->last().message, QStringLiteral("Please enter private access password"));
             QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), asked);
             QCOMPARE(stored(key), before);
             return;
         }
-        // The platform is asked with the password exactly as typed.
-        QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), asked + 1);
+        // Saved as typed and the sheet closed before the page's replies are in.
+        QVERIFY(!DropupActions::isOpen(sheet));
+        QCOMPARE(stored(key), std::optional<QString>(typed));
+        QTRY_VERIFY(m_platform.requestCount(DropRoutes::kAccessStatus) > asked);
+        QTRY_VERIFY(!model->loadInFlight() && m_platform.requestCount(DropRoutes::kDropNfts) > tiersAsked);
         QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), typed);
-
+        QCOMPARE(model->accessDenied(), !opens);
+        QTRY_COMPARE(tier.blurContent(), !opens);
+        QTRY_VERIFY(!tier.isLoadingVisuals());
         if (opens) {
-            // Kept, the page refreshed, the tier clear with its media.
-            QCOMPARE(stored(key), std::optional<QString>(typed));
-            QTRY_VERIFY(!model->loadInFlight() && m_platform.requestCount(DropRoutes::kDropNfts) > tiersAsked);
-            QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), typed);
-            QVERIFY(!model->accessDenied());
-            QTRY_VERIFY(!tier.blurContent());
-            QTRY_VERIFY(!tier.isLoadingVisuals() && tier.visuals().size() == 1);
+            QTRY_COMPARE(tier.visuals().size(), 1);
             QCOMPARE(m_platform.lastRequest(DropRoutes::kVisuals).queryValue("access_password"), typed);
-            QCOMPARE(m_toasts->count(), toasts);
-            return;
         }
-        // Refused: the earlier password stays, the user is told, the page and its blur are as they were.
-        QCOMPARE(stored(key), before);
-        QTRY_COMPARE(m_toasts->count(), toasts + 1);
-        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
-        QCOMPARE(m_toasts->last().message, QStringLiteral("This private access password does not open the drop"));
-        QCOMPARE(model->accessDenied(), !openBefore);
-        QCOMPARE(tier.blurContent(), !openBefore);
-        model->refreshDrop();
-        QTRY_VERIFY(!model->loadInFlight());
-        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), earlier);
-        QCOMPARE(model->accessDenied(), !openBefore);
+        // The sheet says nothing of its own, right or wrong.
+        QCOMPARE(m_toasts->count(), toasts);
     }
 
     // ---- the tier panel ----
@@ -513,14 +504,19 @@ private slots:
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("message");
+        // A claim done says the platform's message as it is, none included.
+        QTest::addColumn<QString>("claimMessage");
+        const QString fallback = QStringLiteral("An error occurred, please try again");
         QTest::newRow("2xx, success false") << QByteArray("{\"success\":false,\"message\":\"Sale paused.\"}")
-                                           << QByteArray("application/json") << false << "Sale paused.";
-        QTest::newRow("empty body") << QByteArray() << QByteArray("application/json") << true
-                                    << "An error occurred, please try again";
+                                           << QByteArray("application/json") << false << "Sale paused." << "Sale paused.";
+        QTest::newRow("empty body") << QByteArray() << QByteArray("application/json") << true << fallback << fallback;
         QTest::newRow("markup") << QByteArray("<html><body>Gateway</body></html>") << QByteArray("text/html") << true
-                                << "An error occurred, please try again";
+                                << fallback << fallback;
         QTest::newRow("message alone") << QByteArray("{\"message\":\"Collectible bought.\"}")
-                                       << QByteArray("application/json") << true << "Collectible bought.";
+                                       << QByteArray("application/json") << true << "Collectible bought."
+                                       << "Collectible bought.";
+        QTest::newRow("no message") << QByteArray("{\"success\":true}") << QByteArray("application/json") << true
+                                    << fallback << "";
     }
 
     void twoHundredRepliesAreReadByTheirStatus()
@@ -529,6 +525,7 @@ private slots:
         QFETCH(QByteArray, type);
         QFETCH(bool, done);
         QFETCH(QString, message);
+        QFETCH(QString, claimMessage);
         m_drops.setShape([body, type](const RecordedRequest &r, ScriptedReply reply) {
             if (r.path == DropRoutes::kBuy || r.path == DropRoutes::kClaimAll) {
                 ScriptedReply shaped = ScriptedReply::text(body, 200, type);
@@ -559,6 +556,7 @@ private slots:
         QCOMPARE(await(claim.claimNFT(sheet)), done);
         QCOMPARE(DropupActions::isOpen(sheet), !done);
         QCOMPARE(m_toasts->last().title, done ? QStringLiteral("Success") : QStringLiteral("Oops"));
+        QCOMPARE(m_toasts->last().message, claimMessage);
         QVERIFY(!claim.isClaiming());
         if (sheet)
             sheet->close();

@@ -188,7 +188,8 @@ private Q_SLOTS:
     }
 
     // The picture leads the first page; later pages add only photos not there
-    // yet; a failed page is asked for again, and a short page is the last.
+    // yet; a failed page is asked for again, and neither a short nor an empty
+    // page ends the photos: the next arrival at the last photo asks again.
     void thePhotosPageInBehindThePicture()
     {
         const QString gallery = pathOf(ProfileEndpoints::getProfileGallery());
@@ -210,16 +211,22 @@ private Q_SLOTS:
         QCoro::waitFor(banner.loadMore());
         QCOMPARE(m_platform.lastRequest(gallery).queryValue("offset"), "12");
         QCOMPARE(banner.photos().size(), 15);
-        // A short page is not the end; the empty page after it is.
+        // A short page is not the end, nor is the empty page after it.
         QVERIFY(!banner.photosAtEnd());
         m_platform.on("GET", gallery, ScriptedReply::json(bannerPhotosPage(1, 0)));
         QCoro::waitFor(banner.loadMore());
         QCOMPARE(m_platform.lastRequest(gallery).queryValue("offset"), "24");
         QCOMPARE(banner.photos().size(), 15);
-        QVERIFY(banner.photosAtEnd());
+        QVERIFY(!banner.photosAtEnd());
         const int asked = m_platform.requestCount(gallery);
         QCoro::waitFor(banner.loadMore());
-        QCOMPARE(m_platform.requestCount(gallery), asked);
+        QCOMPARE(m_platform.requestCount(gallery), asked + 1);
+        QCOMPARE(m_platform.lastRequest(gallery).queryValue("offset"), "36");
+        // Photos that came meanwhile land after it.
+        m_platform.on("GET", gallery, ScriptedReply::json(bannerPhotosPage(40, 2)));
+        QCoro::waitFor(banner.loadMore());
+        QCOMPARE(m_platform.lastRequest(gallery).queryValue("offset"), "48");
+        QCOMPARE(banner.photos().size(), 17);
     }
 
     // The temporary banner's deletion decides; whatever the second deletion

@@ -438,6 +438,8 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads);
         QVERIFY(page.musicLists().at(1).coverVideo.endsWith("/media/art/seven.mp4"));
         QCOMPARE(m_toasts.last().title, accepted ? "Success" : "Oops");
+        // The form holds the app's flag alone.
+        QCOMPARE(m_platform.lastRequest(path).field("is_mobile_app"), QStringLiteral("true"));
     }
 
     // "New Album": a POST with no fields of its own; on success the music

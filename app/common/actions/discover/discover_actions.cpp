@@ -24,6 +24,8 @@
 
 #include <QSet>
 
+#include <tuple>
+
 namespace {
 
 QString discoverLoadsText(const std::optional<QString> &value) { return value.value_or(QString()); }
@@ -423,7 +425,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
         co_return;
     if (page.first)
         OfflineListingsCachingActions::cacheMusicFromListingsForOfflineAppFunctionality(listings);
-    const QJsonObject counts = reply->value(QLatin1String("counts")).toObject();
+    const OrderedJson::Members counts = countsInOrder(*reply, fetch.text);
     if (!counts.isEmpty())
         addSubNouns(page.first, counts);
 }
@@ -441,7 +443,7 @@ QCoro::Task<DiscoverActions::Fetch> DiscoverActions::fetchLink(QString endpoint,
     if (storeKey)
         storeLatestKey(fetch.key);
     const ApiMap linkQuery{{QStringLiteral("path"), link}};
-    fetch.raw = co_await APIService::getRequest(endpoint, true, linkQuery);
+    std::tie(fetch.raw, fetch.text) = co_await APIService::getRequestWithText(endpoint, true, linkQuery);
     co_return fetch;
 }
 
@@ -455,7 +457,7 @@ QCoro::Task<DiscoverActions::Fetch> DiscoverActions::fetchPaged(QString endpoint
         storeLatestKey(fetch.key);
     if (getDataFromCache)
         co_return fetch;
-    fetch.raw = co_await APIService::getRequest(endpoint, true, paging);
+    std::tie(fetch.raw, fetch.text) = co_await APIService::getRequestWithText(endpoint, true, paging);
     co_return fetch;
 }
 
@@ -472,7 +474,7 @@ QCoro::Task<DiscoverActions::Fetch> DiscoverActions::fetchStandard(QString endpo
     if (!getDataFromCache) {
         params.set(QStringLiteral("count"), page.pageSize);
         params.set(QStringLiteral("offset"), page.offset);
-        fetch.raw = co_await APIService::getRequest(endpoint, true, params);
+        std::tie(fetch.raw, fetch.text) = co_await APIService::getRequestWithText(endpoint, true, params);
         co_return fetch;
     }
     fetch.raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
@@ -565,8 +567,8 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
     Fetch fetch;
     if (link) {
         fetch = co_await fetchLink(DiscoverEndpoints::getPlayableDiscoverSongs(), *link, false);
-    } else if (isPlaylistsCase(tab, search, fromTab, !subNoun.isEmpty())) {
-        // With a sub-noun the listings are the standard ones: so are their songs.
+    } else if (isPlaylistsCase(tab, search, fromTab, false)) {
+        // A sub-noun changes the tab's listings, not its songs.
         fetch = co_await fetchPaged(DiscoverEndpoints::getPlayableDiscoverPlaylistsSongs(),
                                     DiscoverEndpoints::getPopularPlaylists(), page, false, getDataFromCache);
     } else if (isFavoritesCase(tab, search, fromTab, !subNoun.isEmpty())) {
@@ -594,17 +596,31 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
 
 // ---- sub-nouns, suggestions, defaults ----
 
-void DiscoverActions::addSubNouns(bool isFirstPage, const QJsonObject &counts)
+OrderedJson::Members DiscoverActions::countsInOrder(const QJsonObject &reply, const QByteArray &text)
+{
+    if (!reply.value(QLatin1String("counts")).isObject())
+        return {};
+    if (!text.isEmpty()) {
+        if (const std::optional<OrderedJson::Members> members = OrderedJson::objectMembers(text, {QStringLiteral("counts")}))
+            return *members;
+    }
+    OrderedJson::Members members;
+    const QJsonObject counts = reply.value(QLatin1String("counts")).toObject();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        members.append({it.key(), it.value()});
+    return members;
+}
+
+void DiscoverActions::addSubNouns(bool isFirstPage, const OrderedJson::Members &counts)
 {
     const QJsonArray old = FiltersState::instance().discoverSubNounsList();
     const QStringList oldNames = discoverSubNounNames(old);
     const QSet<QString> listed(oldNames.begin(), oldNames.end());
     QJsonArray added;
-    // QJsonObject keeps its keys sorted: the names come in that order.
-    for (auto it = counts.begin(); it != counts.end(); ++it) {
-        if (!isFirstPage && listed.contains(it.key()))
+    for (const auto &[name, count] : counts) {
+        if (!isFirstPage && listed.contains(name))
             continue;
-        added.append(QJsonObject{{QStringLiteral("name"), it.key()}, {QStringLiteral("count"), it.value()}});
+        added.append(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("count"), count}});
     }
     if (isFirstPage) {
         FiltersState::instance().setDiscoverSubNounsList(added);

@@ -16,6 +16,7 @@
 // replies that carry their list are kept in the preference caches, one entry
 // per tab, noun and filters (first pages only).
 
+#include "common/utils/ordered_json.h"
 #include "common/models/discover_filters_model.h"
 #include "common/services/api_payload.h"
 #include "common/utils/pager.h"
@@ -75,8 +76,12 @@ public:
     // the JSON text of the lookup's parameters. Each call asks the platform.
     QCoro::Task<std::optional<QString>> getUrlPathFromFilters(QString noun, bool applyFilters,
                                                               bool makeNetworkRequest = true);
-    // Merges a reply's sub-noun counts into FiltersState's sub-noun list.
-    void addSubNouns(bool isFirstPage, const QJsonObject &counts);
+    // Merges a reply's sub-noun counts, in the reply's order, into
+    // FiltersState's sub-noun list.
+    void addSubNouns(bool isFirstPage, const OrderedJson::Members &counts);
+    // The members of a reply's "counts" in the order its text gives them;
+    // without the text (a reply kept in the cache) in the map's own order.
+    static OrderedJson::Members countsInOrder(const QJsonObject &reply, const QByteArray &text);
     // The suggestion lists of the filters sheet.
     QCoro::Task<void> getDiscoverFilters(bool getDataFromCache, bool storeDataInCache = false);
     // Hottest Today, music enforced, from a tab; the link entity of a pending
@@ -155,6 +160,8 @@ private:
     struct Fetch {
         std::optional<QString> key;
         QJsonValue raw;
+        // The body's text of a reply from the network (its members' order).
+        QByteArray text;
         QString cacheKey;
         // The cache held nothing while the device is online and the request
         // is still the latest: the load runs again from the network.

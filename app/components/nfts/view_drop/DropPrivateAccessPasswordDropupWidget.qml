@@ -4,13 +4,13 @@ import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
-// The access password of a private drop. The platform is asked first; the
-// password is kept and the drop opened only when it is accepted.
+// The access password of a private drop: kept as typed, then the page loads
+// again and the platform's access status decides what it shows.
 Item {
     id: root
 
     property collectibleDrop drop
-    // The drop page's handle (its refresh and password check).
+    // The drop page's handle (its refresh).
     property var refreshDrop: null
     property DropPrivateAccessPasswordDropupModel model: null
 
@@ -72,7 +72,7 @@ Item {
             objectName: "getAccessButton"
             accent: true
             text: "Get access"
-            action: () => root.model ? root.model.getAccess(root, root.refreshDrop, field.text) : null
+            action: () => root.model ? root.model.getAccess(root, root.refreshDrop, root.drop, field.text) : null
         }
     }
 }

@@ -46,7 +46,9 @@ QCoro::Task<CollectibleRequestOutcome> postForm(QString url, ApiMap fields)
     const QJsonValue message = outcome.body.value(QLatin1String("message"));
     outcome.message = message.isString() && !message.toString().isEmpty() ? message.toString()
                                                                            : Utils::getDefaultDioExceptionErrorMessage();
-    outcome.claimMessage = reply.ok() ? outcome.message : APIService::errorMessageOf(reply);
+    // A claim that went through says what the platform said, which may be nothing.
+    outcome.claimMessage = reply.ok() ? (message.isString() ? message.toString() : QString())
+                                      : APIService::errorMessageOf(reply);
     co_return outcome;
 }
 

@@ -18,8 +18,10 @@ struct CollectibleRequestOutcome {
     QJsonObject body;
     // What the toast shows: the map's text "message", else the default error text.
     QString message;
-    // What a refused claim shows: as `message`, but an error reply whose body
-    // is no JSON map gives its HTTP reason phrase (APIService::errorMessageOf).
+    // What a claim shows: done, the map's "message" as it is (none when it
+    // has none; an empty body reads as the default text); refused, as
+    // `message`, but an error reply whose body is no JSON map gives its HTTP
+    // reason phrase (APIService::errorMessageOf).
     QString claimMessage;
     int status = 0;
     // No reply at all (refused, cancelled, offline).

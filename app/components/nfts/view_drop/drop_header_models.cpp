@@ -9,6 +9,7 @@
 #include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/ui_timing.h"
+#include "common/utils/utils_preferences.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "ff/frame_scheduler.h"
 
@@ -224,7 +225,7 @@ void DropNotificationModel::openPasswordSheet(QObject *view, const Drop &drop, D
 
 QCoro::Task<bool> DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(QPointer<DropupRoute> sheet,
                                                                                QPointer<DropPageHandle> handle,
-                                                                               QString password)
+                                                                               QString dropId, QString password)
 {
     if (password.isEmpty()) {
         if (DropupActions::isOpen(sheet))
@@ -232,20 +233,19 @@ QCoro::Task<bool> DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(Q
                                                   QStringLiteral("Please enter private access password"), 3000);
         co_return false;
     }
-    if (!handle)
-        co_return false;
-    // Checked with the platform before it is kept: a wrong password saved
-    // over a right one would lock the user out of the drop.
-    const bool opened = co_await handle->submitAccessPassword(password);
-    if (!opened)
-        co_return false;
-    DropupActions::close(sheet);
+    // Kept as typed, right or wrong: the platform's access status decides
+    // what the page shows once it has loaded again.
+    co_await Utils::storeDropPrivateAccessPassword(dropId, password);
+    if (handle)
+        handle->refreshDrop();
+    if (DropupActions::isOpen(sheet))
+        DropupActions::close(sheet);
     co_return true;
 }
 
 QCoro::QmlTask DropPrivateAccessPasswordDropupModel::getAccess(QObject *content, DropPageHandle *handle,
-                                                               const QString &password)
+                                                               const Drop &drop, const QString &password)
 {
     return getPrivateAccessToDrop(QPointer<DropupRoute>(DropupActions::routeOf(content)),
-                                  QPointer<DropPageHandle>(handle), password);
+                                  QPointer<DropPageHandle>(handle), drop.dropId, password);
 }

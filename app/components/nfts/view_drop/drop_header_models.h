@@ -190,12 +190,13 @@ public:
         Q_EMIT visibilityChanged();
     }
 
-    // An empty password is refused here; any other, as typed, is tried with
-    // the platform first and kept only when it opens the drop: then the page
-    // refreshes and the sheet closes. True when the sheet closed.
+    // An empty password is refused here; any other is saved for the drop as
+    // typed (never checked here), the page refreshes and the sheet closes at
+    // once. True when it was saved.
     static QCoro::Task<bool> getPrivateAccessToDrop(QPointer<DropupRoute> sheet, QPointer<DropPageHandle> handle,
-                                                    QString password);
-    Q_INVOKABLE QCoro::QmlTask getAccess(QObject *content, DropPageHandle *handle, const QString &password);
+                                                    QString dropId, QString password);
+    Q_INVOKABLE QCoro::QmlTask getAccess(QObject *content, DropPageHandle *handle, const Drop &drop,
+                                         const QString &password);
 
 Q_SIGNALS:
     void visibilityChanged();

@@ -383,7 +383,7 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
     if (outcome.succeeded) {
         if (DropupActions::isOpen(sheet))
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
-                                                  outcome.message, 3000);
+                                                  outcome.claimMessage, 3000);
         QVariantMap event{{QStringLiteral("drop_name"), self->m_tier.dropTitle},
                           {QStringLiteral("nft_name"), self->title()},
                           {QStringLiteral("description"), withAuction ? QStringLiteral("claim_single_nft_success")

@@ -33,7 +33,18 @@ bool openShareSheet(const QString &text, const QString &subject)
     auto *share = registry ? registry->get<SharePlugin>(QString::fromLatin1(NativePluginNames::kShare)) : nullptr;
     if (!share)
         return false;
-    return share->share(text, subject);
+    switch (share->share(text, subject)) {
+    case SharePlugin::Outcome::SheetOpened:
+        return true;
+    case SharePlugin::Outcome::Copied:
+        // No share sheet on this desktop: the button still says what it did.
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                              QString::fromLatin1(kCopiedForSharingMessage), 3000);
+        return true;
+    case SharePlugin::Outcome::Refused:
+        break;
+    }
+    return false;
 }
 
 } // namespace ShareSheetActions

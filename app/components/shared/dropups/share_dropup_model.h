@@ -24,8 +24,10 @@ namespace ShareSheetActions {
 bool copyToClipboard(const QString &text, const QPointer<DropupRoute> &sheet,
                      const std::function<void()> &afterCopy = {});
 // Hands `text` and `subject` to the system's share sheet without waiting;
-// false when it was refused or there is no share service.
+// where the desktop has none the text is copied instead and a toast says so.
+// False when it was refused or there is no share service.
 bool openShareSheet(const QString &text, const QString &subject);
+inline constexpr const char *kCopiedForSharingMessage = "Copied to clipboard, ready to share";
 } // namespace ShareSheetActions
 
 class ShareDropupModel : public FFModel {

@@ -124,11 +124,11 @@ QCoro::Task<void> PlayQueueModel::getPlayQueue(bool showLoader)
         m_loading = true;
         Q_EMIT changed();
     }
-    // A failed or offline fetch keeps the queue the player plays from on
-    // screen (and in the counter); a good one is stored by the fetch.
-    co_await PlaylistFunctions::fetchPlayQueue();
+    // A failed or offline fetch shows the queue as empty.
+    const PlayerQueue fetched = co_await PlaylistFunctions::getPlayQueue();
     if (!self)
         co_return;
+    MusicPlayState::instance().setUserPlayQueue(fetched);
     rebuildIds();
     if (showLoader)
         m_loading = false;

@@ -63,8 +63,7 @@ void ReviewItemModel::openReviewer() const
 
 void ReviewItemModel::tapDelete(const QJSValue &deleteAction)
 {
-    if (m_deleting)
-        return;
+    // The tap stays live while the ring shows: a second tap deletes again.
     HapticFeedback::instance().lightImpact();
     setDeleting(true);
     QPointer<ReviewItemModel> self(this);

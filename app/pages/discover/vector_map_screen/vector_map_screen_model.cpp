@@ -55,6 +55,8 @@ VectorMapScreenModel::VectorMapScreenModel(QObject *parent)
 {
     m_filters.enforceHasMusic = true;
     m_filters.requestInitiatedFromSelectingTab = true;
+    // No end of the list: each arrival at the end asks for the next page.
+    m_paged.setEndsAtEmptyPage(false);
     m_listings->setMoreSource([this] { return !m_isLoading && !m_paged.ended(); }, [this] { loadMoreData(); });
     connect(this, &VectorMapScreenModel::listingsStateChanged, m_pageContext, &ListingPageContext::playableEntitiesChanged);
 }
@@ -137,6 +139,11 @@ void VectorMapScreenModel::initState(QObject *context)
             self->getDiscoverListingsData();
             self->getPlayableDiscoverSongs();
         }
+        self->m_firstFrameDone = true;
+        // A map drawn before this frame's work waited for it: the loads above
+        // take the filter set as created, the defaults come after them.
+        if (std::exchange(self->m_mapReadyWaiting, false))
+            self->applyPreselection();
     }, this);
 }
 
@@ -154,7 +161,14 @@ QCoro::Task<void> VectorMapScreenModel::getMapCoordinates()
     setCoordinatesLoading(false);
 }
 
-void VectorMapScreenModel::mapReadyHook() { applyPreselection(); }
+void VectorMapScreenModel::mapReadyHook()
+{
+    if (!m_firstFrameDone) {
+        m_mapReadyWaiting = true;
+        return;
+    }
+    applyPreselection();
+}
 
 void VectorMapScreenModel::applyPreselection()
 {

@@ -140,6 +140,9 @@ private:
     std::optional<MapPoint> m_preselectedPoint;
     QString m_preselectedLocationParam;
     bool m_parametersDirty = false;
+    // The work after the first frame has run; a map ready before it waits.
+    bool m_firstFrameDone = false;
+    bool m_mapReadyWaiting = false;
 
     DiscoverFiltersModel m_filters;
     QString m_summary;

@@ -29,11 +29,6 @@ ViewDropScreenModel::ViewDropScreenModel(QObject *parent)
         if (self)
             self->refreshDrop();
     });
-    m_handle->setPasswordCheck([self](QString password) -> QCoro::Task<bool> {
-        if (!self)
-            co_return false;
-        co_return co_await self->submitAccessPassword(std::move(password));
-    });
 }
 
 void ViewDropScreenModel::setDropSlug(const QString &slug)
@@ -134,14 +129,13 @@ QCoro::Task<void> ViewDropScreenModel::getDropDetails(bool showLoader)
 QCoro::Task<void> ViewDropScreenModel::getDropAccessStatus(Drop drop)
 {
     QPointer<ViewDropScreenModel> self(this);
-    const int generation = m_accessGeneration;
     const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(drop.dropId);
     if (!self || self->isDisposed())
         co_return;
     const ApiMap query{{QStringLiteral("drop_id"), drop.dropId},
                        {QStringLiteral("access_password"), password.value_or(QString())}};
     const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropAccessStatus(), true, query));
-    if (!self || self->isDisposed() || generation != self->m_accessGeneration)
+    if (!self || self->isDisposed())
         co_return;
     if (reply.success())
         self->setAccessDenied(JsonFields::flag(reply.value(QLatin1String("access_denied"))).value_or(false));
@@ -229,38 +223,6 @@ void ViewDropScreenModel::loadEnded()
     --m_loadsInFlight;
     if (m_loadsInFlight == 0 && m_refreshPending)
         refreshDrop();
-}
-
-QCoro::Task<bool> ViewDropScreenModel::submitAccessPassword(QString password)
-{
-    if (!m_hasDrop)
-        co_return false;
-    QPointer<ViewDropScreenModel> self(this);
-    const QString dropId = m_drop.dropId;
-    const ApiMap query{{QStringLiteral("drop_id"), dropId},
-                       {QStringLiteral("access_password"), password}};
-    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropAccessStatus(), true, query));
-    if (!self || self->isDisposed())
-        co_return false;
-    if (!reply.success()) {
-        reply.showErrorToast(5000);
-        co_return false;
-    }
-    if (JsonFields::flag(reply.value(QLatin1String("access_denied"))) != false) {
-        // The saved password (if any) stays: only one the platform accepts replaces it.
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
-                                              QStringLiteral("This private access password does not open the drop"),
-                                              5000);
-        co_return false;
-    }
-    co_await Utils::storeDropPrivateAccessPassword(dropId, password);
-    if (!self || self->isDisposed())
-        co_return true;
-    // An access reply asked before this one, with the old password, is dropped.
-    ++self->m_accessGeneration;
-    self->setAccessDenied(false);
-    self->refreshDrop();
-    co_return true;
 }
 
 void ViewDropScreenModel::share(QObject *context)

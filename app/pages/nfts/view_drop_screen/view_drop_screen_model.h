@@ -80,10 +80,6 @@ public:
     // The tier panel's report after each visuals load; the first one starts the tour.
     Q_INVOKABLE void onVisualsLoaded(bool hasVisuals);
 
-    // True when the platform opens the drop with `password`, as typed; it is
-    // then saved and the page refreshed.
-    QCoro::Task<bool> submitAccessPassword(QString password);
-
 Q_SIGNALS:
     void routeChanged();
     void dropChanged();
@@ -117,8 +113,6 @@ private:
     bool m_isLoadingNFTs = false;
     int m_loadsInFlight = 0;
     bool m_refreshPending = false;
-    // Bumped by an accepted password: access replies asked before it are dropped.
-    int m_accessGeneration = 0;
     bool m_visualsLoaded = false;
     bool m_hasVisuals = false;
     DropPageHandle *m_handle;

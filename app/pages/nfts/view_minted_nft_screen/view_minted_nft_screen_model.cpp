@@ -188,8 +188,8 @@ QCoro::Task<bool> ViewMintedNFTScreenModel::claimThisNFT()
     if (!self || self->isDisposed())
         co_return outcome.succeeded;
     if (outcome.succeeded)
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), outcome.message,
-                                              3000);
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                              outcome.claimMessage, 3000);
     else
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.claimMessage,
                                               5000);

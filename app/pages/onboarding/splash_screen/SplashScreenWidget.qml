@@ -35,16 +35,23 @@ CustomPageScaffold {
         height: 0
     }
 
-    OnboardingLogoWidget {
-        objectName: "splashLogo"
+    // The welcome screen's logo is the same element: the page change moves it there.
+    FFSharedElement {
+        objectName: "splashLogoElement"
+        tag: "splash_logo_animation"
         anchors.centerIn: parent
         width: page.width * 0.7
         height: Math.max(24, page.height * 0.06)
-        NumberAnimation on opacity {
-            from: 0
-            to: 1
-            duration: 1500
-            easing.type: Easing.InOutCirc
+
+        OnboardingLogoWidget {
+            objectName: "splashLogo"
+            anchors.fill: parent
+            NumberAnimation on opacity {
+                from: 0
+                to: 1
+                duration: 1500
+                easing.type: Easing.InOutCirc
+            }
         }
     }
 

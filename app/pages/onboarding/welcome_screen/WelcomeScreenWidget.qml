@@ -71,10 +71,14 @@ CustomPageScaffold {
             width: parent.width
             NumberAnimation on opacity { from: 0; to: 1; duration: 700; easing.type: Easing.OutQuart }
 
-            OnboardingLogoWidget {
+            // The splash screen's logo, moved here by the page change.
+            FFSharedElement {
+                objectName: "welcomeLogoElement"
+                tag: "splash_logo_animation"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: page.width * 0.7
                 height: Math.max(24, page.height * 0.06)
+                OnboardingLogoWidget { anchors.fill: parent }
             }
             Item { width: 1; height: 40 }
             Heading {
@@ -144,9 +148,12 @@ CustomPageScaffold {
                 width: parent.width - 60
                 spacing: 0
 
-                OnboardingLogoWidget {
+                FFSharedElement {
+                    objectName: "welcomeLogoElement"
+                    tag: "splash_logo_animation"
                     width: 200
                     height: 100
+                    OnboardingLogoWidget { anchors.fill: parent }
                 }
                 Item { width: 1; height: Math.max(30, leftPane.height * 0.25) }
                 Heading {}

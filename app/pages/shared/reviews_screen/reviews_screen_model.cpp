@@ -8,7 +8,6 @@
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
 #include "common/utils/session_utils.h"
-#include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/dropups/post_review_dropup/post_review_dropup_model.h"
@@ -147,19 +146,8 @@ QCoro::Task<bool> ReviewsScreenModel::sendDelete(QJsonValue reviewId)
 
 QCoro::Task<bool> ReviewsScreenModel::deleteReview(QJsonValue reviewId)
 {
-    auto deleted = std::make_shared<bool>(false);
-    QPointer<ReviewsScreenModel> self(this);
-    const QVariant confirm = DropupCallback::wrap(
-        [self, reviewId, deleted]() -> QCoro::Task<void> {
-            if (self && !self->isDisposed())
-                *deleted = co_await self->sendDelete(reviewId);
-        },
-        this);
-    co_await DropupUtils::showDropup(ConfirmationDropupModel::widget(QStringLiteral("Delete review?"),
-                                                                     QStringLiteral("This review will be removed."),
-                                                                     QStringLiteral("Delete review"), confirm),
-                                     FFModel::view(), 0.5 * windowHeight());
-    co_return *deleted;
+    // The row's "Delete" is the whole gesture: the DELETE goes out at once.
+    co_return co_await sendDelete(reviewId);
 }
 
 QCoro::QmlTask ReviewsScreenModel::deleteReviewTask(const QString &reviewId)

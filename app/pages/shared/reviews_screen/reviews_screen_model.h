@@ -65,7 +65,7 @@ public:
     Q_INVOKABLE void loadMoreData();
     // Back to the first page, whatever is loading.
     Q_INVOKABLE void refresh();
-    // Asks, then deletes the review and reloads the first page.
+    // Deletes the review at once and reloads the first page.
     QCoro::Task<bool> deleteReview(QJsonValue reviewId);
     Q_INVOKABLE QCoro::QmlTask deleteReviewTask(const QString &reviewId);
     // The post-review sheet; the first page reloads when it closes.

@@ -1,7 +1,7 @@
 // The discover loads against the local platform: the requests each case
 // builds (tab, preset, location, genre, instrument, sub-noun, search, link,
 // playlists, favorites feed), replies dropped when a newer request or another
-// tab took over, paging to the empty page that ends it, the preference caches
+// tab took over, paging on past an empty page, the preference caches
 // (only replies that carry their list, each under its own request), the
 // suggestion lists, the sub-noun counts, the loader cleared on every way out,
 // the 1200 ms debounce of the search on a manual clock, and the reset at logout.
@@ -181,11 +181,6 @@ private slots:
             << "noun=bands&location=Berlin"
             << "enforce_has_music=true&ranking=hottest&time=week&path=/discover/bands/location/berlin&count=20&offset=0"
             << "Bands" << "Berlin";
-        QTest::newRow("sub-noun on the playlists tab shows filters")
-            << "playlists_tab" << "Hottest Today" << "" << "Rock" << "" << "bands" << "" << true
-            << "noun=bands&genre=Rock"
-            << "enforce_has_music=true&ranking=hottest&time=today&path=/discover/bands/genre/rock&count=20&offset=0"
-            << "Bands" << "Rock";
         QTest::newRow("typed search searches every kind")
             << "songs" << "Hottest Today" << "Porto" << "" << "" << "" << "song 1" << false
             << "noun=artists-albums-songs-videos-drops"
@@ -379,30 +374,36 @@ private slots:
             QCOMPARE(e.entityType, std::optional<QString>(QStringLiteral("song")));
     }
 
-    void pagingEndsAtTheEmptyPage()
+    void anEmptyPageDoesNotEndThePaging()
     {
         selectTab("songs"); // 60 songs
         load();
         QCOMPARE(state().listingsCount(), 20);
-        int pages = 1;
-        while (!state().listingsEnded() && pages < 10) {
+        for (int page = 1; page < 4; ++page) {
             QVERIFY(state().advancePage());
             load();
-            ++pages;
         }
-        QVERIFY(state().listingsEnded());
-        const int total = state().listingsCount();
-        QCOMPARE(total, 60);
-        QCOMPARE(pages, 4);
+        // The fourth page is empty: the list holds all 60 and still goes on.
+        QCOMPARE(state().listingsCount(), 60);
+        QVERIFY(!state().listingsEnded());
         QCOMPARE(queryValues(m_platform, kDiscoverListings, "offset"), QStringList({"0", "20", "40", "60"}));
         // The pages follow on without a gap or a repeat.
         QSet<qint64> ids;
         for (const QJsonValue &l : state().listingsJSON())
             ids.insert(l.toObject().value("entity").toObject().value("id").toInteger());
-        QCOMPARE(ids.size(), total);
-        // A new first page lets the paging go on again.
-        QVERIFY(!state().advancePage());
+        QCOMPARE(ids.size(), 60);
+        // Each new arrival at the end asks again, one page on.
+        QVERIFY(state().advancePage());
+        load();
+        QVERIFY(state().advancePage());
+        load();
+        QCOMPARE(queryValues(m_platform, kDiscoverListings, "offset"),
+                 QStringList({"0", "20", "40", "60", "80", "100"}));
+        QCOMPARE(state().listingsCount(), 60);
+        QVERIFY(!state().listingsEnded());
+        // A new first page starts from the top.
         state().restartPaging();
+        QCOMPARE(state().offset(), 0);
         QVERIFY(!state().listingsEnded());
     }
 
@@ -416,7 +417,7 @@ private slots:
         QTest::addColumn<bool>("ended");
         QTest::newRow("full page") << -1 << false << 40 << false;
         QTest::newRow("a short page is not the last") << 5 << false << 25 << false;
-        QTest::newRow("empty page is the last") << 0 << false << 20 << true;
+        QTest::newRow("an empty page is not the last") << 0 << false << 20 << false;
         QTest::newRow("a listing already shown") << -1 << true << 39 << false;
     }
     void theSecondPage()
@@ -586,6 +587,31 @@ private slots:
         QCOMPARE(m_toasts->count(), 0);
     }
 
+    // On the Playlists tab a sub-noun turns the listings into the standard
+    // ones; the songs are still the tab's own request, whose key is not the
+    // listings' and so never lands.
+    void subNounOnThePlaylistsTab()
+    {
+        selectTab("playlists_tab");
+        DiscoverFiltersModel filters{.standardFilter = preset("Hottest Today"), .requestInitiatedFromSelectingTab = true};
+        filters.genreFilter = QStringLiteral("Rock");
+        filters.subNoun = QStringLiteral("bands");
+        setFilters(filters);
+        load();
+        QCOMPARE(m_platform.requestCount(kDiscoverListings), 1);
+        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverListings)),
+                 QStringLiteral("enforce_has_music=true&ranking=hottest&time=today&path=/discover/bands/genre/rock&count=20&offset=0"));
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 1);
+        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverPathLookup)), QStringLiteral("noun=bands&genre=Rock"));
+        QCOMPARE(m_platform.requestCount(kDiscoverPlayable), 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverPlayablePlaylists), 1);
+        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverPlayablePlaylists)), QStringLiteral("count=20&offset=0"));
+        QCOMPARE(state().pageTitle(), QStringLiteral("Bands"));
+        QCOMPARE(state().pageSubTitle(), QStringLiteral("Rock"));
+        QVERIFY(state().playableDiscoverEntities().isEmpty());
+        QVERIFY(!state().isLoadingPlayableEntities());
+    }
+
     void subNounCountsMerge()
     {
         selectTab("artists");
@@ -597,14 +623,32 @@ private slots:
         QCOMPARE(names, QStringList({"bands", "venues"}));
 
         // A later page adds names not yet listed and keeps listed counts.
-        actions().addSubNouns(false, QJsonObject{{"bands", 99}, {"labels", 2}});
+        actions().addSubNouns(false, OrderedJson::Members{{"bands", 99}, {"labels", 2}});
         subNouns = FiltersState::instance().discoverSubNounsList();
         QCOMPARE(subNouns.size(), 3);
         QVERIFY(subNouns.at(0).toObject().value("count").toInt() != 99);
         QCOMPARE(subNouns.at(2).toObject().value("name").toString(), QStringLiteral("labels"));
         // A first page starts the list again.
-        actions().addSubNouns(true, QJsonObject{{"labels", 4}});
+        actions().addSubNouns(true, OrderedJson::Members{{"labels", 4}});
         QCOMPARE(FiltersState::instance().discoverSubNounsList().size(), 1);
+    }
+
+    // The chips follow the reply's own order of its counts, not the names'.
+    void subNounsKeepTheRepliesOrder()
+    {
+        const QByteArray text = R"({"success":true,"listings":[],"counts":{"venues":1,"bands":7,"labels":3}})";
+        const QJsonObject reply = QJsonDocument::fromJson(text).object();
+        const OrderedJson::Members counts = DiscoverActions::countsInOrder(reply, text);
+        QCOMPARE(OrderedJson::keys(counts), QStringList({"venues", "bands", "labels"}));
+        actions().addSubNouns(true, counts);
+        QStringList names;
+        for (const QJsonValue &entry : FiltersState::instance().discoverSubNounsList())
+            names.append(entry.toObject().value("name").toString());
+        QCOMPARE(names, QStringList({"venues", "bands", "labels"}));
+        QCOMPARE(FiltersState::instance().discoverSubNounsList().at(1).toObject().value("count").toInt(), 7);
+        // Without the text (a reply read back from the cache) the map's own order stands.
+        QCOMPARE(OrderedJson::keys(DiscoverActions::countsInOrder(reply, {})), QStringList({"bands", "labels", "venues"}));
+        QVERIFY(DiscoverActions::countsInOrder(QJsonObject{{"listings", QJsonArray()}}, text).isEmpty());
     }
 
     void suggestionLists()

@@ -36,12 +36,14 @@ namespace {
 class RecordingSharePlugin : public SharePlugin {
 public:
     QList<QPair<QString, QString>> shared;
-    bool share(const QString &text, const QString &subject) override
+    // What this desktop's share service answers.
+    Outcome outcome = Outcome::SheetOpened;
+    Outcome share(const QString &text, const QString &subject) override
     {
         if (text.isEmpty())
-            return false;
+            return Outcome::Refused;
         shared.append({text, subject});
-        return true;
+        return outcome;
     }
 };
 
@@ -413,6 +415,39 @@ private Q_SLOTS:
         model.shareUrl(QString());
         QCOMPARE(m_share->shared,
                  (QList<QPair<QString, QString>>{{"https://ondrix.example/t/1", "Ticket scan url"}}));
+    }
+
+    // Where the desktop has no share sheet the text is copied instead and a
+    // toast says so; a sheet that opened, or a refused share, says nothing.
+    void shareOutcomeShows_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("copied") << int(SharePlugin::Outcome::Copied) << "https://ondrix.example/s/2" << true;
+        QTest::newRow("sheet opened") << int(SharePlugin::Outcome::SheetOpened) << "https://ondrix.example/s/2" << false;
+        QTest::newRow("refused") << int(SharePlugin::Outcome::Copied) << "" << false;
+    }
+    void shareOutcomeShows()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, link);
+        QFETCH(bool, told);
+        m_share->outcome = SharePlugin::Outcome(outcome);
+        WhatsAppSmsShareDropupModel plain;
+        plain.shareUrl(link);
+        const std::optional<Toast> toast = shownToast();
+        QCOMPARE(toast.has_value(), told);
+        if (told) {
+            QCOMPARE(toast->title, QStringLiteral("Success"));
+            QCOMPARE(toast->message, QStringLiteral("Copied to clipboard, ready to share"));
+            QCOMPARE(toast->durationMs, 3000);
+        }
+        ToastPresenter::instance().dismiss();
+        ShareDropupModel entity;
+        entity.shareLink(QStringLiteral("song"), QStringLiteral("https://ondrix.example/s/3"));
+        QCOMPARE(shownToast().has_value(), m_share->outcome == SharePlugin::Outcome::Copied);
+        m_share->outcome = SharePlugin::Outcome::SheetOpened;
     }
 
     void copyPutsLinkOnClipboard_data()

@@ -87,12 +87,14 @@ const QString kDropups = QStringLiteral("qrc:/Ondrix/Components/shared/dropups/"
 class RecordingShareSheetPlugin : public SharePlugin {
 public:
     QList<QPair<QString, QString>> shared;
-    bool share(const QString &text, const QString &subject) override
+    // What this desktop's share service answers.
+    Outcome outcome = Outcome::SheetOpened;
+    Outcome share(const QString &text, const QString &subject) override
     {
         if (text.isEmpty())
-            return false;
+            return Outcome::Refused;
         shared.append({text, subject});
-        return true;
+        return outcome;
     }
 };
 

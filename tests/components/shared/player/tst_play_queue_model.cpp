@@ -3,7 +3,7 @@
 // after each acknowledgement, a refused reorder reloading the server's queue,
 // a swiped row's removal on the page and the side sheet, clearing, the rows
 // the queue's items give, the user's own profile read by keyword, and a
-// failed fetch that keeps the queue the player plays from.
+// failed fetch that shows the queue as empty without a word.
 #include "support/test_registry.h"
 #include "common/notifiers/user_session.h"
 #include "common/services/endpoints.h"
@@ -199,14 +199,14 @@ private Q_SLOTS:
         store(QStringLiteral("userProfileKeyword"), QStringLiteral("listener"));
     }
 
-    // A fetch that fails keeps the queue on screen and in the bar's count.
-    void failedFetchKeepsTheQueue_data()
+    // A fetch that fails shows the queue as empty, with no toast.
+    void failedFetchShowsTheEmptyQueue_data()
     {
         QTest::addColumn<bool>("online");
         QTest::newRow("offline") << false;
         QTest::newRow("server error") << true;
     }
-    void failedFetchKeepsTheQueue()
+    void failedFetchShowsTheEmptyQueue()
     {
         QFETCH(bool, online);
         PlayQueueModel model;
@@ -216,9 +216,11 @@ private Q_SLOTS:
         m.platform.on("GET", PlayerTestPlatform::path(PlaylistEndpoints::getPlayQueue()),
                       ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Try later"}}, 500));
         await(model.getPlayQueue());
-        QCOMPARE(shown(), (IdList{4, 3, 2, 1}));
-        QCOMPARE(model.count(), 4);
+        FrameScheduler::flush();
+        QCOMPARE(shown(), IdList{});
+        QCOMPARE(model.count(), 0);
         QVERIFY(!model.loading());
+        QVERIFY(!ToastPresenter::instance().isVisible());
         AppState::instance().setDeviceHasInternetConnection(true);
     }
 

@@ -340,7 +340,8 @@ private Q_SLOTS:
         QCOMPARE(m_platform.lastRequest(kReviews).queryValue("offset"), QStringLiteral("12"));
     }
 
-    // Deleting asks first, ignores taps while it runs, then reloads the list.
+    // Deleting asks nothing: the DELETE goes out at the tap, the ring shows
+    // while it runs (a second tap then deletes again), and the list reloads.
     void deletesOnesOwnReview()
     {
         ReviewsScreenModel *model = showSong();
@@ -351,39 +352,38 @@ private Q_SLOTS:
                 own = review;
         }
         QVERIFY(own);
-        QQuickItem *tapArea = testsupport::findItem(own, "deleteTapArea");
-        m_sheets->click(tapArea);
-        QVERIFY(m_sheets->waitForSheets(1));
-        QCOMPARE(m_sheets->item("confirmationTitle")->property("text").toString(), QStringLiteral("Delete review?"));
-        QVERIFY(testsupport::findItem(own, "deletingReview")->isVisible());
-        QCOMPARE(m_platform.requestCount(kReviews + "/22"), 0);
-        // A second tap while it runs opens nothing more.
-        QMetaObject::invokeMethod(own->property("model").value<QObject *>(), "tapDelete",
-                                  Q_ARG(QJSValue, m_h->engine().evaluate("(function () { throw 'twice' })")));
-        QCOMPARE(m_sheets->openCount(), 1);
-
-        // "Not now": nothing is deleted.
-        m_sheets->click(m_sheets->item("notNowButton"));
-        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
-        QVERIFY(m_sheets->waitForClosedSheetsGone());
-        QTRY_VERIFY(testsupport::findItem(own, "deleteReview")->isVisible());
-        QCOMPARE(m_platform.requestCount(kReviews + "/22"), 0);
-
-        m_sheets->click(tapArea);
-        QVERIFY(m_sheets->waitForSheets(1));
+        const QString deletePath = kReviews + "/22";
+        const FakePlatform::Handler served = m_platform.handlerReaching("DELETE", deletePath);
+        QVERIFY(served);
+        // The platform deletes at once and answers when the test lets it.
+        m_platform.on("DELETE", deletePath, [served](const RecordedRequest &request) { return served(request).held(); });
         m_platform.clearRequests();
-        m_sheets->click(m_sheets->item("confirmButton"));
-        QTRY_COMPARE(m_platform.requestCount(kReviews + "/22"), 1);
-        // The first page again, without the deleted review.
-        QTRY_VERIFY(m_platform.requestCount(kReviews) == 1 && !model->loading());
+        m_sheets->click(testsupport::findItem(own, "deleteTapArea"));
+        QVERIFY(m_platform.waitForHeld(1));
+        QCOMPARE(m_sheets->openCount(), 0);
+        QVERIFY(!SheetPresenter::instance().anyOpen());
+        QTRY_VERIFY(testsupport::findItem(own, "deletingReview")->isVisible());
+        // A second tap while the ring shows deletes again.
+        QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+        const QJSValue again = m_h->engine()
+                                   .evaluate(QStringLiteral("(function (m) { return function () { return m.deleteReviewTask('22') } })"))
+                                   .call({m_h->engine().newQObject(model)});
+        QMetaObject::invokeMethod(own->property("model").value<QObject *>(), "tapDelete", Q_ARG(QJSValue, again));
+        QVERIFY(m_platform.waitForHeld(2));
+        m_platform.releaseHeld();
+        QCOMPARE(m_platform.requestCount(deletePath), 2);
+        QTRY_VERIFY(m_platform.requestCount(kReviews) >= 1 && !model->loading());
         QCOMPARE(model->reviewList().size(), 12);
-        QCOMPARE(m_toasts.last().title, QStringLiteral("Success"));
-        QCOMPARE(m_toasts.last().message, QStringLiteral("Review deleted successfully"));
-        QCOMPARE(m_toasts.last().durationMs, 5000);
         QVERIFY(!reviewIds(model).contains("22"));
         QCOMPARE(model->countText(), QStringLiteral("20 reviews"));
         QCOMPARE(m_platform.lastRequest(kReviews).queryValue("offset"), QStringLiteral("0"));
-        QCOMPARE(m_platform.requests(kReviews + "/22").first().method, QByteArray("DELETE"));
+        QCOMPARE(m_platform.requests(deletePath).first().method, QByteArray("DELETE"));
+        bool told = false;
+        for (const auto &toast : m_toasts.toasts())
+            told = told || (toast.title == QStringLiteral("Success") && toast.message == QStringLiteral("Review deleted successfully")
+                            && toast.durationMs == 5000);
+        QVERIFY(told);
+        QVERIFY(!SheetPresenter::instance().anyOpen());
     }
 
     void aRefusedDeleteKeepsTheList()
@@ -394,11 +394,8 @@ private Q_SLOTS:
             return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Not yours."}}, 403);
         });
         m_platform.clearRequests();
-        auto task = model->deleteReview(QJsonValue(22));
-        QVERIFY(m_sheets->waitForSheets(1));
-        m_sheets->click(m_sheets->item("confirmButton"));
-        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
-        QVERIFY(!await(std::move(task)));
+        QVERIFY(!await(model->deleteReview(QJsonValue(22))));
+        QVERIFY(!SheetPresenter::instance().anyOpen());
         QCOMPARE(m_toasts.last().title, QStringLiteral("Oops"));
         QCOMPARE(m_toasts.last().message, QStringLiteral("Not yours."));
         QCOMPARE(m_toasts.last().durationMs, 5000);

@@ -873,7 +873,7 @@ private Q_SLOTS:
         model->loadMoreData();
         QTRY_VERIFY(model->listens().size() == 36 && !model->loading());
         model->loadMoreData();
-        // 40 in all: a short page is not the end, the empty page after it is.
+        // 40 in all: a short page is not the end, nor is the empty page after it.
         QTRY_VERIFY(model->listens().size() == 40 && !model->loading());
         const int beforeEmpty = m_platform.requestCount(kListens);
         model->loadMoreData();
@@ -881,9 +881,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!model->loading());
         QCOMPARE(m_platform.lastRequest(kListens).queryValue("offset"), QStringLiteral("48"));
         QCOMPARE(model->listens().size(), 40);
+        // Each new arrival at the end asks again, one page on.
         const int asked = m_platform.requestCount(kListens);
         model->loadMoreData();
-        QCOMPARE(m_platform.requestCount(kListens), asked);
+        QTRY_COMPARE(m_platform.requestCount(kListens), asked + 1);
+        QTRY_VERIFY(!model->loading());
+        QCOMPARE(m_platform.lastRequest(kListens).queryValue("offset"), QStringLiteral("60"));
+        QCOMPARE(model->listens().size(), 40);
 
         // A pull asks for the first page and keeps the rows in view, without
         // the placeholders, until that page replaces them.

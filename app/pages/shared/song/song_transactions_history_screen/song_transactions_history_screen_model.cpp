@@ -33,6 +33,9 @@ std::optional<Money> currentPlimPrice()
 SongTransactionsHistoryScreenModel::SongTransactionsHistoryScreenModel(QObject *parent)
     : FFModel(parent), m_list(Pager::Kind::Offset, kPageSize, &listenId)
 {
+    // The listens have no end marker: each arrival at the end asks for the
+    // next page, after an empty one too.
+    m_list.pager().setEndsAtEmptyPage(false);
 }
 
 void SongTransactionsHistoryScreenModel::setSongJSON(const QVariant &song)
