@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QStyleHints>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -765,6 +766,18 @@ void RegionMapView::geometryChange(const QRectF &newGeometry, const QRectF &oldG
     update();
 }
 
+void RegionMapView::buildRegionLevelInBackground(int level)
+{
+    if (!m_regions || level < 0 || level >= MapRegionSet::levelCount() || m_regions->isLevelBuilt(level)
+        || m_regionLevelsBuilding.contains(level))
+        return;
+    m_regionLevelsBuilding.insert(level);
+    QtConcurrent::run([set = m_regions, level] { set->buildLevel(level); }).then(this, [this, level] {
+        m_regionLevelsBuilding.remove(level);
+        update();
+    });
+}
+
 void RegionMapView::drawMarker(QPainter *painter, QPointF at, int marker)
 {
     QRectF box(QPointF(), m_markerSize);
@@ -810,6 +823,16 @@ QFont RegionMapView::regionLabelFont() const
     return font;
 }
 
+void RegionMapView::syncLabelCache() const
+{
+    if (m_regions == m_labelCacheSet && m_fontFamily == m_labelCacheFamily)
+        return;
+    m_labelCacheSet = m_regions;
+    m_labelCacheFamily = m_fontFamily;
+    m_labelWidths = QList<double>(m_regions ? m_regions->size() : 0, -1.0);
+    m_labelTexts.clear();
+}
+
 QList<RegionMapView::RegionLabel> RegionMapView::visibleRegionLabels() const
 {
     QList<RegionLabel> labels;
@@ -821,10 +844,15 @@ QList<RegionMapView::RegionLabel> RegionMapView::visibleRegionLabels() const
     const QRectF viewWorld = corners.boundingRect();
     const QRectF inside = boundingRect();
     const QFontMetricsF fm(regionLabelFont());
-    for (const MapRegion &region : m_regions->regions()) {
+    syncLabelCache();
+    const QList<MapRegion> &regions = m_regions->regions();
+    for (qsizetype i = 0; i < regions.size(); ++i) {
+        const MapRegion &region = regions.at(i);
         if (region.name.isEmpty() || !region.carriesLabel || !region.worldBounds.intersects(viewWorld))
             continue;
-        const double w = fm.horizontalAdvance(region.name);
+        double &w = m_labelWidths[i];
+        if (w < 0)
+            w = fm.horizontalAdvance(region.name);
         if (region.worldBounds.width() * s < w)
             continue;
         const QPointF at = toScreen(region.labelAnchor);
@@ -863,14 +891,26 @@ void RegionMapView::paint(QPainter *painter)
         pen.setCosmetic(true);
         painter->setPen(pen);
         painter->setBrush(m_regionFillColor);
+        // Building a level takes longer than a frame: until the one this
+        // zoom wants is ready, the closest built one is drawn. Only the very
+        // first frame builds on this thread.
+        const int wanted = MapRegionSet::levelIndexFor(m_zoom);
+        int drawn = m_regions->isLevelBuilt(wanted) ? wanted : m_regions->nearestBuiltLevel(wanted);
+        if (drawn < 0)
+            drawn = wanted;
+        else if (drawn != wanted)
+            buildRegionLevelInBackground(wanted);
+        // The levels next to it, before a zoom reaches them.
+        buildRegionLevelInBackground(wanted - 1);
+        buildRegionLevelInBackground(wanted + 1);
         const QList<MapRegion> &regions = m_regions->regions();
         for (int i = 0; i < regions.size(); ++i) {
             if (regions.at(i).worldBounds.intersects(viewWorld))
-                painter->drawPath(m_regions->path(i, m_zoom));
+                painter->drawPath(m_regions->levelPath(drawn, i));
         }
         if (!m_regions->lines().isEmpty()) {
             painter->setBrush(Qt::NoBrush);
-            painter->drawPath(m_regions->linePath(m_zoom));
+            painter->drawPath(m_regions->levelLines(drawn));
         }
         painter->restore();
         // Labels at the centroid, upright whatever the rotation.
@@ -878,8 +918,19 @@ void RegionMapView::paint(QPainter *painter)
         painter->setOpacity(m_regionOpacity);
         painter->setFont(regionLabelFont());
         painter->setPen(Qt::white);
-        for (const RegionLabel &label : visibleRegionLabels())
-            painter->drawText(label.box, Qt::AlignCenter, label.name);
+        const QFont labelFont = regionLabelFont();
+        for (const RegionLabel &label : visibleRegionLabels()) {
+            auto text = m_labelTexts.find(label.name);
+            if (text == m_labelTexts.end()) {
+                text = m_labelTexts.insert(label.name, QStaticText(label.name));
+                text->setTextFormat(Qt::PlainText);
+                text->prepare(QTransform(), labelFont);
+            }
+            const QSizeF size = text->size();
+            painter->drawStaticText(QPointF(label.box.center().x() - size.width() / 2,
+                                            label.box.center().y() - size.height() / 2),
+                                    *text);
+        }
         painter->restore();
     }
 

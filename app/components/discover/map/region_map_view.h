@@ -20,6 +20,9 @@
 
 #include <QColor>
 #include <QPolygonF>
+#include <QSet>
+#include <QHash>
+#include <QStaticText>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QPointF>
@@ -237,6 +240,8 @@ private:
     void closeSpread();
     void syncRegions();
     void maybeFadeIn();
+    // Builds a drawing level of the regions on a worker thread, then repaints.
+    void buildRegionLevelInBackground(int level);
     void drawMarker(QPainter *painter, QPointF at, int marker);
     void drawCluster(QPainter *painter, QPointF at, int count);
     std::pair<QPointF, double> fitCamera(const QRectF &world, double padding, double maxZoom, double minZoom) const;
@@ -251,6 +256,13 @@ private:
     bool m_cameraMoved = false;
     bool m_ready = false;
     bool m_readyQueued = false;
+    QSet<int> m_regionLevelsBuilding;
+    // Region names laid out once per font and region set, not every frame.
+    void syncLabelCache() const;
+    mutable MapRegionSetPtr m_labelCacheSet;
+    mutable QString m_labelCacheFamily;
+    mutable QList<double> m_labelWidths;
+    mutable QHash<QString, QStaticText> m_labelTexts;
     bool m_regionsVisible = true;
     double m_regionOpacity = 1.0;
     bool m_markersVisible = true;
