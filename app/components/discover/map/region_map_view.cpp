@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QStyleHints>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -829,8 +830,36 @@ void RegionMapView::syncLabelCache() const
         return;
     m_labelCacheSet = m_regions;
     m_labelCacheFamily = m_fontFamily;
-    m_labelWidths = QList<double>(m_regions ? m_regions->size() : 0, -1.0);
     m_labelTexts.clear();
+}
+
+const QStaticText &RegionMapView::labelText(int region) const
+{
+    syncLabelCache();
+    auto text = m_labelTexts.find(region);
+    if (text == m_labelTexts.end()) {
+        text = m_labelTexts.insert(region, QStaticText(m_regions->regions().at(region).name));
+        text->setTextFormat(Qt::PlainText);
+        text->prepare(QTransform(), regionLabelFont());
+    }
+    return *text;
+}
+
+void RegionMapView::prepareLabelsAhead()
+{
+    if (!m_regions || m_labelsAheadSet != m_regions)
+        return;
+    const QList<MapRegion> &regions = m_regions->regions();
+    constexpr int kPerTurn = 16;
+    for (int done = 0; m_labelsAheadNext < regions.size() && done < kPerTurn; ++m_labelsAheadNext) {
+        const MapRegion &region = regions.at(m_labelsAheadNext);
+        if (region.name.isEmpty() || !region.carriesLabel)
+            continue;
+        (void)labelText(m_labelsAheadNext);
+        ++done;
+    }
+    if (m_labelsAheadNext < regions.size())
+        QTimer::singleShot(0, this, &RegionMapView::prepareLabelsAhead);
 }
 
 QList<RegionMapView::RegionLabel> RegionMapView::visibleRegionLabels() const
@@ -843,22 +872,19 @@ QList<RegionMapView::RegionLabel> RegionMapView::visibleRegionLabels() const
                             toWorld(QPointF(0, height()))};
     const QRectF viewWorld = corners.boundingRect();
     const QRectF inside = boundingRect();
-    const QFontMetricsF fm(regionLabelFont());
-    syncLabelCache();
+    const double labelHeight = QFontMetricsF(regionLabelFont()).height();
     const QList<MapRegion> &regions = m_regions->regions();
     for (qsizetype i = 0; i < regions.size(); ++i) {
         const MapRegion &region = regions.at(i);
         if (region.name.isEmpty() || !region.carriesLabel || !region.worldBounds.intersects(viewWorld))
             continue;
-        double &w = m_labelWidths[i];
-        if (w < 0)
-            w = fm.horizontalAdvance(region.name);
+        const double w = labelText(int(i)).size().width();
         if (region.worldBounds.width() * s < w)
             continue;
         const QPointF at = toScreen(region.labelAnchor);
-        const QRectF box(at.x() - w / 2, at.y() - fm.height() / 2, w, fm.height());
+        const QRectF box(at.x() - w / 2, at.y() - labelHeight / 2, w, labelHeight);
         if (inside.contains(box))
-            labels.append({region.name, box});
+            labels.append({region.name, box, int(i)});
     }
     return labels;
 }
@@ -894,6 +920,11 @@ void RegionMapView::paint(QPainter *painter)
         // Building a level takes longer than a frame: until the one this
         // zoom wants is ready, the closest built one is drawn. Only the very
         // first frame builds on this thread.
+        if (m_labelsAheadSet != m_regions) {
+            m_labelsAheadSet = m_regions;
+            m_labelsAheadNext = 0;
+            QTimer::singleShot(0, this, &RegionMapView::prepareLabelsAhead);
+        }
         const int wanted = MapRegionSet::levelIndexFor(m_zoom);
         int drawn = m_regions->isLevelBuilt(wanted) ? wanted : m_regions->nearestBuiltLevel(wanted);
         if (drawn < 0)
@@ -918,18 +949,12 @@ void RegionMapView::paint(QPainter *painter)
         painter->setOpacity(m_regionOpacity);
         painter->setFont(regionLabelFont());
         painter->setPen(Qt::white);
-        const QFont labelFont = regionLabelFont();
         for (const RegionLabel &label : visibleRegionLabels()) {
-            auto text = m_labelTexts.find(label.name);
-            if (text == m_labelTexts.end()) {
-                text = m_labelTexts.insert(label.name, QStaticText(label.name));
-                text->setTextFormat(Qt::PlainText);
-                text->prepare(QTransform(), labelFont);
-            }
-            const QSizeF size = text->size();
+            const QStaticText &text = labelText(label.region);
+            const QSizeF size = text.size();
             painter->drawStaticText(QPointF(label.box.center().x() - size.width() / 2,
                                             label.box.center().y() - size.height() / 2),
-                                    *text);
+                                    text);
         }
         painter->restore();
     }

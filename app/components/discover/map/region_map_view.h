@@ -167,6 +167,7 @@ public:
     struct RegionLabel {
         QString name;
         QRectF box;
+        int region = -1;
     };
     QList<RegionLabel> visibleRegionLabels() const;
 
@@ -257,12 +258,16 @@ private:
     bool m_ready = false;
     bool m_readyQueued = false;
     QSet<int> m_regionLevelsBuilding;
-    // Region names laid out once per font and region set, not every frame.
+    // Region names laid out once per font and region set, not every frame,
+    // and ahead of need a few at a time between frames.
     void syncLabelCache() const;
+    const QStaticText &labelText(int region) const;
+    void prepareLabelsAhead();
     mutable MapRegionSetPtr m_labelCacheSet;
     mutable QString m_labelCacheFamily;
-    mutable QList<double> m_labelWidths;
-    mutable QHash<QString, QStaticText> m_labelTexts;
+    mutable QHash<int, QStaticText> m_labelTexts;
+    MapRegionSetPtr m_labelsAheadSet;
+    int m_labelsAheadNext = 0;
     bool m_regionsVisible = true;
     double m_regionOpacity = 1.0;
     bool m_markersVisible = true;
