@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentMap>
@@ -199,6 +200,36 @@ private slots:
         for (int c : counts)
             QCOMPARE(c, counts.first());
         QCOMPARE(set.path(0, 6).elementCount(), counts.first());
+    }
+
+    // A zoom that wants a drawing level not yet built gets it from a worker
+    // thread and is repainted with it; the levels beside the one shown are
+    // readied before a zoom reaches them, and a map seen only from afar never
+    // builds the full outlines.
+    void drawingLevelsAreBuiltOffTheFrame()
+    {
+        QQuickWindow window;
+        window.resize(400, 300);
+        auto *view = new RegionMapView(window.contentItem());
+        view->setSize(QSizeF(400, 300));
+        QTRY_VERIFY(view->regionCount() == 5);
+        const MapRegionSetPtr set = view->regionSet();
+        const int full = MapRegionSet::levelCount() - 1;
+        view->moveCamera(0, 10, 2);
+        window.show();
+        const int far = MapRegionSet::levelIndexFor(2);
+        QTRY_VERIFY(set->isLevelBuilt(far));
+        QTRY_VERIFY(set->isLevelBuilt(far - 1) && set->isLevelBuilt(far + 1));
+        QVERIFY(!set->isLevelBuilt(full));
+
+        QSignalSpy frames(&window, &QQuickWindow::afterRendering);
+        view->moveCamera(0, 10, MapRegionSet::kSimplifiedLevels.back() + 4);
+        QTRY_VERIFY(set->isLevelBuilt(full));
+        QTRY_VERIFY(set->isLevelBuilt(full - 1));
+        // The frame of the move, drawn with a coarser level, then one with the full outlines.
+        QTRY_VERIFY(frames.count() >= 2);
+        QCOMPARE(set->nearestBuiltLevel(full), full);
+        QCOMPARE(set->levelPath(full, 0).elementCount(), set->path(0, 14).elementCount());
     }
 
     void regionUnderPoint_data()

@@ -275,6 +275,22 @@ const MapRegionSet::Level &MapRegionSet::level(size_t index) const
     return level;
 }
 
+bool MapRegionSet::isLevelBuilt(int level) const
+{
+    return level >= 0 && level < levelCount() && m_levels[size_t(level)].built.load(std::memory_order_acquire);
+}
+
+int MapRegionSet::nearestBuiltLevel(int level) const
+{
+    for (int d = 0; d < levelCount(); ++d) {
+        if (isLevelBuilt(level + d))
+            return level + d;
+        if (isLevelBuilt(level - d))
+            return level - d;
+    }
+    return -1;
+}
+
 size_t MapRegionSet::levelFor(double zoom)
 {
     // A level simplified for zoom L is fine up to, not including, the next one.

@@ -66,6 +66,20 @@ public:
     const QPainterPath &path(int region, double zoom) const;
     const QPainterPath &linePath(double zoom) const;
 
+    // The drawing levels by index (0 the coarsest, the last the full
+    // outline), so a view can draw a level already built while the one its
+    // zoom wants is built on a worker thread.
+    static int levelIndexFor(double zoom) { return int(levelFor(zoom)); }
+    static constexpr int levelCount() { return int(kSimplifiedLevels.size() + 1); }
+    bool isLevelBuilt(int level) const;
+    // The built level closest to `level` (the finer of two at the same
+    // distance), or -1 when none is.
+    int nearestBuiltLevel(int level) const;
+    // Builds the level unless it is (any thread; blocks while another builds).
+    void buildLevel(int level) const { (void)this->level(size_t(level)); }
+    const QPainterPath &levelPath(int level, int region) const { return this->level(size_t(level)).paths.at(region); }
+    const QPainterPath &levelLines(int level) const { return this->level(size_t(level)).lines; }
+
     static bool ringContains(const QList<QPointF> &ring, double x, double y);
 
 private:

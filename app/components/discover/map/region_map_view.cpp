@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QStyleHints>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -765,6 +767,18 @@ void RegionMapView::geometryChange(const QRectF &newGeometry, const QRectF &oldG
     update();
 }
 
+void RegionMapView::buildRegionLevelInBackground(int level)
+{
+    if (!m_regions || level < 0 || level >= MapRegionSet::levelCount() || m_regions->isLevelBuilt(level)
+        || m_regionLevelsBuilding.contains(level))
+        return;
+    m_regionLevelsBuilding.insert(level);
+    QtConcurrent::run([set = m_regions, level] { set->buildLevel(level); }).then(this, [this, level] {
+        m_regionLevelsBuilding.remove(level);
+        update();
+    });
+}
+
 void RegionMapView::drawMarker(QPainter *painter, QPointF at, int marker)
 {
     QRectF box(QPointF(), m_markerSize);
@@ -810,6 +824,44 @@ QFont RegionMapView::regionLabelFont() const
     return font;
 }
 
+void RegionMapView::syncLabelCache() const
+{
+    if (m_regions == m_labelCacheSet && m_fontFamily == m_labelCacheFamily)
+        return;
+    m_labelCacheSet = m_regions;
+    m_labelCacheFamily = m_fontFamily;
+    m_labelTexts.clear();
+}
+
+const QStaticText &RegionMapView::labelText(int region) const
+{
+    syncLabelCache();
+    auto text = m_labelTexts.find(region);
+    if (text == m_labelTexts.end()) {
+        text = m_labelTexts.insert(region, QStaticText(m_regions->regions().at(region).name));
+        text->setTextFormat(Qt::PlainText);
+        text->prepare(QTransform(), regionLabelFont());
+    }
+    return *text;
+}
+
+void RegionMapView::prepareLabelsAhead()
+{
+    if (!m_regions || m_labelsAheadSet != m_regions)
+        return;
+    const QList<MapRegion> &regions = m_regions->regions();
+    constexpr int kPerTurn = 16;
+    for (int done = 0; m_labelsAheadNext < regions.size() && done < kPerTurn; ++m_labelsAheadNext) {
+        const MapRegion &region = regions.at(m_labelsAheadNext);
+        if (region.name.isEmpty() || !region.carriesLabel)
+            continue;
+        (void)labelText(m_labelsAheadNext);
+        ++done;
+    }
+    if (m_labelsAheadNext < regions.size())
+        QTimer::singleShot(0, this, &RegionMapView::prepareLabelsAhead);
+}
+
 QList<RegionMapView::RegionLabel> RegionMapView::visibleRegionLabels() const
 {
     QList<RegionLabel> labels;
@@ -820,17 +872,19 @@ QList<RegionMapView::RegionLabel> RegionMapView::visibleRegionLabels() const
                             toWorld(QPointF(0, height()))};
     const QRectF viewWorld = corners.boundingRect();
     const QRectF inside = boundingRect();
-    const QFontMetricsF fm(regionLabelFont());
-    for (const MapRegion &region : m_regions->regions()) {
+    const double labelHeight = QFontMetricsF(regionLabelFont()).height();
+    const QList<MapRegion> &regions = m_regions->regions();
+    for (qsizetype i = 0; i < regions.size(); ++i) {
+        const MapRegion &region = regions.at(i);
         if (region.name.isEmpty() || !region.carriesLabel || !region.worldBounds.intersects(viewWorld))
             continue;
-        const double w = fm.horizontalAdvance(region.name);
+        const double w = labelText(int(i)).size().width();
         if (region.worldBounds.width() * s < w)
             continue;
         const QPointF at = toScreen(region.labelAnchor);
-        const QRectF box(at.x() - w / 2, at.y() - fm.height() / 2, w, fm.height());
+        const QRectF box(at.x() - w / 2, at.y() - labelHeight / 2, w, labelHeight);
         if (inside.contains(box))
-            labels.append({region.name, box});
+            labels.append({region.name, box, int(i)});
     }
     return labels;
 }
@@ -863,14 +917,31 @@ void RegionMapView::paint(QPainter *painter)
         pen.setCosmetic(true);
         painter->setPen(pen);
         painter->setBrush(m_regionFillColor);
+        // Building a level takes longer than a frame: until the one this
+        // zoom wants is ready, the closest built one is drawn. Only the very
+        // first frame builds on this thread.
+        if (m_labelsAheadSet != m_regions) {
+            m_labelsAheadSet = m_regions;
+            m_labelsAheadNext = 0;
+            QTimer::singleShot(0, this, &RegionMapView::prepareLabelsAhead);
+        }
+        const int wanted = MapRegionSet::levelIndexFor(m_zoom);
+        int drawn = m_regions->isLevelBuilt(wanted) ? wanted : m_regions->nearestBuiltLevel(wanted);
+        if (drawn < 0)
+            drawn = wanted;
+        else if (drawn != wanted)
+            buildRegionLevelInBackground(wanted);
+        // The levels next to it, before a zoom reaches them.
+        buildRegionLevelInBackground(wanted - 1);
+        buildRegionLevelInBackground(wanted + 1);
         const QList<MapRegion> &regions = m_regions->regions();
         for (int i = 0; i < regions.size(); ++i) {
             if (regions.at(i).worldBounds.intersects(viewWorld))
-                painter->drawPath(m_regions->path(i, m_zoom));
+                painter->drawPath(m_regions->levelPath(drawn, i));
         }
         if (!m_regions->lines().isEmpty()) {
             painter->setBrush(Qt::NoBrush);
-            painter->drawPath(m_regions->linePath(m_zoom));
+            painter->drawPath(m_regions->levelLines(drawn));
         }
         painter->restore();
         // Labels at the centroid, upright whatever the rotation.
@@ -878,8 +949,13 @@ void RegionMapView::paint(QPainter *painter)
         painter->setOpacity(m_regionOpacity);
         painter->setFont(regionLabelFont());
         painter->setPen(Qt::white);
-        for (const RegionLabel &label : visibleRegionLabels())
-            painter->drawText(label.box, Qt::AlignCenter, label.name);
+        for (const RegionLabel &label : visibleRegionLabels()) {
+            const QStaticText &text = labelText(label.region);
+            const QSizeF size = text.size();
+            painter->drawStaticText(QPointF(label.box.center().x() - size.width() / 2,
+                                            label.box.center().y() - size.height() / 2),
+                                    text);
+        }
         painter->restore();
     }
 

@@ -20,6 +20,9 @@
 
 #include <QColor>
 #include <QPolygonF>
+#include <QSet>
+#include <QHash>
+#include <QStaticText>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QPointF>
@@ -164,6 +167,7 @@ public:
     struct RegionLabel {
         QString name;
         QRectF box;
+        int region = -1;
     };
     QList<RegionLabel> visibleRegionLabels() const;
 
@@ -237,6 +241,8 @@ private:
     void closeSpread();
     void syncRegions();
     void maybeFadeIn();
+    // Builds a drawing level of the regions on a worker thread, then repaints.
+    void buildRegionLevelInBackground(int level);
     void drawMarker(QPainter *painter, QPointF at, int marker);
     void drawCluster(QPainter *painter, QPointF at, int count);
     std::pair<QPointF, double> fitCamera(const QRectF &world, double padding, double maxZoom, double minZoom) const;
@@ -251,6 +257,17 @@ private:
     bool m_cameraMoved = false;
     bool m_ready = false;
     bool m_readyQueued = false;
+    QSet<int> m_regionLevelsBuilding;
+    // Region names laid out once per font and region set, not every frame,
+    // and ahead of need a few at a time between frames.
+    void syncLabelCache() const;
+    const QStaticText &labelText(int region) const;
+    void prepareLabelsAhead();
+    mutable MapRegionSetPtr m_labelCacheSet;
+    mutable QString m_labelCacheFamily;
+    mutable QHash<int, QStaticText> m_labelTexts;
+    MapRegionSetPtr m_labelsAheadSet;
+    int m_labelsAheadNext = 0;
     bool m_regionsVisible = true;
     double m_regionOpacity = 1.0;
     bool m_markersVisible = true;
