@@ -72,9 +72,14 @@ void checkDraft(QByteArrayView bytes)
                                        std::pair(tier->saleType->priceInUSD, read->priceInUSD)})
                 FUZZ_CHECK(a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(double)) == 0));
         }
-        for (const std::shared_ptr<drop_draft::NFTCustomSplit> &split : tier->nftCustomSplits)
-            if (split)
-                FUZZ_CHECK(split->revenueSplitPercentage.decimals() == drop_draft::kAmountDecimals);
+        // Split shares are read back bit for bit.
+        if (again->tiers.size() == drop->tiers.size()) {
+            const auto &read = again->tiers.at(drop->tiers.indexOf(tier))->nftCustomSplits;
+            for (qsizetype i = 0; i < tier->nftCustomSplits.size() && i < read.size(); ++i)
+                if (tier->nftCustomSplits.at(i) && read.at(i))
+                    FUZZ_CHECK(std::memcmp(&tier->nftCustomSplits.at(i)->revenueSplitPercentage,
+                                           &read.at(i)->revenueSplitPercentage, sizeof(double)) == 0);
+        }
     }
 
     const std::shared_ptr<drop_draft::Drop> copy = drop->clone();

@@ -273,7 +273,7 @@ protected:
         w.writeField(1, r.profileName);
         w.writeField(2, r.profileKeyword);
         w.writeField(3, r.profilePhoto);
-        w.writeField(4, amountToStored(r.revenueSplitPercentage));
+        w.writeField(4, r.revenueSplitPercentage);
         w.writeField(5, r.isOwner);
     }
     std::shared_ptr<NFTCustomSplit> readRecord(BinaryReader &reader) const override
@@ -285,7 +285,7 @@ protected:
         r->profileName = f.text(1);
         r->profileKeyword = f.text(2);
         r->profilePhoto = f.text(3);
-        r->revenueSplitPercentage = amountField(f, 4, name, "revenueSplitPercentage");
+        r->revenueSplitPercentage = *numberOrInteger(f, 4, false, name, "revenueSplitPercentage");
         r->isOwner = f.boolean(5);
         return r;
     }
@@ -461,7 +461,7 @@ QJsonObject NFTCustomSplit::toJson() const
             {QStringLiteral("profileName"), profileName},
             {QStringLiteral("profileKeyword"), profileKeyword},
             {QStringLiteral("profilePhoto"), profilePhoto},
-            {QStringLiteral("revenueSplitPercentage"), amountToStored(revenueSplitPercentage)},
+            {QStringLiteral("revenueSplitPercentage"), revenueSplitPercentage},
             {QStringLiteral("isOwner"), isOwner}};
 }
 
@@ -522,7 +522,7 @@ std::shared_ptr<Tier> newTier(const CreatorProfile &creator)
     split->profileName = creator.name;
     split->profileKeyword = creator.keyword;
     split->profilePhoto = creator.imagePath;
-    split->revenueSplitPercentage = Money(100LL * 100000000LL, kAmountDecimals);
+    split->revenueSplitPercentage = 100.0;
     split->isOwner = true;
     tier->nftCustomSplits.append(split);
     return tier;

@@ -5,9 +5,9 @@
 //
 // Sale prices are the binary64 numbers the layout stores, kept as typed and
 // turned into Money only where they are sent; the other amounts are Money
-// (dollars at 8 decimals) and split shares exact decimals at 8 places, read
-// back through their shortest decimal text, so what was typed comes back
-// unchanged.
+// (dollars at 8 decimals), read back through their shortest decimal text, so
+// what was typed comes back unchanged. Split shares are plain binary64 numbers,
+// stored and computed as they are, never rounded.
 
 #include "common/services/object_db/binary_writer.h"
 #include "common/services/object_db/stored_object.h"
@@ -27,7 +27,7 @@ class AdapterRegistry;
 
 namespace drop_draft {
 
-// The places kept for PLIM, dollar amounts and split percentages.
+// The places kept for PLIM and dollar amounts.
 constexpr int kAmountDecimals = Money::kPlimDecimals;
 
 inline constexpr char kAuction[] = "AUCTION";
@@ -121,7 +121,7 @@ struct NFTCustomSplit : objectdb::StoredObject {
     QString profileKeyword;
     QString profilePhoto;
     // Percent, exact to 8 places.
-    Money revenueSplitPercentage{0, kAmountDecimals};
+    double revenueSplitPercentage = 0;
     bool isOwner = false;
 
     std::shared_ptr<NFTCustomSplit> clone() const;

@@ -7,6 +7,7 @@
 // id; the gating and drop-details checks; every view in both layouts
 // without a QML warning.
 
+#include "common/services/api_payload.h"
 #include "support/test_registry.h"
 #include "common/utils/ui_timing.h"
 #include "support/api_test_support.h"
@@ -273,7 +274,7 @@ private slots:
         QCOMPARE(stored->tiers.size(), 1);
         QCOMPARE(stored->tiers.first()->saleType->type, QString::fromLatin1(kAuction));
         QCOMPARE(stored->tiers.first()->nftCustomSplits.first()->profileKeyword, kProfile);
-        QCOMPARE(stored->tiers.first()->nftCustomSplits.first()->revenueSplitPercentage, Money(100'00000000, 8));
+        QCOMPARE(stored->tiers.first()->nftCustomSplits.first()->revenueSplitPercentage, 100.0);
         QTRY_COMPARE(itemsNamed(page, "tierRow").size(), 1);
         m_router->router()->pop();
         CHECK_NO_MESSAGES(*m_harness);
@@ -800,7 +801,7 @@ private slots:
         QTest::keyClick(sheet->window(), Qt::Key_Return);
         QTRY_COMPARE(itemsNamed(sheet, "splitRow").size(), 2);
         QCOMPARE(editor->tier()->nftCustomSplits.at(1)->profileKeyword, QStringLiteral("oren"));
-        QCOMPARE(editor->tier()->nftCustomSplits.at(1)->revenueSplitPercentage, Money(0, 8));
+        QCOMPARE(editor->tier()->nftCustomSplits.at(1)->revenueSplitPercentage, 0.0);
         QCOMPARE(field->property("text").toString(), QString());
         QVERIFY(!field->hasActiveFocus());
         QVERIFY(!box2->isVisible());
@@ -819,6 +820,42 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
+    // Shares are plain doubles: two thirds of 33.3 leave the creator
+    // 33.400000000000006, kept so in the stored draft and shown so in the
+    // creator's field.
+    void splitSharesAreShownAndStoredAsComputed()
+    {
+        auto drop = draftWithTiers();
+        for (const int id : {12, 13}) {
+            auto user = std::make_shared<NFTCustomSplit>();
+            user->profileId = id;
+            user->profileName = QStringLiteral("User %1").arg(id);
+            user->profileKeyword = QStringLiteral("user-%1").arg(id);
+            drop->tiers.at(0)->nftCustomSplits.append(user);
+        }
+        const QString box = storedDraft(drop);
+        AddNFTTierScreenModel *editor = nullptr;
+        QVERIFY(showTierEditor(box, 0, &editor));
+        QVERIFY(editor->saveSplit(1, QStringLiteral("33.3")));
+        QVERIFY(editor->saveSplit(2, QStringLiteral("33.3")));
+        QCOMPARE(editor->splits().at(0).percentage, QStringLiteral("33.400000000000006"));
+        QCOMPARE(editor->splits().at(1).percentage, QStringLiteral("33.3"));
+        QTRY_VERIFY(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->nftCustomSplits.at(2)->revenueSplitPercentage == 33.3);
+        const double stored = await(DropDraftStore::load(kProfile, box))->tiers.at(0)->nftCustomSplits.at(0)->revenueSplitPercentage;
+        QCOMPARE(ApiEncoding::realText(stored), QStringLiteral("33.400000000000006"));
+        QQuickItem *sheet = show("NFTCustomSplitsDropupWidget {}", 1280);
+        sheet->setProperty("editor", QVariant::fromValue(static_cast<QObject *>(editor)));
+        settle();
+        const QList<QQuickItem *> rows = itemsNamed(sheet, "splitRow");
+        QCOMPARE(rows.size(), 3);
+        QStringList shown;
+        for (QQuickItem *input : itemsNamed(rows.at(0), "splitPercentFieldInput"))
+            if (input->isVisible())
+                shown << input->property("text").toString();
+        QCOMPARE(shown, QStringList{QStringLiteral("33.400000000000006")});
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
     // A split row's percentage field keeps its leading number; "Save split"
     // gives the row its share from the creator's; a tap on the row's user
     // opens that user's profile; the close control gives the share back.
@@ -829,7 +866,7 @@ private slots:
         iris->profileId = 12;
         iris->profileName = QStringLiteral("Iris");
         iris->profileKeyword = QStringLiteral("iris");
-        iris->revenueSplitPercentage = Money(0, 8);
+        iris->revenueSplitPercentage = 0.0;
         drop->tiers.at(0)->nftCustomSplits.append(iris);
         const QString box = storedDraft(drop);
         AddNFTTierScreenModel *editor = nullptr;
@@ -862,9 +899,9 @@ private slots:
         QCOMPARE(sheet->window()->activeFocusItem()->objectName(), QStringLiteral("sheetFocusSink"));
         QCOMPARE(input->property("text").toString(), QStringLiteral("30"));
         QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(rows.at(1), "saveSplitButton")));
-        QTRY_COMPARE(editor->tier()->nftCustomSplits.at(0)->revenueSplitPercentage, Money(70'00000000, 8));
-        QCOMPARE(editor->tier()->nftCustomSplits.at(1)->revenueSplitPercentage, Money(30'00000000, 8));
-        QTRY_COMPARE(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->nftCustomSplits.at(0)->revenueSplitPercentage, Money(70'00000000, 8));
+        QTRY_COMPARE(editor->tier()->nftCustomSplits.at(0)->revenueSplitPercentage, 70.0);
+        QCOMPARE(editor->tier()->nftCustomSplits.at(1)->revenueSplitPercentage, 30.0);
+        QTRY_COMPARE(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->nftCustomSplits.at(0)->revenueSplitPercentage, 70.0);
 
         rows = itemsNamed(sheet, "splitRow");
         QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(rows.at(1), "splitProfileTap")));
@@ -873,7 +910,7 @@ private slots:
 
         QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, centreOf(findItem(rows.at(1), "splitDelete")));
         QTRY_COMPARE(itemsNamed(sheet, "splitRow").size(), 1);
-        QCOMPARE(editor->tier()->nftCustomSplits.at(0)->revenueSplitPercentage, Money(100'00000000, 8));
+        QCOMPARE(editor->tier()->nftCustomSplits.at(0)->revenueSplitPercentage, 100.0);
         QTRY_VERIFY(sheet->property("deletingRow").toInt() == -1);
         CHECK_NO_MESSAGES(*m_harness);
     }

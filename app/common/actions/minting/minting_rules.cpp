@@ -21,7 +21,6 @@ namespace minting {
 
 namespace {
 
-const Money kZero(0, kAmountDecimals);
 
 std::optional<Problem> problem(const QString &title, const char *message)
 {
@@ -196,7 +195,7 @@ ApiMap createDropForm(const Drop &drop)
         ApiList splits;
         for (const auto &s : t.nftCustomSplits)
             splits.append(ApiMap{{QStringLiteral("id"), s->profileId},
-                                 {QStringLiteral("revenue_split"), drop_draft::amountToStored(s->revenueSplitPercentage)}});
+                                 {QStringLiteral("revenue_split"), s->revenueSplitPercentage}});
         put("nft_custom_splits", jsonListText(splits));
         ApiList visuals;
         for (const auto &v : t.nftVisuals)
@@ -503,40 +502,33 @@ SplitUpdate updateSplit(Tier &tier, qsizetype row, const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return SplitUpdate::EmptyText;
-    const std::optional<Money> typed = Money::parse(t, kAmountDecimals);
-    if (!typed)
+    // A decimal number, as the field lets through; "." or an overflow is none.
+    static const QRegularExpression kDigits(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    bool ok = false;
+    const double e = kDigits.match(t).hasMatch() ? t.toDouble(&ok) : 0;
+    if (!ok || !std::isfinite(e))
         return SplitUpdate::NotANumber;
-    Money &creator = tier.nftCustomSplits.first()->revenueSplitPercentage;
-    Money &share = tier.nftCustomSplits.at(row)->revenueSplitPercentage;
-    const Money e = *typed;
-    const Money d = share;
-    const Money c = creator;
-    // A share whose arithmetic does not fit changes nothing, as a text that is
-    // no number: the creator's row must absorb the change exactly, or the
-    // shares would no longer keep their total.
-    std::optional<Money> newShare = d;
-    std::optional<Money> newCreator = c;
-    const int order = e.compare(d);
-    if (order > 0) {
-        const std::optional<Money> delta = e.minus(d);
-        if (!delta)
-            return SplitUpdate::NotANumber;
-        if (c.compare(*delta) >= 0) {
+    double &creator = tier.nftCustomSplits.first()->revenueSplitPercentage;
+    double &share = tier.nftCustomSplits.at(row)->revenueSplitPercentage;
+    const double c = creator;
+    const double d = share;
+    double newShare = d;
+    double newCreator = c;
+    if (e > d) {
+        const double delta = e - d;
+        if (c >= delta) {
             newShare = e;
-            newCreator = c.minus(*delta);
+            newCreator = c - delta;
         } else {
-            newShare = d.plus(c);
-            newCreator = kZero;
+            newShare = d + c;
+            newCreator = 0;
         }
-    } else if (order < 0) {
+    } else if (e < d) {
         newShare = e;
-        const std::optional<Money> back = d.minus(e);
-        newCreator = back ? c.plus(*back) : std::nullopt;
+        newCreator = c + (d - e);
     }
-    if (!newShare || !newCreator)
-        return SplitUpdate::NotANumber;
-    share = *newShare;
-    creator = *newCreator;
+    share = newShare;
+    creator = newCreator;
     return SplitUpdate::Updated;
 }
 
@@ -544,10 +536,10 @@ bool deleteSplit(Tier &tier, qsizetype row)
 {
     if (row <= 0 || row >= tier.nftCustomSplits.size())
         return false;
-    const Money p = tier.nftCustomSplits.at(row)->revenueSplitPercentage;
-    Money &creator = tier.nftCustomSplits.first()->revenueSplitPercentage;
-    if (p.isPositive())
-        creator = creator.plus(p).value_or(creator);
+    const double p = tier.nftCustomSplits.at(row)->revenueSplitPercentage;
+    double &creator = tier.nftCustomSplits.first()->revenueSplitPercentage;
+    if (p > 0)
+        creator = creator + p;
     tier.nftCustomSplits.removeAt(row);
     return true;
 }
@@ -562,7 +554,7 @@ bool addSplit(Tier &tier, qint64 profileId, const QString &name, const QString &
     split->profileName = name;
     split->profileKeyword = keyword;
     split->profilePhoto = image;
-    split->revenueSplitPercentage = kZero;
+    split->revenueSplitPercentage = 0;
     split->isOwner = false;
     tier.nftCustomSplits.append(split);
     return true;

@@ -5,6 +5,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/api_error_messages.h"
+#include "common/services/api_payload.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/drop_draft_store.h"
@@ -920,7 +921,7 @@ QList<TierSplitRow> AddNFTTierScreenModel::splits() const
     if (const auto t = tier()) {
         for (const auto &s : t->nftCustomSplits)
             rows.append({s->profileName, s->profileKeyword, Formatters::imagePathToURL(s->profilePhoto),
-                         s->revenueSplitPercentage.toPlainText(), s->isOwner});
+                         ApiEncoding::realText(s->revenueSplitPercentage), s->isOwner});
     }
     return rows;
 }

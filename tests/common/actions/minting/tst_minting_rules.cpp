@@ -3,6 +3,7 @@
 
 #include "support/test_registry.h"
 #include "common/actions/minting/minting_rules.h"
+#include "common/services/api_payload.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -435,6 +436,42 @@ private Q_SLOTS:
         QVERIFY(!dividedByRate(*Money::parse(amount, 8), Money(0, 10), decimals));
     }
 
+    // One change from given shares, the creator's and the row's results in
+    // their shortest text, so a difference in the last bit shows.
+    void splitChangeArithmetic_data()
+    {
+        QTest::addColumn<double>("creator");
+        QTest::addColumn<double>("share");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("newCreator");
+        QTest::addColumn<QString>("newShare");
+        QTest::newRow("second third") << 66.7 << 0.0 << QStringLiteral("33.3") << QStringLiteral("33.400000000000006") << QStringLiteral("33.3");
+        QTest::newRow("raise within the creator's") << 50.0 << 20.0 << QStringLiteral("50") << QStringLiteral("20.0") << QStringLiteral("50.0");
+        QTest::newRow("raise to exactly the creator's") << 0.3 << 0.0 << QStringLiteral("0.3") << QStringLiteral("0.0") << QStringLiteral("0.3");
+        QTest::newRow("raise past the creator's") << 0.1 << 0.2 << QStringLiteral("5") << QStringLiteral("0.0") << QStringLiteral("0.30000000000000004");
+        QTest::newRow("lower") << 33.400000000000006 << 33.3 << QStringLiteral("0.1") << QStringLiteral("66.6") << QStringLiteral("0.1");
+        QTest::newRow("same value") << 33.400000000000006 << 33.3 << QStringLiteral("33.3") << QStringLiteral("33.400000000000006") << QStringLiteral("33.3");
+        QTest::newRow("trailing point") << 100.0 << 0.0 << QStringLiteral("7.") << QStringLiteral("93.0") << QStringLiteral("7.0");
+        QTest::newRow("leading point") << 100.0 << 0.0 << QStringLiteral(".5") << QStringLiteral("99.5") << QStringLiteral("0.5");
+    }
+    void splitChangeArithmetic()
+    {
+        QFETCH(double, creator);
+        QFETCH(double, share);
+        QFETCH(QString, text);
+        QFETCH(QString, newCreator);
+        QFETCH(QString, newShare);
+        auto t = newTier(CreatorProfile{1, QStringLiteral("Me"), QStringLiteral("me"), {}});
+        QVERIFY(addSplit(*t, 2, QStringLiteral("A"), QStringLiteral("a"), {}));
+        QVERIFY(addSplit(*t, 3, QStringLiteral("B"), QStringLiteral("b"), {}));
+        t->nftCustomSplits[0]->revenueSplitPercentage = creator;
+        t->nftCustomSplits[1]->revenueSplitPercentage = share;
+        t->nftCustomSplits[2]->revenueSplitPercentage = 20.0;
+        QCOMPARE(updateSplit(*t, 1, text), SplitUpdate::Updated);
+        QCOMPARE(ApiEncoding::realText(t->nftCustomSplits[0]->revenueSplitPercentage), newCreator);
+        QCOMPARE(ApiEncoding::realText(t->nftCustomSplits[1]->revenueSplitPercentage), newShare);
+        QCOMPARE(ApiEncoding::realText(t->nftCustomSplits[2]->revenueSplitPercentage), QStringLiteral("20.0"));
+    }
     void splitsKeepTheirTotal_data()
     {
         QTest::addColumn<QStringList>("steps"); // "row=text" or "-row" (delete)
@@ -443,18 +480,24 @@ private Q_SLOTS:
         QTest::newRow("A 30 then 80") << QStringList{"1=30", "1=80"} << QStringList{"20.0", "80.0"};
         QTest::newRow("A asks beyond what is left") << QStringList{"1=80", "1=120"} << QStringList{"0.0", "100.0"};
         QTest::newRow("A lowered") << QStringList{"1=100", "1=10"} << QStringList{"90.0", "10.0"};
-        QTest::newRow("thirds stay exact") << QStringList{"1=33.3", "2=33.3"} << QStringList{"33.4", "33.3", "33.3"};
+        QTest::newRow("thirds as plain doubles") << QStringList{"1=33.3", "2=33.3"}
+                                                  << QStringList{"33.400000000000006", "33.3", "33.3"};
+        QTest::newRow("more places than eight are kept")
+            << QStringList{"1=12.3456789012"} << QStringList{"87.6543210988", "12.3456789012", "0.0"};
         QTest::newRow("same value") << QStringList{"1=25", "1=25"} << QStringList{"75.0", "25.0"};
         QTest::newRow("delete gives back") << QStringList{"1=25", "2=5", "-1"} << QStringList{"95.0", "5.0"};
         QTest::newRow("not a number") << QStringList{"1=."} << QStringList{"100.0", "0.0", "0.0"};
         QTest::newRow("below 0: the creator absorbs it") << QStringList{"1=-5"} << QStringList{"105.0", "-5.0"};
-        // The creator's row cannot absorb a change past what an amount holds:
-        // nothing changes, so the total stays.
-        QTest::newRow("a change past what an amount holds")
-            << QStringList{"1=!-1701411834604692317316873037158.84105727"} << QStringList{"100.0", "0.0", "0.0"};
-        QTest::newRow("a raise past what an amount holds")
-            << QStringList{"1=-92233720000", "1=!1701411834604692317316873037158.84105727"}
-            << QStringList{"92233720100.0", "-92233720000.0", "0.0"};
+        // Huge shares are plain doubles too: the creator absorbs them as
+        // binary64 sums do.
+        QTest::newRow("a huge lowering")
+            << QStringList{"1=-1701411834604692317316873037158.84105727"}
+            << QStringList{"1.7014118346046924e+30", "-1.7014118346046924e+30", "0.0"};
+        QTest::newRow("a huge raise gets only what the creator has")
+            << QStringList{"1=-92233720000", "1=1701411834604692317316873037158.84105727"}
+            << QStringList{"0.0", "100.0", "0.0"};
+        QTest::newRow("an overflow is no number") << QStringList{"1=!1" + QString(400, '0')}
+                                                  << QStringList{"100.0", "0.0", "0.0"};
     }
     void splitsKeepTheirTotal()
     {
@@ -481,7 +524,7 @@ private Q_SLOTS:
         }
         QStringList got;
         for (const auto &s : t->nftCustomSplits)
-            got << s->revenueSplitPercentage.toPlainText();
+            got << ApiEncoding::realText(s->revenueSplitPercentage);
         QCOMPARE(got, shares);
         QCOMPARE(updateSplit(*t, 1, QStringLiteral("  ")), SplitUpdate::EmptyText);
         QCOMPARE(updateSplit(*t, 0, QStringLiteral("5")), SplitUpdate::NoSuchRow);
