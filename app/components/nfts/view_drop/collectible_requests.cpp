@@ -46,8 +46,8 @@ QCoro::Task<CollectibleRequestOutcome> postForm(QString url, ApiMap fields)
     const QJsonValue message = outcome.body.value(QLatin1String("message"));
     outcome.message = message.isString() && !message.toString().isEmpty() ? message.toString()
                                                                            : Utils::getDefaultDioExceptionErrorMessage();
-    // A claim that went through says what the platform said, which may be nothing.
-    outcome.claimMessage = reply.ok() ? (message.isString() ? message.toString() : QString())
+    // A purchase or claim that went through says what the platform said, which may be nothing.
+    outcome.replyMessage = reply.ok() ? (message.isString() ? message.toString() : QString())
                                       : APIService::errorMessageOf(reply);
     co_return outcome;
 }
