@@ -509,6 +509,8 @@ private slots:
         const QString fallback = QStringLiteral("An error occurred, please try again");
         QTest::newRow("2xx, success false") << QByteArray("{\"success\":false,\"message\":\"Sale paused.\"}")
                                            << QByteArray("application/json") << false << "Sale paused." << "Sale paused.";
+        QTest::newRow("2xx, success false, no message")
+            << QByteArray("{\"success\":false}") << QByteArray("application/json") << false << fallback << fallback;
         QTest::newRow("empty body") << QByteArray() << QByteArray("application/json") << true << fallback << fallback;
         QTest::newRow("markup") << QByteArray("<html><body>Gateway</body></html>") << QByteArray("text/html") << true
                                 << fallback << fallback;

@@ -22,6 +22,7 @@ struct CollectibleRequestOutcome {
     // (none when it has none; an empty body reads as the default text). What
     // a refused claim shows: as `message`, but an error reply whose body is
     // no JSON map gives its HTTP reason phrase (APIService::errorMessageOf).
+    // A 2xx that says it failed always has text: as `message`.
     QString replyMessage;
     int status = 0;
     // No reply at all (refused, cancelled, offline).
