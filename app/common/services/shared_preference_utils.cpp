@@ -60,6 +60,18 @@ QCoro::Task<QJsonValue> SharedPreferenceUtils::getJSONDataFromSharedPreferences(
     co_return decodeStored(text);
 }
 
+QCoro::Task<void> SharedPreferenceUtils::storeJSONTextInSharedPreferences(const QString &text, const QString &key)
+{
+    const QString k = key, t = text;
+    co_await SecureStorageService::writeData(k, t);
+}
+
+QCoro::Task<std::optional<QString>> SharedPreferenceUtils::getJSONTextFromSharedPreferences(const QString &key)
+{
+    const QString k = key;
+    co_return co_await SecureStorageService::readData(k);
+}
+
 QJsonValue SharedPreferenceUtils::getJSONDataFromSharedPreferencesNow(const QString &key)
 {
     if (SecureStorageService::isCredentialKey(key))

@@ -7,6 +7,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <optional>
+
 class SharedPreferenceUtils {
 public:
     // Stores the value as compact JSON text under the key (value first).
@@ -19,6 +21,11 @@ public:
     // The decoded value (object, array, string, number, bool), or a null
     // QJsonValue when the key is absent, blank or not valid JSON.
     static QCoro::Task<QJsonValue> getJSONDataFromSharedPreferences(const QString &key);
+
+    // A reply's JSON text stored as it came, so its maps keep their order;
+    // read back as text, none when the key is absent.
+    static QCoro::Task<void> storeJSONTextInSharedPreferences(const QString &text, const QString &key);
+    static QCoro::Task<std::optional<QString>> getJSONTextFromSharedPreferences(const QString &key);
 
     // The same without a coroutine, for preference keys (the preferences
     // live in memory); a credential key gives null.

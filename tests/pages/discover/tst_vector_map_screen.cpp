@@ -370,6 +370,28 @@ private slots:
         m_map->shape = nullptr;
     }
 
+    // The chips come in the order the reply gives its counts.
+    void subNounsInTheRepliesOrder()
+    {
+        m_map->shape = [](const RecordedRequest &request, ScriptedReply reply) {
+            if (request.path != MapRoutes::kListings)
+                return reply;
+            QString body = QString::fromUtf8(reply.body);
+            static const QRegularExpression counts(QStringLiteral(R"("counts":\{[^}]*\})"));
+            const QString ours = QStringLiteral(R"("counts":{"venues":1,"bands":7,"labels":3})");
+            if (body.contains(counts))
+                body.replace(counts, ours);
+            else
+                body.insert(body.lastIndexOf(QLatin1Char('}')), QLatin1Char(',') + ours);
+            reply.body = body.toUtf8();
+            return reply;
+        };
+        VectorMapScreenModel *model = open(800, "preselectedLocationName: \"Landia\"");
+        QTRY_COMPARE(listingTitles(model).size(), 2);
+        QTRY_COMPARE(model->subNouns(), (QStringList{"venues", "bands", "labels"}));
+        m_map->shape = nullptr;
+    }
+
     void subNounChoice()
     {
         VectorMapScreenModel *model = open(800, "preselectedLocationName: \"Landia\"");

@@ -504,11 +504,13 @@ private slots:
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("message");
-        // A claim done says the platform's message as it is, none included.
-        QTest::addColumn<QString>("claimMessage");
+        // A purchase or claim done says the platform's message as it is, none included.
+        QTest::addColumn<QString>("replyMessage");
         const QString fallback = QStringLiteral("An error occurred, please try again");
         QTest::newRow("2xx, success false") << QByteArray("{\"success\":false,\"message\":\"Sale paused.\"}")
                                            << QByteArray("application/json") << false << "Sale paused." << "Sale paused.";
+        QTest::newRow("2xx, success false, no message")
+            << QByteArray("{\"success\":false}") << QByteArray("application/json") << false << fallback << fallback;
         QTest::newRow("empty body") << QByteArray() << QByteArray("application/json") << true << fallback << fallback;
         QTest::newRow("markup") << QByteArray("<html><body>Gateway</body></html>") << QByteArray("text/html") << true
                                 << fallback << fallback;
@@ -516,7 +518,7 @@ private slots:
                                        << QByteArray("application/json") << true << "Collectible bought."
                                        << "Collectible bought.";
         QTest::newRow("no message") << QByteArray("{\"success\":true}") << QByteArray("application/json") << true
-                                    << fallback << "";
+                                    << "" << "";
     }
 
     void twoHundredRepliesAreReadByTheirStatus()
@@ -525,7 +527,7 @@ private slots:
         QFETCH(QByteArray, type);
         QFETCH(bool, done);
         QFETCH(QString, message);
-        QFETCH(QString, claimMessage);
+        QFETCH(QString, replyMessage);
         m_drops.setShape([body, type](const RecordedRequest &r, ScriptedReply reply) {
             if (r.path == DropRoutes::kBuy || r.path == DropRoutes::kClaimAll) {
                 ScriptedReply shaped = ScriptedReply::text(body, 200, type);
@@ -556,7 +558,7 @@ private slots:
         QCOMPARE(await(claim.claimNFT(sheet)), done);
         QCOMPARE(DropupActions::isOpen(sheet), !done);
         QCOMPARE(m_toasts->last().title, done ? QStringLiteral("Success") : QStringLiteral("Oops"));
-        QCOMPARE(m_toasts->last().message, claimMessage);
+        QCOMPARE(m_toasts->last().message, replyMessage);
         QVERIFY(!claim.isClaiming());
         if (sheet)
             sheet->close();

@@ -477,9 +477,13 @@ QCoro::Task<DiscoverActions::Fetch> DiscoverActions::fetchStandard(QString endpo
         std::tie(fetch.raw, fetch.text) = co_await APIService::getRequestWithText(endpoint, true, params);
         co_return fetch;
     }
-    fetch.raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
-    if (!fetch.raw.isNull() && !fetch.raw.isUndefined())
+    // The stored text, so the reply's counts keep their order.
+    const std::optional<QString> stored = co_await SharedPreferenceUtils::getJSONTextFromSharedPreferences(cacheKey);
+    fetch.raw = SharedPreferenceUtils::decodeJSON(stored.value_or(QString()));
+    if (!fetch.raw.isNull() && !fetch.raw.isUndefined()) {
+        fetch.text = stored->toUtf8();
         co_return fetch;
+    }
     if (fetch.key && s.latestRequestKey() == fetch.key) {
         const bool online = co_await Utils::isDeviceConnectedToInternet();
         fetch.retryOnline = online && s.latestRequestKey() == fetch.key;
@@ -495,8 +499,13 @@ QCoro::Task<std::optional<QJsonObject>> DiscoverActions::wantedReply(Fetch fetch
         co_return std::nullopt;
     const QJsonObject reply = fetch.raw.toObject();
     // Only a first page that carries its list is kept, under its own request.
-    if (store && reply.value(listKey).isArray() && offset == 0 && !fetch.cacheKey.isEmpty())
-        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(fetch.raw, fetch.cacheKey);
+    if (store && reply.value(listKey).isArray() && offset == 0 && !fetch.cacheKey.isEmpty()) {
+        if (!fetch.text.isEmpty() && SharedPreferenceUtils::decodeJSON(QString::fromUtf8(fetch.text)).isObject())
+            co_await SharedPreferenceUtils::storeJSONTextInSharedPreferences(QString::fromUtf8(fetch.text),
+                                                                             fetch.cacheKey);
+        else
+            co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(fetch.raw, fetch.cacheKey);
+    }
     if (s.latestRequestKey() != fetch.key || s.selectedTabPathValue() != tab)
         co_return std::nullopt;
     co_return reply;

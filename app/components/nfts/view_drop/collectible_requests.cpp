@@ -46,9 +46,14 @@ QCoro::Task<CollectibleRequestOutcome> postForm(QString url, ApiMap fields)
     const QJsonValue message = outcome.body.value(QLatin1String("message"));
     outcome.message = message.isString() && !message.toString().isEmpty() ? message.toString()
                                                                            : Utils::getDefaultDioExceptionErrorMessage();
-    // A claim that went through says what the platform said, which may be nothing.
-    outcome.claimMessage = reply.ok() ? (message.isString() ? message.toString() : QString())
-                                      : APIService::errorMessageOf(reply);
+    // A purchase or claim that went through says what the platform said, which may be nothing.
+    // A 2xx that says it failed is told like any refusal, never with no text.
+    if (!reply.ok())
+        outcome.replyMessage = APIService::errorMessageOf(reply);
+    else if (!outcome.succeeded)
+        outcome.replyMessage = outcome.message;
+    else
+        outcome.replyMessage = message.isString() ? message.toString() : QString();
     co_return outcome;
 }
 

@@ -16,13 +16,14 @@ struct CollectibleRequestOutcome {
     bool succeeded = false;
     // The reply's JSON map (an error body included); empty without one.
     QJsonObject body;
-    // What the toast shows: the map's text "message", else the default error text.
+    // What a refused purchase shows: the map's text "message", else the default error text.
     QString message;
-    // What a claim shows: done, the map's "message" as it is (none when it
-    // has none; an empty body reads as the default text); refused, as
-    // `message`, but an error reply whose body is no JSON map gives its HTTP
-    // reason phrase (APIService::errorMessageOf).
-    QString claimMessage;
+    // What a purchase or claim done shows: the map's "message" as it is
+    // (none when it has none; an empty body reads as the default text). What
+    // a refused claim shows: as `message`, but an error reply whose body is
+    // no JSON map gives its HTTP reason phrase (APIService::errorMessageOf).
+    // A 2xx that says it failed always has text: as `message`.
+    QString replyMessage;
     int status = 0;
     // No reply at all (refused, cancelled, offline).
     bool noReply = false;

@@ -235,7 +235,7 @@ QCoro::Task<bool> BuyNFTDropupModel::attemptBuy(QPointer<DropupRoute> sheet, boo
     if (outcome.succeeded) {
         if (DropupActions::isOpen(sheet))
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
-                                                  outcome.message, 3000);
+                                                  outcome.replyMessage, 3000);
         FirebaseAnalyticsUtils::instance().logScreenView(self->analytics(QStringLiteral("buy_nft_success")));
         DropupActions::close(sheet);
         self->setBusy(false);
@@ -383,7 +383,7 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
     if (outcome.succeeded) {
         if (DropupActions::isOpen(sheet))
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
-                                                  outcome.claimMessage, 3000);
+                                                  outcome.replyMessage, 3000);
         QVariantMap event{{QStringLiteral("drop_name"), self->m_tier.dropTitle},
                           {QStringLiteral("nft_name"), self->title()},
                           {QStringLiteral("description"), withAuction ? QStringLiteral("claim_single_nft_success")
@@ -393,7 +393,7 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
         FirebaseAnalyticsUtils::instance().logScreenView(event);
         DropupActions::close(sheet);
     } else if (DropupActions::isOpen(sheet)) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.claimMessage,
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.replyMessage,
                                               5000);
     }
     self->setBusy(false);

@@ -225,16 +225,10 @@ QCoro::Task<void> PlayQueueModel::reorderPlayQueue()
         const ApiReply reply(co_await APIService::postRequest(PlaylistEndpoints::reorderPlayQueue(), true, fields));
         if (!self)
             co_return;
-        if (!reply.success()) {
+        // A refused order is told; the order on screen stays, and moves made
+        // meanwhile still go out.
+        if (!reply.success())
             reply.showErrorToast(5000);
-            // Moves made meanwhile are dropped with the refused order: the
-            // server's queue is shown again.
-            m_reorderPending = false;
-            co_await getPlayQueue(false);
-            if (!self)
-                co_return;
-            break;
-        }
     } while (m_reorderPending);
     m_reorderInFlight = false;
     Q_EMIT changed();

@@ -14,6 +14,7 @@
 #include "common/services/endpoints.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
+#include "common/utils/ordered_json.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_grids.h"
 #include "common/utils/utils_preferences.h"
@@ -373,8 +374,12 @@ QCoro::Task<void> VectorMapScreenModel::getDiscoverListingsData(bool showLoader)
     if (!self || !isLive())
         co_return;
     ApiReply reply(QJsonValue::Undefined);
-    if (params)
-        reply = ApiReply(co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, *params));
+    QByteArray text;
+    if (params) {
+        QJsonValue raw;
+        std::tie(raw, text) = co_await APIService::getRequestWithText(DiscoverEndpoints::getListings(), true, *params);
+        reply = ApiReply(raw);
+    }
     if (!self || !isLive())
         co_return;
     // A reload for another filter set makes this load stale.
@@ -387,7 +392,12 @@ QCoro::Task<void> VectorMapScreenModel::getDiscoverListingsData(bool showLoader)
                 m_listings->setItems(m_paged.listings());
             else if (landed->added > 0)
                 m_listings->append(m_paged.addedListings(*landed));
-            addSubNouns(listings.subNouns, landed->replaced);
+            // The chips in the order the reply gives its counts.
+            QStringList names = listings.subNouns;
+            if (const std::optional<OrderedJson::Members> counts =
+                    OrderedJson::objectMembers(text, {QStringLiteral("counts")}))
+                names = OrderedJson::keys(*counts);
+            addSubNouns(names, landed->replaced);
         }
     } else {
         // No list: the loader goes and the same page is asked for again.

@@ -189,9 +189,9 @@ QCoro::Task<bool> ViewMintedNFTScreenModel::claimThisNFT()
         co_return outcome.succeeded;
     if (outcome.succeeded)
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
-                                              outcome.claimMessage, 3000);
+                                              outcome.replyMessage, 3000);
     else
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.claimMessage,
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.replyMessage,
                                               5000);
     co_return outcome.succeeded;
 }

@@ -646,9 +646,47 @@ private slots:
             names.append(entry.toObject().value("name").toString());
         QCOMPARE(names, QStringList({"venues", "bands", "labels"}));
         QCOMPARE(FiltersState::instance().discoverSubNounsList().at(1).toObject().value("count").toInt(), 7);
-        // Without the text (a reply read back from the cache) the map's own order stands.
+        // Without the text the map's own order stands.
         QCOMPARE(OrderedJson::keys(DiscoverActions::countsInOrder(reply, {})), QStringList({"bands", "labels", "venues"}));
         QVERIFY(DiscoverActions::countsInOrder(QJsonObject{{"listings", QJsonArray()}}, text).isEmpty());
+    }
+
+    // A first page read back from the cache keeps the chips in the reply's order.
+    void cachedCountsKeepTheRepliesOrder()
+    {
+        m_discover.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path != kDiscoverListings)
+                return reply;
+            QString body = QString::fromUtf8(reply.body);
+            static const QRegularExpression counts(QStringLiteral(R"("counts":\{[^}]*\})"));
+            const QString ours = QStringLiteral(R"("counts":{"venues":1,"bands":7,"labels":3})");
+            if (body.contains(counts))
+                body.replace(counts, ours);
+            else
+                body.insert(body.lastIndexOf(QLatin1Char('}')), QLatin1Char(',') + ours);
+            reply.body = body.toUtf8();
+            return reply;
+        });
+        const auto names = [] {
+            QStringList list;
+            for (const QJsonValue &entry : FiltersState::instance().discoverSubNounsList())
+                list.append(entry.toObject().value("name").toString());
+            return list;
+        };
+        selectTab("artists");
+        load(false, true);
+        QCOMPARE(names(), QStringList({"venues", "bands", "labels"}));
+
+        FiltersState::instance().setDiscoverSubNounsList({});
+        AppState::instance().setDeviceHasInternetConnection(false);
+        m_connectivity.online = false;
+        m_platform.clearRoutes();
+        m_platform.clearRequests();
+        selectTab("artists");
+        load(true, false);
+        QVERIFY(state().listingsCount() > 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverListings), 0);
+        QCOMPARE(names(), QStringList({"venues", "bands", "labels"}));
     }
 
     void suggestionLists()

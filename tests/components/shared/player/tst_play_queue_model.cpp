@@ -1,6 +1,6 @@
 // The play queue page's and side sheet's model against the local platform:
 // the reorder order sent, one reorder in flight with the latest order sent
-// after each acknowledgement, a refused reorder reloading the server's queue,
+// after each acknowledgement, a refused reorder told and the order on screen kept,
 // a swiped row's removal on the page and the side sheet, clearing, the rows
 // the queue's items give, the user's own profile read by keyword, and a
 // failed fetch that shows the queue as empty without a word.
@@ -81,18 +81,28 @@ private Q_SLOTS:
         QCOMPARE(m.data.serverQueue, (IdList{4, 3, 2, 1}));
     }
 
-    void refusedReorderReloadsTheServerQueue()
+    void refusedReorderKeepsTheOrderOnScreen()
     {
         PlayQueueModel model;
         await(model.getPlayQueue());
         const int fetches = m.requests(PlaylistEndpoints::getPlayQueue());
+        const int reorders = m.requests(PlaylistEndpoints::reorderPlayQueue());
         m.data.refuseReorders = true;
+        m.data.holdReorders = true;
         model.move(3, 0);
-        QCOMPARE(shown(), (IdList{1, 4, 3, 2}));
+        QVERIFY(m.waitForRequest(PlaylistEndpoints::reorderPlayQueue()));
+        // A move made while the refused order is on its way still goes out.
+        model.move(0, 1);
+        m.data.holdReorders = false;
+        m.platform.releaseHeld();
         QTRY_VERIFY(!model.reorderInFlight());
-        QCOMPARE(m.requests(PlaylistEndpoints::getPlayQueue()), fetches + 1);
-        QCOMPARE(shown(), (IdList{4, 3, 2, 1}));
-        QCOMPARE(model.idList().size(), 4);
+        QCOMPARE(shown(), (IdList{4, 1, 3, 2}));
+        QCOMPARE(m.requests(PlaylistEndpoints::reorderPlayQueue()), reorders + 2);
+        QCOMPARE(m.lastRequest(PlaylistEndpoints::reorderPlayQueue()).field("queue_ids"), QStringLiteral("2,3,1,4"));
+        QCOMPARE(m.requests(PlaylistEndpoints::getPlayQueue()), fetches);
+        FrameScheduler::flush();
+        QCOMPARE(ToastPresenter::instance().title(), QStringLiteral("Oops"));
+        QCOMPARE(ToastPresenter::instance().message(), QStringLiteral("Could not reorder the play queue."));
         QCOMPARE(model.idList().first(), QStringLiteral("4"));
     }
 
