@@ -160,6 +160,10 @@ bool skipTour(JourneyFixture &f, const QString &tourName, int timeoutMs)
             return skip != nullptr;
         }, QStringLiteral("the tour %1 showing its Skip").arg(tourName), timeoutMs))
         return false;
+    // Aimed once it stands still: a tour shown as the window changes size can
+    // still be sliding, and a click at its place of the moment misses.
+    if (!testsupport::settledCentreOf(skip, timeoutMs))
+        return f.fail(QStringLiteral("the Skip of the tour %1 standing still").arg(tourName));
     if (!f.click(skip))
         return false;
     return f.waitFor([&] { return !f.shown(QStringLiteral("tourSkip")); }, QStringLiteral("the tour closing on Skip"));

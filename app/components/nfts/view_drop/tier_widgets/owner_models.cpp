@@ -140,7 +140,7 @@ QCoro::Task<void> OwnersTabModel::loadNext()
         if (outcome.noReply)
             qWarning().noquote() << "Error with API request" << NFTEndpoints::getNFTOwnersByNFTId();
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
-                                              answered ? Utils::getDefaultDioExceptionErrorMessage() : outcome.claimMessage, 5000);
+                                              answered ? Utils::getDefaultDioExceptionErrorMessage() : outcome.replyMessage, 5000);
         Q_EMIT loadingChanged();
         Q_EMIT ownersChanged();
         co_return;
