@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Shapes
+import Ondrix.Kit
 
-// An indeterminate circular spinner.
+// An indeterminate circular spinner. It turns only while some of it shows.
 Item {
     id: root
 
@@ -33,7 +34,7 @@ Item {
             to: 360
             duration: 1000
             loops: Animation.Infinite
-            running: root.visible
+            running: arc.FFOnScreen.onScreen
         }
     }
 }

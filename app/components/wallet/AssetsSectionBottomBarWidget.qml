@@ -35,7 +35,7 @@ Rectangle {
                                                     : Qt.tint(FFTheme.pulseBlue, root.faded(FFTheme.primaryText, (pulse - 0.5) * 2))
     function faded(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }
     SequentialAnimation on pulse {
-        running: root.visible && third.visible && root.approved
+        running: root.approved && third.FFOnScreen.onScreen
         loops: Animation.Infinite
         NumberAnimation { from: 0; to: 1; duration: 1000; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
         NumberAnimation { from: 1; to: 0; duration: 1000; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }

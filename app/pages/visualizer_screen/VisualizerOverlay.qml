@@ -212,6 +212,7 @@ Item {
                 }
             }
             Text {
+                id: visualizerNext
                 objectName: "visualizerNext"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -221,6 +222,7 @@ Item {
                 color: MusicPlayState.isSkippingToNextSong ? skipColor : root.grey
                 property color skipColor: FFTheme.pulseBlue
                 SequentialAnimation on skipColor {
+                    running: MusicPlayState.isSkippingToNextSong && visualizerNext.FFOnScreen.onScreen
                     loops: Animation.Infinite
                     ColorAnimation { to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
                     ColorAnimation { to: FFTheme.pulseBlue; duration: 1000; easing.type: Easing.InOutQuad }

@@ -1,9 +1,10 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.Common
 
 // A one-line title in a fixed width. It stands still when it fits; otherwise
 // a second copy follows behind `gap` and the pair scrolls left, pauses and
-// starts again. `child` is shown at its natural width (a Text of `text` in
+// starts again; it stands still while it does not show. `child` is shown at its natural width (a Text of `text` in
 // `color` and `font` when not given).
 Item {
     id: root
@@ -32,6 +33,7 @@ Item {
         startDelayMs: root.startDelay
         scrollDurationMs: root.scrollDuration
         restartDelayMs: root.restartDelay
+        shown: root.FFOnScreen.onScreen
     }
 
     Row {

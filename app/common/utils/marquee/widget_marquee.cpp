@@ -81,6 +81,23 @@ void MarqueeState::setRestartDelayMs(int ms)
     Q_EMIT timingChanged();
 }
 
+void MarqueeState::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    Q_EMIT shownChanged();
+    if (!m_started)
+        return;
+    // Steps of the running loop stop; a shown marquee measures and starts anew.
+    ++m_generation;
+    m_animation->reset();
+    setScrolling(false);
+    setPhase(Phase::Idle);
+    if (m_shown)
+        scheduleHandler();
+}
+
 double MarqueeState::progress() const
 {
     return m_animation->value();
@@ -136,7 +153,7 @@ void MarqueeState::scheduleHandler()
 
 void MarqueeState::animationHandler(quint64 generation)
 {
-    if (generation != m_generation || maxScrollExtent() <= 0.0)
+    if (generation != m_generation || !m_shown || maxScrollExtent() <= 0.0)
         return;
     setScrolling(true);
     setPhase(Phase::StartDelay);

@@ -24,6 +24,9 @@ class MarqueeState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int startDelayMs READ startDelayMs WRITE setStartDelayMs NOTIFY timingChanged)
     Q_PROPERTY(int scrollDurationMs READ scrollDurationMs WRITE setScrollDurationMs NOTIFY timingChanged)
     Q_PROPERTY(int restartDelayMs READ restartDelayMs WRITE setRestartDelayMs NOTIFY timingChanged)
+    // Whether the marquee shows: one that does not stands still at its start
+    // (and keeps the window from drawing), and starts its loop again once shown.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
     // True while the text overflows and the second copy is shown.
     Q_PROPERTY(bool isScrolling READ isScrolling NOTIFY isScrollingChanged)
@@ -60,6 +63,8 @@ public:
     void setScrollDurationMs(int ms);
     int restartDelayMs() const { return m_restartDelayMs; }
     void setRestartDelayMs(int ms);
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
 
     bool isScrolling() const { return m_isScrolling; }
     Phase phase() const { return m_phase; }
@@ -81,6 +86,7 @@ Q_SIGNALS:
     void contentWidthChanged();
     void viewportWidthChanged();
     void timingChanged();
+    void shownChanged();
     void isScrollingChanged();
     void phaseChanged();
     void offsetChanged();
@@ -100,6 +106,7 @@ private:
     int m_scrollDurationMs = kDefaultScrollDurationMs;
     int m_restartDelayMs = kDefaultRestartDelayMs;
     bool m_started = false;
+    bool m_shown = true;
     bool m_isScrolling = false;
     Phase m_phase = Phase::Idle;
     // A new text starts a new loop; steps of an older one stop.

@@ -4,8 +4,8 @@ import Ondrix.Kit
 
 // The now-playing bars: `barCount` bars evenly spaced, each rising from 0 to
 // 50 and back in its own duration (durations[i % 5]) and colour
-// (colors[i % 4]), ease-in-quad, while the indicator is shown (a hidden one
-// would keep the window drawing frames). The box it sits in limits the bars'
+// (colors[i % 4]), ease-in-quad, while some of the indicator shows (a hidden
+// or scrolled-away one would keep the window drawing frames). The box it sits in limits the bars'
 // height.
 Item {
     id: root
@@ -42,7 +42,7 @@ Item {
 
                 SequentialAnimation on level {
                     loops: Animation.Infinite
-                    running: root.visible
+                    running: root.FFOnScreen.onScreen
                     NumberAnimation { from: 0; to: 50; duration: root.durations[bar.index % root.durations.length]; easing.type: Easing.InQuad }
                     NumberAnimation { from: 50; to: 0; duration: root.durations[bar.index % root.durations.length]; easing.type: Easing.InQuad }
                 }

@@ -184,7 +184,7 @@ FocusScope {
                     font.pixelSize: 22
                     color: FFTheme.pulseBlue
                     SequentialAnimation on color {
-                        running: visualizerButton.visible && root.visible
+                        running: visualizerButton.FFOnScreen.onScreen
                         loops: Animation.Infinite
                         ColorAnimation { from: FFTheme.pulseBlue; to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
                         ColorAnimation { from: FFTheme.amountRed; to: FFTheme.pulseBlue; duration: 1000; easing.type: Easing.InOutQuad }
@@ -246,7 +246,7 @@ FocusScope {
                     font.pixelSize: 24
                     color: FFTheme.tertiaryLighter
                     SequentialAnimation on color {
-                        running: contentModel.isSkippingToNextSong && root.visible
+                        running: contentModel.isSkippingToNextSong && nextButton.FFOnScreen.onScreen
                         loops: Animation.Infinite
                         onRunningChanged: if (!running) nextButton.color = FFTheme.tertiaryLighter
                         ColorAnimation { from: FFTheme.pulseBlue; to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }

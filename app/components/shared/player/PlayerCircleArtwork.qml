@@ -43,7 +43,7 @@ Item {
             to: 360
             duration: 10000
             loops: Animation.Infinite
-            running: root.rotating && root.visible
+            running: root.rotating && root.FFOnScreen.onScreen
         }
     }
 }

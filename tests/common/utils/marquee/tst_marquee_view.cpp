@@ -119,6 +119,45 @@ Item {
         QVERIFY(!scrolling.wait(200));
         QCOMPARE(marquee->property("isScrolling").toBool(), false);
     }
+
+    // Scrolled out of its list, a long title stands still at its start;
+    // scrolled back, it starts its loop again.
+    void titleScrolledAwayStandsStill()
+    {
+        QQuickItem *root = m_qml->createInWindow(R"(
+import QtQuick
+import Ondrix.Common
+Item {
+    Flickable {
+        objectName: "list"
+        width: 200; height: 60; contentHeight: 1000; clip: true
+        Marquee {
+            objectName: "marquee"
+            y: 10; width: 120
+            text: "A rather long song title that cannot fit in the space"
+            font.pixelSize: 14
+        }
+    }
+})", QSize(400, 100));
+        QVERIFY2(root, qPrintable(m_qml->messages().join(u'\n')));
+        auto *list = root->findChild<QQuickItem *>(QStringLiteral("list"));
+        auto *marquee = root->findChild<QQuickItem *>(QStringLiteral("marquee"));
+        QVERIFY(list && marquee);
+        auto *state = marquee->findChild<MarqueeState *>();
+        QVERIFY(state);
+        QTRY_COMPARE(state->phase(), MarqueeState::Phase::Scrolling);
+
+        list->setProperty("contentY", 500);
+        QTRY_VERIFY(!state->shown());
+        QCOMPARE(state->phase(), MarqueeState::Phase::Idle);
+        QCOMPARE(state->offset(), 0.0);
+        QCOMPARE(row(marquee)->x(), 0.0);
+
+        list->setProperty("contentY", 0);
+        QTRY_VERIFY(state->shown());
+        QTRY_COMPARE(state->phase(), MarqueeState::Phase::Scrolling);
+        QTRY_VERIFY(row(marquee)->x() < -10);
+    }
 };
 
 ONDRIX_TEST_MAIN(MarqueeViewTest)
