@@ -22,10 +22,7 @@ void MarqueeState::setText(const QString &text)
     Q_EMIT textChanged();
     if (!m_started)
         return;
-    ++m_generation;
-    m_animation->reset();
-    setScrolling(false);
-    setPhase(Phase::Idle);
+    stopLoop();
     scheduleHandler();
 }
 
@@ -81,6 +78,15 @@ void MarqueeState::setRestartDelayMs(int ms)
     Q_EMIT timingChanged();
 }
 
+void MarqueeState::stopLoop()
+{
+    // Steps already scheduled belong to the old generation and do nothing.
+    ++m_generation;
+    m_animation->reset();
+    setScrolling(false);
+    setPhase(Phase::Idle);
+}
+
 void MarqueeState::setShown(bool shown)
 {
     if (shown == m_shown)
@@ -89,11 +95,8 @@ void MarqueeState::setShown(bool shown)
     Q_EMIT shownChanged();
     if (!m_started)
         return;
-    // Steps of the running loop stop; a shown marquee measures and starts anew.
-    ++m_generation;
-    m_animation->reset();
-    setScrolling(false);
-    setPhase(Phase::Idle);
+    // A shown marquee measures and starts anew.
+    stopLoop();
     if (m_shown)
         scheduleHandler();
 }

@@ -97,6 +97,7 @@ private:
     void scheduleHandler();
     void setScrolling(bool on);
     void setPhase(Phase p);
+    void stopLoop();
 
     QString m_text;
     double m_gap = 0;
