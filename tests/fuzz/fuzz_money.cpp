@@ -152,8 +152,11 @@ void checkArithmetic(const Money &a, const Money &b)
     } else {
         Wide q = ua / ub;
         const Wide rest = ua % ub;
-        const Wide magnitude = ub < 0 ? -ub : ub;
-        if ((rest < 0 ? -rest : rest) >= magnitude - (rest < 0 ? -rest : rest))
+        // Unsigned: the smallest divisor has no positive counterpart.
+        using UWide = unsigned __int128;
+        const UWide magnitude = ub < 0 ? UWide(0) - UWide(ub) : UWide(ub);
+        const UWide restMagnitude = rest < 0 ? UWide(0) - UWide(rest) : UWide(rest);
+        if (restMagnitude >= magnitude - restMagnitude)
             q += (ua < 0) != (ub < 0) ? -1 : 1;
         FUZZ_CHECK(quotient && wide(quotient->units()) == q);
     }
