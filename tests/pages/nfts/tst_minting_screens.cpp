@@ -542,6 +542,29 @@ private slots:
         model.dispose();
     }
 
+    // An upload still running when the tier page goes away runs to its end,
+    // and its visual is still recorded in the stored draft.
+    void aVisualUploadOutlivesItsPage()
+    {
+        const QString box = storedDraft(draftWithTiers());
+        auto model = std::make_unique<AddNFTTierScreenModel>();
+        openTier(*model, box);
+        QVERIFY(model->hasTier());
+        const auto picture = UploadData::describe(writeFile(m_files, QStringLiteral("late.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'x')), 0);
+        QVERIFY(picture);
+        QCoro::Task<void> running = model->uploadVisual(*picture);
+        model->dispose();
+        model.reset();
+        await(std::move(running));
+        QTRY_COMPARE(DraftWrites::pending(), 0);
+        const auto tier = await(DropDraftStore::load(kProfile, box))->tiers.at(0);
+        QCOMPARE(tier->nftVisuals.size(), 1);
+        QCOMPARE(tier->nftVisuals.at(0)->visualTitle, picture->storageName.section(QLatin1Char('.'), 0, 0));
+        QCOMPARE(tier->nftVisuals.at(0)->fileType, QStringLiteral("image/png"));
+        QVERIFY(!tier->nftVisuals.at(0)->isDefaultVisual);
+        QCOMPARE(m_storage->stored().size(), 1);
+    }
+
     // A pick holding a file that cannot be read uploads none of it and says so.
     void aPickWithAnUnreadableFileIsRefused_data()
     {

@@ -645,23 +645,25 @@ void AddNFTTierScreenModel::chooseVisuals()
 QCoro::Task<void> AddNFTTierScreenModel::uploadVisual(SelectedFile file)
 {
     QPointer<AddNFTTierScreenModel> self(this);
+    // Held apart from the page: an upload that ends after the page has gone
+    // still records its visual in the stored draft.
+    const QString keyword = profileKeyword();
+    const QString box = m_box;
+    const int index = m_index;
     const UploadPlace place = UploadPlace::general(QStringLiteral("nft-visuals"));
     const UploadOutcome out = co_await runUpload(place, file);
-    if (!self || out.kind != UploadOutcome::Kind::Uploaded)
+    if (out.kind != UploadOutcome::Kind::Uploaded)
         co_return;
     // The object name's extension says what the visual is, not its bytes.
     const QString fileType = Utils::getFileMimeType(file.storageName);
     const bool video = AppState::instance().nftConstantsValue().isVideoType(fileType);
     bool thumbnail = false;
     if (video) {
-        thumbnail = co_await makeVideoThumbnail(out.fileUrl);
-        if (!self)
-            co_return;
+        const VideoThumbnail made = co_await requestVideoThumbnail(out.fileUrl);
+        thumbnail = made.made;
+        if (self && !made.message.isEmpty())
+            self->errorToast(QStringLiteral("Oops"), made.message);
     }
-    uploadProgressList()->remove(out.uploadIndex);
-    auto t = tier();
-    if (!t)
-        co_return;
     auto visual = std::make_shared<NFTVisual>();
     const QString &name = file.storageName;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -669,11 +671,29 @@ QCoro::Task<void> AddNFTTierScreenModel::uploadVisual(SelectedFile file)
     visual->visualUrl = out.fileUrl + (thumbnail ? QStringLiteral("?v") : QString());
     visual->fileType = fileType;
     visual->isDefaultVisual = false;
+    if (!self) {
+        std::function<bool(drop_draft::Drop &)> change = [visual, index](drop_draft::Drop &stored) {
+            if (index < 0 || index >= stored.tiers.size())
+                return false;
+            stored.tiers[index]->nftVisuals.append(visual);
+            return true;
+        };
+        try {
+            co_await DraftWrites::modify(keyword, box, change);
+        } catch (const objectdb::Error &e) {
+            qCWarning(lcTierEditor).noquote() << "the uploaded visual could not be saved:" << e.message();
+        }
+        co_return;
+    }
+    self->uploadProgressList()->remove(out.uploadIndex);
+    auto t = self->tier();
+    if (!t)
+        co_return;
     t->nftVisuals.append(visual);
-    edited();
+    self->edited();
 }
 
-QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
+QCoro::Task<AddNFTTierScreenModel::VideoThumbnail> AddNFTTierScreenModel::requestVideoThumbnail(QString fileUrl)
 {
     // The platform names the service; ONDRIX_NFT_THUMBNAILS_API stands in
     // for it where the platform names none (the demo, the tests).
@@ -681,13 +701,12 @@ QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
         "NFT_THUMBNAILS_API",
         AppState::instance().nftConstantsValue().awsNftThumbnailsApi);
     if (address.isEmpty())
-        co_return false;
+        co_return VideoThumbnail{};
     QUrl url(address);
     if (url.isRelative())
         url = QUrl(PlatformConfig::origin()).resolved(url);
     if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
-        co_return false;
-    QPointer<AddNFTTierScreenModel> self(this);
+        co_return VideoThumbnail{};
     OneShotBody *form = APIService::buildMultipartBody({ApiFormField{QStringLiteral("s3_url"), fileUrl, std::nullopt}});
     QNetworkRequest request(url);
     // Another host: no platform token, no cookies.
@@ -700,13 +719,14 @@ QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
     reply->deleteLater();
-    if (status >= 200 && status < 300)
-        co_return true;
-    if (self) {
-        const QJsonValue message = QJsonDocument::fromJson(body).object().value(QLatin1String("message"));
-        errorToast(QStringLiteral("Oops"), message.isString() ? message.toString() : Utils::getDefaultDioExceptionErrorMessage());
+    VideoThumbnail result;
+    if (status >= 200 && status < 300) {
+        result.made = true;
+        co_return result;
     }
-    co_return false;
+    const QJsonValue message = QJsonDocument::fromJson(body).object().value(QLatin1String("message"));
+    result.message = message.isString() ? message.toString() : Utils::getDefaultDioExceptionErrorMessage();
+    co_return result;
 }
 
 void AddNFTTierScreenModel::toggleDefaultVisual(int index)

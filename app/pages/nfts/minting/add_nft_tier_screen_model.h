@@ -293,7 +293,13 @@ private:
     QCoro::Task<void> saveTier();
     QCoro::Task<void> openPerkSheet(std::optional<int> index);
     QCoro::Task<void> openSplitsSheet();
-    QCoro::Task<bool> makeVideoThumbnail(QString fileUrl);
+    // Whether the service made a thumbnail, else the text to show (none when
+    // no service is named).
+    struct VideoThumbnail {
+        bool made = false;
+        QString message;
+    };
+    static QCoro::Task<VideoThumbnail> requestVideoThumbnail(QString fileUrl);
     void edited();
     void recomputePrices(const QString &text);
 
