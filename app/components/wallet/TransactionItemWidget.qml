@@ -46,7 +46,7 @@ Rectangle {
     implicitWidth: 380
     implicitHeight: pad + firstLine + 8 + secondLine + pad
     readonly property real firstLine: Math.max(avatarSize, (listener.visible ? listener.height + 2 : 0) + title.height + 2 + counterpart.height, typeBlock.height)
-    readonly property real secondLine: Math.max(root.isNft ? memoText.height : amount.height + (dollars.visible ? 2 + dollars.height : 0),
+    readonly property real secondLine: Math.max((root.isNft ? memoText.height : amount.height) + (dollars.visible ? 2 + dollars.height : 0),
                                                  linkStrip.height + 2 + date.height + (listenDate.visible ? 2 + listenDate.height : 0))
     radius: 36
     color: FFTheme.background1B
@@ -227,8 +227,9 @@ Rectangle {
         id: dollars
         objectName: "transactionDollars"
         x: amount.x
-        y: amount.y + amount.height + 2
-        visible: !root.isNft && root.dollarText !== ""
+        // A collectible's has no amount line above it, its memo below.
+        y: root.isNft ? amount.y : amount.y + amount.height + 2
+        visible: root.dollarText !== ""
         text: root.dollarText
         textFormat: Text.PlainText
         font.pixelSize: 10
@@ -240,7 +241,7 @@ Rectangle {
         id: memoText
         objectName: "transactionMemo"
         x: root.pad
-        y: amount.y
+        y: dollars.visible ? dollars.y + dollars.height + 2 : amount.y
         width: linkStrip.x - 10 - x
         visible: root.isNft
         elide: Text.ElideRight
