@@ -109,7 +109,7 @@ Rectangle {
         objectName: "transactionListener"
         x: avatar.x + avatar.width + 10
         y: root.pad
-        width: Math.min(implicitWidth, root.width * 0.8, typeBlock.x - 10 - x)
+        width: Math.min(implicitWidth, WindowMetrics.windowSize.width * 0.8, typeBlock.x - 10 - x)
         visible: root.listenerName !== ""
         height: visible ? implicitHeight : 0
         text: root.listenerName
@@ -127,7 +127,7 @@ Rectangle {
         objectName: "transactionTitle"
         x: avatar.x + avatar.width + 10
         y: root.pad + (listener.visible ? listener.height + 2 : 0)
-        width: Math.min(implicitWidth, root.width * 0.8, typeBlock.x - 10 - x)
+        width: Math.min(implicitWidth, WindowMetrics.windowSize.width * 0.8, typeBlock.x - 10 - x)
         text: root.titleText
         elide: Text.ElideRight
         maximumLineCount: 1
@@ -141,7 +141,7 @@ Rectangle {
         objectName: "transactionCounterpart"
         x: title.x
         y: title.y + title.height + 2
-        width: Math.min(implicitWidth, root.width * 0.8, typeBlock.x - 14 - (root.isListenOrPlay ? artist.width : 0) - x)
+        width: Math.min(implicitWidth, WindowMetrics.windowSize.width * 0.8, typeBlock.x - 14 - (root.isListenOrPlay ? artist.width : 0) - x)
         text: root.counterpartText
         elide: Text.ElideRight
         maximumLineCount: 1
