@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // One transaction of a wallet list (the History tab, the player's side
@@ -51,20 +52,31 @@ Rectangle {
     // The avatar: the listener's picture, or an arrow on red or green.
     Rectangle {
         id: avatar
+        objectName: "transactionAvatar"
         x: root.pad
         y: root.pad
         width: 24
         height: 24
         radius: 12
-        color: root.listenerAvatarUrl !== "" ? FFTheme.background30 : (root.isSender ? FFTheme.amountRed : FFTheme.amountGreen)
-        visible: root.listenerAvatarUrl === "" || listener.status !== Image.Ready
+        readonly property bool picture: root.listenerAvatarUrl !== "" && Utils.isImageUrlExtensionCheck(root.listenerAvatarUrl)
+        // Unfilled under a picture; red or green behind the arrow.
+        color: root.listenerAvatarUrl !== "" ? FFTheme.transparent : (root.isSender ? FFTheme.amountRed : FFTheme.amountGreen)
         FFIcon {
+            objectName: "transactionAvatarArrow"
             anchors.centerIn: parent
-            visible: root.listenerAvatarUrl === ""
+            visible: !avatar.picture
             name: root.isSender ? "ri-arrow-right-up-line" : "ri-arrow-left-down-line"
             size: 12
             color: "white"
         }
+    }
+    VisualItemPlaceholderWidget {
+        x: avatar.x
+        y: avatar.y
+        width: 24
+        height: 24
+        borderRadius: 12
+        visible: avatar.picture && listener.status === Image.Loading
     }
     FFRoundedImage {
         id: listener
@@ -73,11 +85,11 @@ Rectangle {
         width: 24
         height: 24
         radius: 12
-        visible: root.listenerAvatarUrl !== ""
+        visible: avatar.picture && status === Image.Ready
         property bool failed: false
         sourceSize.width: 48
         sourceSize.height: 48
-        source: root.listenerAvatarUrl === "" ? "" : (failed ? root.defaultPicture : root.listenerAvatarUrl)
+        source: !avatar.picture ? "" : (failed ? root.defaultPicture : root.listenerAvatarUrl)
         onStatusChanged: if (status === Image.Error) failed = true
     }
 
@@ -122,8 +134,10 @@ Rectangle {
         property bool failed: false
         sourceSize.width: 30
         sourceSize.height: 30
-        source: !root.isListenOrPlay ? "" : (root.artistAvatarUrl === "" || failed ? root.defaultPicture : root.artistAvatarUrl)
+        source: !root.isListenOrPlay ? "" : (root.artistAvatarUrl === "" || !Utils.isImageUrlExtensionCheck(root.artistAvatarUrl) || failed
+                                             ? root.defaultPicture : root.artistAvatarUrl)
         onStatusChanged: if (status === Image.Error) failed = true
+        VisualItemPlaceholderWidget { anchors.fill: parent; borderRadius: 7.5; visible: artist.status === Image.Loading }
     }
 
     // The type block, with its tooltip.

@@ -46,7 +46,7 @@ Rectangle {
     implicitWidth: 380
     implicitHeight: pad + firstLine + 8 + secondLine + pad
     readonly property real firstLine: Math.max(avatarSize, (listener.visible ? listener.height + 2 : 0) + title.height + 2 + counterpart.height, typeBlock.height)
-    readonly property real secondLine: Math.max(root.isNft ? memoText.height : amount.height + (dollars.visible ? 2 + dollars.height : 0),
+    readonly property real secondLine: Math.max((root.isNft ? memoText.height : amount.height) + (dollars.visible ? 2 + dollars.height : 0),
                                                  linkStrip.height + 2 + date.height + (listenDate.visible ? 2 + listenDate.height : 0))
     radius: 36
     color: FFTheme.background1B
@@ -109,7 +109,7 @@ Rectangle {
         objectName: "transactionListener"
         x: avatar.x + avatar.width + 10
         y: root.pad
-        width: Math.min(implicitWidth, root.width * 0.8, typeBlock.x - 10 - x)
+        width: Math.min(implicitWidth, WindowMetrics.windowSize.width * 0.8, typeBlock.x - 10 - x)
         visible: root.listenerName !== ""
         height: visible ? implicitHeight : 0
         text: root.listenerName
@@ -127,7 +127,7 @@ Rectangle {
         objectName: "transactionTitle"
         x: avatar.x + avatar.width + 10
         y: root.pad + (listener.visible ? listener.height + 2 : 0)
-        width: Math.min(implicitWidth, root.width * 0.8, typeBlock.x - 10 - x)
+        width: Math.min(implicitWidth, WindowMetrics.windowSize.width * 0.8, typeBlock.x - 10 - x)
         text: root.titleText
         elide: Text.ElideRight
         maximumLineCount: 1
@@ -141,7 +141,7 @@ Rectangle {
         objectName: "transactionCounterpart"
         x: title.x
         y: title.y + title.height + 2
-        width: Math.min(implicitWidth, root.width * 0.8, typeBlock.x - 14 - (root.isListenOrPlay ? artist.width : 0) - x)
+        width: Math.min(implicitWidth, WindowMetrics.windowSize.width * 0.8, typeBlock.x - 14 - (root.isListenOrPlay ? artist.width : 0) - x)
         text: root.counterpartText
         elide: Text.ElideRight
         maximumLineCount: 1
@@ -227,8 +227,9 @@ Rectangle {
         id: dollars
         objectName: "transactionDollars"
         x: amount.x
-        y: amount.y + amount.height + 2
-        visible: !root.isNft && root.dollarText !== ""
+        // A collectible's has no amount line above it, its memo below.
+        y: root.isNft ? amount.y : amount.y + amount.height + 2
+        visible: root.dollarText !== ""
         text: root.dollarText
         textFormat: Text.PlainText
         font.pixelSize: 10
@@ -240,7 +241,7 @@ Rectangle {
         id: memoText
         objectName: "transactionMemo"
         x: root.pad
-        y: amount.y
+        y: dollars.visible ? dollars.y + dollars.height + 2 : amount.y
         width: linkStrip.x - 10 - x
         visible: root.isNft
         elide: Text.ElideRight

@@ -26,8 +26,9 @@ QString transactionAmountText(const WalletTransaction &t)
     const int places = Money::kPlimDecimals;
     if (t.amount)
         return t.amount->toFixed(t.amount->decimals(), true);
+    // No amount reads as "0.0", which the grouping writes at 8 places.
     if (t.amountJson.isNull() || t.amountJson.isUndefined())
-        return QStringLiteral("0.0");
+        return Money::plim(0).toFixed(places, true);
     const std::optional<DecimalNumber> exact = DecimalNumber::fromJson(t.amountJson);
     return exact ? exact->scaled(-places).toFixed(places, true) : QString();
 }
@@ -99,10 +100,15 @@ WalletTransactionRow WalletTransactionRow::derive(const QJsonObject &map, const 
 
 QString WalletTransactionRow::dollarText(const std::optional<Money> &rate) const
 {
-    // An unknown (missing, zero, unreadable) rate or amount has no dollar line.
-    if (!transaction.isPlim || !transaction.amount || !rate || !rate->isPositive())
+    // A known rate, zero too, has a dollar line; an unreadable amount has
+    // none, and no amount counts as zero.
+    if (!transaction.isPlim || !rate)
         return {};
-    const std::optional<Money> usd = transaction.amount->valueAt(*rate, Money::kPlimDecimals);
+    const bool noAmount = transaction.amountJson.isNull() || transaction.amountJson.isUndefined();
+    if (!transaction.amount && !noAmount)
+        return {};
+    const Money amount = transaction.amount ? *transaction.amount : Money::plim(0);
+    const std::optional<Money> usd = amount.valueAt(*rate, Money::kPlimDecimals);
     if (!usd)
         return {};
     return QStringLiteral("$ ") + usd->toFixed(Money::kPlimDecimals, true);
@@ -247,7 +253,9 @@ void WalletTransactionRows::openCounterpart(int index)
     if (!r)
         return;
     if (r->isListenOrPlay()) {
-        NavRequest::profile(r->counterpartKeyword).push();
+        if (AppRouter *router = AppRouter::current())
+            router->push(NavRequest::profile(r->counterpartKeyword),
+                         {{kTransitionInfoKey, QVariant::fromValue(TransitionInfo{})}});
         return;
     }
     HapticFeedback::instance().lightImpact();

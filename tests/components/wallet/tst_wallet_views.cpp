@@ -11,6 +11,8 @@
 // without one and its grey when disabled.
 #include "common/notifiers/wallet_state.h"
 #include "common/services/endpoints.h"
+#include "ff/nav/nav.h"
+#include "ff/nav/route_stack_model.h"
 #include "ff/window_metrics.h"
 #include "common/utils/ui_timing.h"
 #include "components/wallet/transaction_item_model.h"
@@ -229,6 +231,105 @@ ListView {
         }
         delete list;
         CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The dollar line stands for any known price, a zero one too, and takes
+    // no amount as zero; another token and an unknown price have none.
+    void dollarLineFollowsAKnownPrice_data()
+    {
+        QTest::addColumn<QJsonObject>("row");
+        QTest::addColumn<QJsonValue>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("dollars");
+        QJsonObject noAmount = transfer(true);
+        noAmount.remove("amount");
+        QJsonObject gold = transfer(true);
+        gold.insert("isPlim", false);
+        gold.insert("symbol", "GOLD");
+        QTest::newRow("PLIM") << transfer(true) << QJsonValue(2.0) << QString::fromUtf8("Ᵽ 1.50000000") << "$ 3.00000000";
+        QTest::newRow("zero price") << transfer(true) << QJsonValue(0) << QString::fromUtf8("Ᵽ 1.50000000") << "$ 0.00000000";
+        QTest::newRow("unknown price") << transfer(true) << QJsonValue() << QString::fromUtf8("Ᵽ 1.50000000") << "";
+        QTest::newRow("no amount") << noAmount << QJsonValue(2.0) << QString::fromUtf8("Ᵽ 0.00000000") << "$ 0.00000000";
+        QTest::newRow("another token") << gold << QJsonValue(2.0) << "GOLD 1.50000000" << "";
+    }
+    void dollarLineFollowsAKnownPrice()
+    {
+        QFETCH(QJsonObject, row);
+        QFETCH(QJsonValue, price);
+        QFETCH(QString, amount);
+        QFETCH(QString, dollars);
+        WalletState::instance().setPlimPrice(price);
+        WalletTransactionRows rows;
+        rows.reset(QJsonArray{row});
+        QCOMPARE(rows.data(rows.index(0), rows.roleNames().key("amountText")).toString(), amount);
+        QCOMPARE(rows.data(rows.index(0), rows.roleNames().key("dollarText")).toString(), dollars);
+    }
+
+    // A listen's "by" line opens the song's profile with the page-transition
+    // marker; a transfer's opens no page.
+    void counterpartOpensTheSongsProfile()
+    {
+        QJsonObject row = listen(false, 1717300000);
+        WalletTransactionRows rows;
+        rows.reset(QJsonArray{row, transfer(true)});
+        rows.openCounterpart(1);
+        QCOMPARE(m_routes.topRoute(), QStringLiteral("WalletScreen"));
+        rows.openCounterpart(0);
+        QTRY_COMPARE(m_routes.topRoute(), QStringLiteral("ProfileScreen"));
+        QCOMPARE(m_routes.topQuery("profileKeyword"), QStringLiteral("nova-lumen"));
+        QVERIFY(m_routes.router()->topPage()->extra.contains(kTransitionInfoKey));
+    }
+
+    // The side sheet's avatar follows the History row's rule: an arrow on
+    // red or green without a picture, an unfilled circle with the arrow for
+    // an address that is no image, the picture for one that is.
+    void sideSheetAvatarFollowsTheImageRule_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("arrow");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("none") << "" << true << true;
+        QTest::newRow("not an image") << "https://127.0.0.1:1/avatar/page" << true << false;
+        QTest::newRow("an image") << "https://127.0.0.1:1/avatar/face.png" << false << false;
+    }
+    void sideSheetAvatarFollowsTheImageRule()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, arrow);
+        QFETCH(bool, filled);
+        QJsonObject row = listen(true, 1717300000);
+        QJsonObject play = row.value("listen_or_video_play").toObject();
+        QJsonObject user = play.value("user").toObject();
+        if (!path.isEmpty())
+            user.insert("sqr_path", path);
+        play.insert("user", user);
+        row.insert("listen_or_video_play", play);
+        WalletTransactionRows rows;
+        rows.reset(QJsonArray{row});
+        m_harness->engine().rootContext()->setContextProperty(QStringLiteral("testRows"), &rows);
+        QQuickItem *list = m_harness->createInWindow(R"(
+import QtQuick
+import Ondrix.Components
+ListView {
+    anchors.fill: parent
+    model: testRows
+    delegate: SideSheetTransactionItemWidget { width: ListView.view.width; rows: testRows }
+}
+)",
+                                                     QSize(400, 300));
+        QVERIFY(list);
+        QTRY_VERIFY(shownIn(list, "sideSheetTransactionItem"));
+        QQuickItem *avatar = shownIn(list, "transactionAvatar");
+        QVERIFY(avatar);
+        QCOMPARE(shownIn(avatar, "transactionAvatarArrow") != nullptr, arrow);
+        QCOMPARE(avatar->property("color").value<QColor>().alpha() > 0, filled);
+        delete list;
+        // Only the picture that cannot load is reported.
+        QStringList rest;
+        for (const QString &m : m_harness->messages())
+            if (!m.contains(QLatin1String("face.png")))
+                rest << m;
+        QCOMPARE(rest, QStringList());
     }
 
     // A listen paid by many transfers: its links stand in a strip that

@@ -203,7 +203,7 @@ private Q_SLOTS:
         QTest::newRow("past 128 bits as text") << QJsonValue("123456789012345678901234567890123456789012")
                                                << QString::fromUtf8("Ᵽ 1,234,567,890,123,456,789,012,345,678,901,234.56789012");
         QTest::newRow("text that is no number") << QJsonValue("lots") << QString::fromUtf8("Ᵽ ");
-        QTest::newRow("absent") << QJsonValue() << QString::fromUtf8("Ᵽ 0.0");
+        QTest::newRow("absent") << QJsonValue() << QString::fromUtf8("Ᵽ 0.00000000");
     }
     void transactionRowAmounts()
     {
@@ -255,14 +255,14 @@ private Q_SLOTS:
         QCOMPARE(role(1, "secondsText").toString(), "01:15");
         QVERIFY(!rows.row(2));
 
-        // The dollar line follows the price; an unknown price has none.
+        // The dollar line follows the price, a zero price too.
         QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
         WalletState::instance().setPlimPrice(3.0);
         QVERIFY(!changed.isEmpty());
         QCOMPARE(changed.last().at(2).value<QList<int>>(), QList<int>{rows.roleNames().key("dollarText")});
         QCOMPARE(role(0, "dollarText").toString(), "$ 4.50000000");
         WalletState::instance().setPlimPrice(0.0);
-        QCOMPARE(role(0, "dollarText").toString(), QString());
+        QCOMPARE(role(0, "dollarText").toString(), "$ 0.00000000");
         WalletState::instance().setPlimPrice(2.0);
 
         // Who sent a row is settled when the rows come: a wallet read later
