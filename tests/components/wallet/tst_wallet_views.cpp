@@ -324,10 +324,11 @@ ListView {
         QCOMPARE(shownIn(avatar, "transactionAvatarArrow") != nullptr, arrow);
         QCOMPARE(avatar->property("color").value<QColor>().alpha() > 0, filled);
         delete list;
-        // Only the picture that cannot load is reported.
+        // Only the picture that cannot load is reported (Qt may also report
+        // the refused connection twice from its network code).
         QStringList rest;
         for (const QString &m : m_harness->messages())
-            if (!m.contains(QLatin1String("face.png")))
+            if (!m.contains(QLatin1String("face.png")) && !m.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem")))
                 rest << m;
         QCOMPARE(rest, QStringList());
     }
