@@ -135,6 +135,8 @@ struct WalletTransaction {
     std::optional<Money> amount;
     // The amount as it came, for a row whose amount does not fit.
     QJsonValue amountJson;
+    // No amount at all (absent or null), which reads as zero.
+    bool amountAbsent() const { return amountJson.isNull() || amountJson.isUndefined(); }
     bool isPlim = false;
     bool isNft = false;
     QString symbol;

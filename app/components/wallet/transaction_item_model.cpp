@@ -27,7 +27,7 @@ QString transactionAmountText(const WalletTransaction &t)
     if (t.amount)
         return t.amount->toFixed(t.amount->decimals(), true);
     // No amount reads as "0.0", which the grouping writes at 8 places.
-    if (t.amountJson.isNull() || t.amountJson.isUndefined())
+    if (t.amountAbsent())
         return Money::plim(0).toFixed(places, true);
     const std::optional<DecimalNumber> exact = DecimalNumber::fromJson(t.amountJson);
     return exact ? exact->scaled(-places).toFixed(places, true) : QString();
@@ -104,8 +104,7 @@ QString WalletTransactionRow::dollarText(const std::optional<Money> &rate) const
     // none, and no amount counts as zero.
     if (!transaction.isPlim || !rate)
         return {};
-    const bool noAmount = transaction.amountJson.isNull() || transaction.amountJson.isUndefined();
-    if (!transaction.amount && !noAmount)
+    if (!transaction.amount && !transaction.amountAbsent())
         return {};
     const Money amount = transaction.amount ? *transaction.amount : Money::plim(0);
     const std::optional<Money> usd = amount.valueAt(*rate, Money::kPlimDecimals);
