@@ -122,6 +122,7 @@ RegionMapView::RegionMapView(QQuickItem *parent) : QQuickPaintedItem(parent)
 void RegionMapView::syncRegions()
 {
     m_regions = MapRegionStore::instance().regions();
+    m_drawnRegionLevel = -1;
     Q_EMIT regionsChanged();
     maybeFadeIn();
     update();
@@ -773,10 +774,22 @@ void RegionMapView::buildRegionLevelInBackground(int level)
         || m_regionLevelsBuilding.contains(level))
         return;
     m_regionLevelsBuilding.insert(level);
-    QtConcurrent::run([set = m_regions, level] { set->buildLevel(level); }).then(this, [this, level] {
+    QtConcurrent::run([set = m_regions, level] { set->buildLevel(level); }).then(this, [this, set = m_regions, level] {
         m_regionLevelsBuilding.remove(level);
-        update();
+        // Only a frame that drew a stand-in is drawn again, now that a closer
+        // level is ready; a level built ahead waits for the zoom that wants it
+        // (a repaint then would draw the same picture a second time).
+        if (set == m_regions && m_drawnRegionLevel >= 0 && regionLevelToDraw() != m_drawnRegionLevel)
+            update();
     });
+}
+
+int RegionMapView::regionLevelToDraw() const
+{
+    if (!m_regions)
+        return -1;
+    const int wanted = MapRegionSet::levelIndexFor(m_zoom);
+    return m_regions->isLevelBuilt(wanted) ? wanted : m_regions->nearestBuiltLevel(wanted);
 }
 
 void RegionMapView::drawMarker(QPainter *painter, QPointF at, int marker)
@@ -926,11 +939,12 @@ void RegionMapView::paint(QPainter *painter)
             QTimer::singleShot(0, this, &RegionMapView::prepareLabelsAhead);
         }
         const int wanted = MapRegionSet::levelIndexFor(m_zoom);
-        int drawn = m_regions->isLevelBuilt(wanted) ? wanted : m_regions->nearestBuiltLevel(wanted);
+        int drawn = regionLevelToDraw();
         if (drawn < 0)
             drawn = wanted;
         else if (drawn != wanted)
             buildRegionLevelInBackground(wanted);
+        m_drawnRegionLevel = drawn;
         // The levels next to it, before a zoom reaches them.
         buildRegionLevelInBackground(wanted - 1);
         buildRegionLevelInBackground(wanted + 1);

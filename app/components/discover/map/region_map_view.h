@@ -131,6 +131,10 @@ public:
     bool isReady() const { return m_ready; }
     int regionCount() const { return m_regions ? m_regions->size() : 0; }
     MapRegionSetPtr regionSet() const { return m_regions; }
+    // The drawing level of the regions the last frame drew, -1 before one did.
+    int drawnRegionLevel() const { return m_drawnRegionLevel; }
+    // True while a drawing level asked for by this view is being built.
+    bool isBuildingRegionLevels() const { return !m_regionLevelsBuilding.isEmpty(); }
 
     // Camera moves, clamped to the zoom range. Each one reports a camera event.
     Q_INVOKABLE void moveCamera(double latitude, double longitude, double zoom);
@@ -243,6 +247,8 @@ private:
     void maybeFadeIn();
     // Builds a drawing level of the regions on a worker thread, then repaints.
     void buildRegionLevelInBackground(int level);
+    // The built level closest to the one the zoom wants, -1 when none is.
+    int regionLevelToDraw() const;
     void drawMarker(QPainter *painter, QPointF at, int marker);
     void drawCluster(QPainter *painter, QPointF at, int count);
     std::pair<QPointF, double> fitCamera(const QRectF &world, double padding, double maxZoom, double minZoom) const;
@@ -258,6 +264,7 @@ private:
     bool m_ready = false;
     bool m_readyQueued = false;
     QSet<int> m_regionLevelsBuilding;
+    int m_drawnRegionLevel = -1;
     // Region names laid out once per font and region set, not every frame,
     // and ahead of need a few at a time between frames.
     void syncLabelCache() const;
