@@ -919,6 +919,8 @@ void RegionMapView::paint(QPainter *painter)
                             toWorld(QPointF(0, height()))};
     const QRectF viewWorld = corners.boundingRect();
 
+    // A frame without regions waits for no level.
+    m_drawnRegionLevel = -1;
     if (m_regionsVisible && m_regions && !m_regions->isEmpty() && m_regionOpacity > 0) {
         painter->save();
         painter->setOpacity(m_regionOpacity);

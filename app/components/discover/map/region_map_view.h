@@ -131,7 +131,7 @@ public:
     bool isReady() const { return m_ready; }
     int regionCount() const { return m_regions ? m_regions->size() : 0; }
     MapRegionSetPtr regionSet() const { return m_regions; }
-    // The drawing level of the regions the last frame drew, -1 before one did.
+    // The drawing level of the regions the last frame drew, -1 when it drew none.
     int drawnRegionLevel() const { return m_drawnRegionLevel; }
     // True while a drawing level asked for by this view is being built.
     bool isBuildingRegionLevels() const { return !m_regionLevelsBuilding.isEmpty(); }
