@@ -299,6 +299,49 @@ private slots:
         QVERIFY(view->paints >= 2);
     }
 
+    // The markers' groupings beside the zoom shown are made on a worker before
+    // a zoom step reaches them, and match those made on the spot; markers set
+    // while one is made drop it, as it groups the old ones.
+    void clusterLevelsAreGroupedAhead()
+    {
+        QQuickWindow window;
+        window.resize(400, 300);
+        auto *view = new RegionMapView(window.contentItem());
+        view->setSize(QSizeF(400, 300));
+        QList<QPointF> first, second;
+        for (int i = 0; i < 300; ++i)
+            first.append(QPointF(-40 + (i % 20) * 4.0, -60 + (i / 20) * 8.0));
+        for (int i = 0; i < 200; ++i)
+            second.append(QPointF(10 + (i % 10) * 2.5, 100 - (i / 10) * 3.0));
+        const int shown = 5;
+        view->moveCamera(0, 0, shown - 0.5);
+        QCOMPARE(MarkerClusterer::levelFor(view->zoom()), shown);
+        window.show();
+        view->setMarkers(artistsMapMarkers(first));
+        (void)window.grabWindow();
+        // Before the groupings of the first markers come back.
+        view->setMarkers(artistsMapMarkers(second));
+        QVERIFY(!view->isClusterLevelBuilt(shown - 1) && !view->isClusterLevelBuilt(shown + 1));
+        (void)window.grabWindow();
+        QTRY_VERIFY(view->isClusterLevelBuilt(shown - 1) && view->isClusterLevelBuilt(shown + 1));
+
+        MarkerClusterer onTheSpot;
+        QList<QPointF> world;
+        for (const MapMarker &m : view->markers())
+            world.append(MapProjection::project(m.latitude, m.longitude));
+        onTheSpot.setPoints(world);
+        for (const int level : {shown - 1, shown + 1}) {
+            view->moveCamera(0, 0, level - 0.5);
+            const QList<MapMarkerCluster> ahead = view->visibleClusters();
+            const QList<MapMarkerCluster> &expected = onTheSpot.clustersAt(level);
+            QCOMPARE(ahead.size(), expected.size());
+            for (qsizetype i = 0; i < ahead.size(); ++i) {
+                QCOMPARE(ahead.at(i).members, expected.at(i).members);
+                QCOMPARE(ahead.at(i).world, expected.at(i).world);
+            }
+        }
+    }
+
     void regionUnderPoint_data()
     {
         QTest::addColumn<double>("latitude");

@@ -208,6 +208,8 @@ void RegionMapView::setMarkers(const QList<MapMarker> &markers)
     for (const MapMarker &marker : markers)
         world.append(MapProjection::project(marker.latitude, marker.longitude));
     m_clusterer.setPoints(std::move(world));
+    ++m_markersGeneration;
+    m_clusterLevelsBuilding.clear();
     closeSpread();
     Q_EMIT markersChanged();
     update();
@@ -784,6 +786,24 @@ void RegionMapView::buildRegionLevelInBackground(int level)
     });
 }
 
+void RegionMapView::buildClusterLevelsAhead(int level)
+{
+    for (const int next : {level - 1, level + 1}) {
+        if (next < 0 || next > MarkerClusterer::kMaxLevel || m_clusterer.isBuilt(next)
+            || m_clusterLevelsBuilding.contains(next))
+            continue;
+        m_clusterLevelsBuilding.insert(next);
+        QtConcurrent::run([points = m_clusterer.points(), next] { return MarkerClusterer::build(points, next); })
+            .then(this, [this, generation = m_markersGeneration, next](QList<MapMarkerCluster> clusters) {
+                // Markers set since: the grouping is of the old ones.
+                if (generation != m_markersGeneration)
+                    return;
+                m_clusterLevelsBuilding.remove(next);
+                m_clusterer.adopt(next, std::move(clusters));
+            });
+    }
+}
+
 int RegionMapView::regionLevelToDraw() const
 {
     if (!m_regions)
@@ -985,6 +1005,8 @@ void RegionMapView::paint(QPainter *painter)
     }
 
     if (m_markersVisible && !m_markers.isEmpty()) {
+        // The groupings a zoom step reaches next, before it does.
+        buildClusterLevelsAhead(MarkerClusterer::levelFor(m_zoom));
         const QRectF view = boundingRect().adjusted(-m_markerSize.width(), -m_markerSize.height(),
                                                     m_markerSize.width(), m_markerSize.height());
         for (const MapMarkerCluster &c : m_clusterer.clustersForZoom(m_zoom)) {
