@@ -37,7 +37,6 @@ public:
     void adopt(int level, QList<MapMarkerCluster> clusters);
 
 private:
-
     QList<QPointF> m_points;
     std::array<std::optional<QList<MapMarkerCluster>>, kMaxLevel + 1> m_levels;
 };

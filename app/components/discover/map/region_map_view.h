@@ -247,7 +247,8 @@ private:
     void closeSpread();
     void syncRegions();
     void maybeFadeIn();
-    // Builds a drawing level of the regions on a worker thread, then repaints.
+    // Builds a drawing level of the regions on a worker thread, then repaints
+    // if the last frame drew a stand-in that a closer level now replaces.
     void buildRegionLevelInBackground(int level);
     // The built level closest to the one the zoom wants, -1 when none is.
     int regionLevelToDraw() const;
