@@ -45,6 +45,27 @@ QList<MapMarker> artistsMapMarkers(const QList<QPointF> &latLng)
     return out;
 }
 
+// Counts its frames, for telling which frames drew the map.
+class ArtistsMapCountingView : public RegionMapView {
+public:
+    using RegionMapView::RegionMapView;
+    void paint(QPainter *painter) override
+    {
+        ++paints;
+        RegionMapView::paint(painter);
+    }
+    int paints = 0;
+};
+
+// An item beside the map: updating it makes the window draw a frame, which
+// repaints the map too if the map asked for it.
+class ArtistsMapFence : public QQuickPaintedItem {
+public:
+    using QQuickPaintedItem::QQuickPaintedItem;
+    void paint(QPainter *) override { ++paints; }
+    int paints = 0;
+};
+
 void artistsMapSettle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -228,8 +249,97 @@ private slots:
         QTRY_VERIFY(set->isLevelBuilt(full - 1));
         // The frame of the move, drawn with a coarser level, then one with the full outlines.
         QTRY_VERIFY(frames.count() >= 2);
+        QTRY_COMPARE(view->drawnRegionLevel(), full);
         QCOMPARE(set->nearestBuiltLevel(full), full);
         QCOMPARE(set->levelPath(full, 0).elementCount(), set->path(0, 14).elementCount());
+    }
+
+    // A level finished on the worker makes the map draw again only when the
+    // last frame drew a stand-in for it. One built ahead of the zoom adds no
+    // frame: the map would draw the very same picture twice, a whole frame's
+    // cost spent on the frame after a zoom step.
+    void aLevelBuiltAheadDrawsNoFrame()
+    {
+        QQuickWindow window;
+        window.resize(400, 300);
+        auto *view = new ArtistsMapCountingView(window.contentItem());
+        view->setSize(QSizeF(400, 300));
+        auto *fence = new ArtistsMapFence(window.contentItem());
+        fence->setSize(QSizeF(4, 4));
+        QTRY_VERIFY(view->regionCount() == 5);
+        const MapRegionSetPtr set = view->regionSet();
+        const int near = MapRegionSet::levelIndexFor(2);
+        view->moveCamera(0, 10, 2);
+        window.show();
+        QTRY_VERIFY(set->isLevelBuilt(near + 1));
+        QTRY_VERIFY(!view->isBuildingRegionLevels());
+        QTRY_COMPARE(view->drawnRegionLevel(), near);
+        QVERIFY(!set->isLevelBuilt(near + 2));
+
+        // Into the next band, built already: one frame draws it, while the
+        // band after it is built ahead.
+        const int fencePaints = fence->paints;
+        view->paints = 0;
+        view->moveCamera(0, 10, MapRegionSet::kSimplifiedLevels.at(size_t(near + 1)) + 0.5);
+        QTRY_COMPARE(view->paints, 1);
+        QCOMPARE(view->drawnRegionLevel(), near + 1);
+        QTRY_VERIFY(set->isLevelBuilt(near + 2));
+        QTRY_VERIFY(!view->isBuildingRegionLevels());
+        fence->update();
+        QTRY_COMPARE(fence->paints, fencePaints + 1);
+        QCOMPARE(view->paints, 1);
+
+        // A stand-in is drawn again once the level it stood in for is ready.
+        const int full = MapRegionSet::levelCount() - 1;
+        QVERIFY(!set->isLevelBuilt(full));
+        view->paints = 0;
+        view->moveCamera(0, 10, MapRegionSet::kSimplifiedLevels.back() + 4);
+        QTRY_VERIFY(view->paints >= 1);
+        QTRY_COMPARE(view->drawnRegionLevel(), full);
+        QVERIFY(view->paints >= 2);
+    }
+
+    // The markers' groupings beside the zoom shown are made on a worker before
+    // a zoom step reaches them, and match those made on the spot; markers set
+    // while one is made drop it, as it groups the old ones.
+    void clusterLevelsAreGroupedAhead()
+    {
+        QQuickWindow window;
+        window.resize(400, 300);
+        auto *view = new RegionMapView(window.contentItem());
+        view->setSize(QSizeF(400, 300));
+        QList<QPointF> first, second;
+        for (int i = 0; i < 300; ++i)
+            first.append(QPointF(-40 + (i % 20) * 4.0, -60 + (i / 20) * 8.0));
+        for (int i = 0; i < 200; ++i)
+            second.append(QPointF(10 + (i % 10) * 2.5, 100 - (i / 10) * 3.0));
+        const int shown = 5;
+        view->moveCamera(0, 0, shown - 0.5);
+        QCOMPARE(MarkerClusterer::levelFor(view->zoom()), shown);
+        window.show();
+        view->setMarkers(artistsMapMarkers(first));
+        (void)window.grabWindow();
+        // Before the groupings of the first markers come back.
+        view->setMarkers(artistsMapMarkers(second));
+        QVERIFY(!view->isClusterLevelBuilt(shown - 1) && !view->isClusterLevelBuilt(shown + 1));
+        (void)window.grabWindow();
+        QTRY_VERIFY(view->isClusterLevelBuilt(shown - 1) && view->isClusterLevelBuilt(shown + 1));
+
+        MarkerClusterer onTheSpot;
+        QList<QPointF> world;
+        for (const MapMarker &m : view->markers())
+            world.append(MapProjection::project(m.latitude, m.longitude));
+        onTheSpot.setPoints(world);
+        for (const int level : {shown - 1, shown + 1}) {
+            view->moveCamera(0, 0, level - 0.5);
+            const QList<MapMarkerCluster> ahead = view->visibleClusters();
+            const QList<MapMarkerCluster> &expected = onTheSpot.clustersAt(level);
+            QCOMPARE(ahead.size(), expected.size());
+            for (qsizetype i = 0; i < ahead.size(); ++i) {
+                QCOMPARE(ahead.at(i).members, expected.at(i).members);
+                QCOMPARE(ahead.at(i).world, expected.at(i).world);
+            }
+        }
     }
 
     void regionUnderPoint_data()

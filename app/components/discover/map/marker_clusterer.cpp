@@ -27,15 +27,22 @@ const QList<MapMarkerCluster> &MarkerClusterer::clustersAt(int level)
     level = std::clamp(level, 0, kMaxLevel);
     auto &slot = m_levels[size_t(level)];
     if (!slot)
-        slot = build(level);
+        slot = build(m_points, level);
     return *slot;
 }
 
-QList<MapMarkerCluster> MarkerClusterer::build(int level) const
+void MarkerClusterer::adopt(int level, QList<MapMarkerCluster> clusters)
+{
+    if (level < 0 || level > kMaxLevel || isBuilt(level))
+        return;
+    m_levels[size_t(level)] = std::move(clusters);
+}
+
+QList<MapMarkerCluster> MarkerClusterer::build(const QList<QPointF> &points, int level)
 {
     const double scale = MapProjection::scale(level);
     const double r2 = kRadius * kRadius;
-    const qsizetype n = m_points.size();
+    const qsizetype n = points.size();
     QList<MapMarkerCluster> clusters;
     // Seeds (the first marker of each cluster, on screen) by grid cell of the
     // radius, as chains through `next`: a marker looks only at the 3 x 3
@@ -50,7 +57,7 @@ QList<MapMarkerCluster> MarkerClusterer::build(int level) const
     heads.reserve(size_t(n));
     auto key = [](qint64 cx, qint64 cy) { return (quint64(quint32(cx)) << 32) | quint32(cy); };
     for (int i = 0; i < n; ++i) {
-        const QPointF world = m_points.at(i);
+        const QPointF world = points.at(i);
         const QPointF p = world * scale;
         const qint64 cx = qint64(std::floor(p.x() / kRadius));
         const qint64 cy = qint64(std::floor(p.y() / kRadius));

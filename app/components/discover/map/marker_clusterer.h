@@ -30,10 +30,13 @@ public:
     static int levelFor(double zoom);
     const QList<MapMarkerCluster> &clustersAt(int level);
     const QList<MapMarkerCluster> &clustersForZoom(double zoom) { return clustersAt(levelFor(zoom)); }
+    bool isBuilt(int level) const { return level >= 0 && level <= kMaxLevel && m_levels[size_t(level)].has_value(); }
+    // The grouping of `points` at a level, from scratch; any thread.
+    static QList<MapMarkerCluster> build(const QList<QPointF> &points, int level);
+    // Takes a level built elsewhere from these same points, unless it is built.
+    void adopt(int level, QList<MapMarkerCluster> clusters);
 
 private:
-    QList<MapMarkerCluster> build(int level) const;
-
     QList<QPointF> m_points;
     std::array<std::optional<QList<MapMarkerCluster>>, kMaxLevel + 1> m_levels;
 };

@@ -122,6 +122,7 @@ RegionMapView::RegionMapView(QQuickItem *parent) : QQuickPaintedItem(parent)
 void RegionMapView::syncRegions()
 {
     m_regions = MapRegionStore::instance().regions();
+    m_drawnRegionLevel = -1;
     Q_EMIT regionsChanged();
     maybeFadeIn();
     update();
@@ -207,6 +208,8 @@ void RegionMapView::setMarkers(const QList<MapMarker> &markers)
     for (const MapMarker &marker : markers)
         world.append(MapProjection::project(marker.latitude, marker.longitude));
     m_clusterer.setPoints(std::move(world));
+    ++m_markersGeneration;
+    m_clusterLevelsBuilding.clear();
     closeSpread();
     Q_EMIT markersChanged();
     update();
@@ -773,10 +776,40 @@ void RegionMapView::buildRegionLevelInBackground(int level)
         || m_regionLevelsBuilding.contains(level))
         return;
     m_regionLevelsBuilding.insert(level);
-    QtConcurrent::run([set = m_regions, level] { set->buildLevel(level); }).then(this, [this, level] {
+    QtConcurrent::run([set = m_regions, level] { set->buildLevel(level); }).then(this, [this, set = m_regions, level] {
         m_regionLevelsBuilding.remove(level);
-        update();
+        // Only a frame that drew a stand-in is drawn again, now that a closer
+        // level is ready; a level built ahead waits for the zoom that wants it
+        // (a repaint then would draw the same picture a second time).
+        if (set == m_regions && m_drawnRegionLevel >= 0 && regionLevelToDraw() != m_drawnRegionLevel)
+            update();
     });
+}
+
+void RegionMapView::buildClusterLevelsAhead(int level)
+{
+    for (const int next : {level - 1, level + 1}) {
+        if (next < 0 || next > MarkerClusterer::kMaxLevel || m_clusterer.isBuilt(next)
+            || m_clusterLevelsBuilding.contains(next))
+            continue;
+        m_clusterLevelsBuilding.insert(next);
+        QtConcurrent::run([points = m_clusterer.points(), next] { return MarkerClusterer::build(points, next); })
+            .then(this, [this, generation = m_markersGeneration, next](QList<MapMarkerCluster> clusters) {
+                // Markers set since: the grouping is of the old ones.
+                if (generation != m_markersGeneration)
+                    return;
+                m_clusterLevelsBuilding.remove(next);
+                m_clusterer.adopt(next, std::move(clusters));
+            });
+    }
+}
+
+int RegionMapView::regionLevelToDraw() const
+{
+    if (!m_regions)
+        return -1;
+    const int wanted = MapRegionSet::levelIndexFor(m_zoom);
+    return m_regions->isLevelBuilt(wanted) ? wanted : m_regions->nearestBuiltLevel(wanted);
 }
 
 void RegionMapView::drawMarker(QPainter *painter, QPointF at, int marker)
@@ -906,6 +939,8 @@ void RegionMapView::paint(QPainter *painter)
                             toWorld(QPointF(0, height()))};
     const QRectF viewWorld = corners.boundingRect();
 
+    // A frame without regions waits for no level.
+    m_drawnRegionLevel = -1;
     if (m_regionsVisible && m_regions && !m_regions->isEmpty() && m_regionOpacity > 0) {
         painter->save();
         painter->setOpacity(m_regionOpacity);
@@ -926,11 +961,12 @@ void RegionMapView::paint(QPainter *painter)
             QTimer::singleShot(0, this, &RegionMapView::prepareLabelsAhead);
         }
         const int wanted = MapRegionSet::levelIndexFor(m_zoom);
-        int drawn = m_regions->isLevelBuilt(wanted) ? wanted : m_regions->nearestBuiltLevel(wanted);
+        int drawn = regionLevelToDraw();
         if (drawn < 0)
             drawn = wanted;
         else if (drawn != wanted)
             buildRegionLevelInBackground(wanted);
+        m_drawnRegionLevel = drawn;
         // The levels next to it, before a zoom reaches them.
         buildRegionLevelInBackground(wanted - 1);
         buildRegionLevelInBackground(wanted + 1);
@@ -969,6 +1005,8 @@ void RegionMapView::paint(QPainter *painter)
     }
 
     if (m_markersVisible && !m_markers.isEmpty()) {
+        // The groupings a zoom step reaches next, before it does.
+        buildClusterLevelsAhead(MarkerClusterer::levelFor(m_zoom));
         const QRectF view = boundingRect().adjusted(-m_markerSize.width(), -m_markerSize.height(),
                                                     m_markerSize.width(), m_markerSize.height());
         for (const MapMarkerCluster &c : m_clusterer.clustersForZoom(m_zoom)) {

@@ -131,6 +131,12 @@ public:
     bool isReady() const { return m_ready; }
     int regionCount() const { return m_regions ? m_regions->size() : 0; }
     MapRegionSetPtr regionSet() const { return m_regions; }
+    // The drawing level of the regions the last frame drew, -1 when it drew none.
+    int drawnRegionLevel() const { return m_drawnRegionLevel; }
+    // Whether the markers' grouping at a clustering level is ready.
+    bool isClusterLevelBuilt(int level) const { return m_clusterer.isBuilt(level); }
+    // True while a drawing level asked for by this view is being built.
+    bool isBuildingRegionLevels() const { return !m_regionLevelsBuilding.isEmpty(); }
 
     // Camera moves, clamped to the zoom range. Each one reports a camera event.
     Q_INVOKABLE void moveCamera(double latitude, double longitude, double zoom);
@@ -241,8 +247,13 @@ private:
     void closeSpread();
     void syncRegions();
     void maybeFadeIn();
-    // Builds a drawing level of the regions on a worker thread, then repaints.
+    // Builds a drawing level of the regions on a worker thread, then repaints
+    // if the last frame drew a stand-in that a closer level now replaces.
     void buildRegionLevelInBackground(int level);
+    // The built level closest to the one the zoom wants, -1 when none is.
+    int regionLevelToDraw() const;
+    // Groups the markers at the levels beside `level` on a worker thread.
+    void buildClusterLevelsAhead(int level);
     void drawMarker(QPainter *painter, QPointF at, int marker);
     void drawCluster(QPainter *painter, QPointF at, int count);
     std::pair<QPointF, double> fitCamera(const QRectF &world, double padding, double maxZoom, double minZoom) const;
@@ -258,6 +269,10 @@ private:
     bool m_ready = false;
     bool m_readyQueued = false;
     QSet<int> m_regionLevelsBuilding;
+    int m_drawnRegionLevel = -1;
+    // Clustering levels under way on a worker, for the markers of this generation.
+    QSet<int> m_clusterLevelsBuilding;
+    quint64 m_markersGeneration = 0;
     // Region names laid out once per font and region set, not every frame,
     // and ahead of need a few at a time between frames.
     void syncLabelCache() const;
