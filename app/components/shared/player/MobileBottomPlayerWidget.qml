@@ -171,7 +171,6 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 5
-                        layer.enabled: true
                         Text {
                             objectName: "mobileElapsedTime"
                             text: playerModel.songLength(WindowsAudioPlayer.positionMs)
