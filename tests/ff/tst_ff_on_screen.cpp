@@ -4,6 +4,7 @@
 
 #include "support/test_registry.h"
 #include "ff/ff_on_screen.h"
+#include "support/painted_regions.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 
@@ -12,6 +13,8 @@
 #include <QQuickWindow>
 #include <QVariantAnimation>
 #include <QtTest>
+
+#include <cmath>
 
 using testsupport::child;
 
@@ -212,8 +215,9 @@ private Q_SLOTS:
         CHECK_NO_MESSAGES(h);
     }
 
-    // The only animated item, a spinner in a list: scrolled away the window
-    // stops drawing; scrolled back it turns and the window draws again.
+    // The only animated item, a spinner in a list: it repaints its own box
+    // only; scrolled away the window stops drawing; scrolled back it turns
+    // and the window draws again.
     void spinnerOffScreenStopsTheWindowDrawing()
     {
         QmlHarness h;
@@ -230,8 +234,21 @@ private Q_SLOTS:
         auto *list = root->property("list").value<QQuickItem *>();
         QVERIFY(list);
         FrameWatch watch(window);
-        // On screen it keeps the window drawing.
-        QTRY_VERIFY(watch.frames >= 10);
+        // On screen it keeps the window drawing, and only its own box.
+        {
+            testsupport::PaintedRegions painted;
+            QTRY_VERIFY(watch.frames >= 10);
+            QTRY_VERIFY(painted.count() >= 10);
+            auto *spinner = child<QQuickItem>(root, "spinner");
+            QVERIFY(spinner);
+            // Turned, its square's box reaches out to its diagonal, and its
+            // smoothed edge a pixel or two further.
+            const int reach = int(std::ceil(spinner->width() * (std::sqrt(2.0) - 1) / 2)) + 2;
+            const QRect box = spinner->mapRectToScene(spinner->boundingRect()).toAlignedRect().adjusted(-reach, -reach, reach, reach);
+            const QList<QRegion> frames = painted.take();
+            for (const QRegion &frame : frames.mid(1))
+                QVERIFY2(frame.subtracted(box).isEmpty(), "a frame painted outside the turning spinner");
+        }
 
         list->setProperty("contentY", 500);
         QTRY_VERIFY(watch.ticksSinceFrame >= 30);

@@ -1,8 +1,10 @@
 // What the software renderer paints while one thing changes in the whole
 // program, read from the renderer's own report of each frame's painted
 // region: home at rest paints nothing, a scroll of home repaints the list's
-// part of the window only, and a song playing repaints the player bar and
-// the playing song's bars only, never the whole window.
+// part of the window only, a song playing repaints the player bar and the
+// playing song's bars only, and a message sent and its reply arriving in a
+// conversation repaint the fan-mail panes (and the player bar, still
+// playing), never the side bar or the header.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -33,12 +35,14 @@ public:
         m_clock.setLoopCount(-1);
         connect(&m_clock, &QVariantAnimation::valueChanged, this, [this] {
             const int frames = m_painted.count();
+            ++ticks;
             ticksSinceFrame = frames == m_frames ? ticksSinceFrame + 1 : 0;
             m_frames = frames;
         });
         m_clock.start();
     }
     int ticksSinceFrame = 0;
+    int ticks = 0;
 
 private:
     PaintedRegions &m_painted;
@@ -155,7 +159,46 @@ private Q_SLOTS:
             allowed += sceneBox(indicator);
         QVERIFY2(!QRegion(windowBox()).subtracted(allowed).isEmpty(), "the player leaves most of the window to the page");
         QVERIFY2(allInside(f, frames, allowed, QStringLiteral("playing")), qPrintable(f.error()));
-        QVERIFY2(journeys::pauseWithSpace(f), qPrintable(f.error()));
+    }
+
+    // The artist's reply comes a moment after a message is sent: the new
+    // bubbles move the conversation's older ones up, so the conversation
+    // pane repaints; the side bar and the header do not.
+    void aReplyArrivingRepaintsTheConversation()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("fanmailButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("fanmailListPane")), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("fanmailChatHistoryTour")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("fanmailChatTour")), qPrintable(f.error()));
+        QQuickItem *composer = f.waitForShown(QStringLiteral("composerField"));
+        QVERIFY2(composer, qPrintable(f.error()));
+        QVERIFY2(f.click(composer), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return composer->hasActiveFocus(); }, QStringLiteral("the composer taking the focus")),
+                 qPrintable(f.error()));
+        QQuickItem *conversation = f.waitForShown(QStringLiteral("fanmailConversationPane"));
+        QQuickItem *list = f.waitForShown(QStringLiteral("fanmailListPane"));
+        QQuickItem *bar = f.waitForShown(QStringLiteral("desktopBottomPlayer"));
+        QVERIFY2(conversation && list && bar, qPrintable(f.error()));
+
+        PaintedRegions painted;
+        f.type(QStringLiteral("Count me in."));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForText(QStringLiteral("Thanks for writing! We read every message.")), qPrintable(f.error()));
+        // The frames of the reply's arrival and a while after it.
+        {
+            RestWatch watch(painted);
+            QVERIFY2(f.waitFor([&] { return watch.ticks >= 60; }, QStringLiteral("60 animation ticks")), qPrintable(f.error()));
+        }
+        const QList<QRegion> frames = painted.take();
+        QVERIFY(!frames.isEmpty());
+        // The panes' edges (the divider between them, the conversation's
+        // head shadow) lie a few pixels outside their boxes.
+        QRegion allowed = sceneBox(conversation).adjusted(-8, -8, 8, 8);
+        allowed += sceneBox(list);
+        allowed += sceneBox(bar);
+        QVERIFY2(!QRegion(windowBox()).subtracted(allowed).isEmpty(), "the panes leave the side bar and header out");
+        QVERIFY2(allInside(f, frames, allowed, QStringLiteral("a reply arriving")), qPrintable(f.error()));
     }
 };
 
