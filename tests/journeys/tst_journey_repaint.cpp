@@ -4,7 +4,8 @@
 // part of the window only, a song playing repaints the player bar and the
 // playing song's bars only, and a message sent and its reply arriving in a
 // conversation repaint the fan-mail panes (and the player bar, still
-// playing), never the side bar or the header.
+// playing), never the side bar or the header; in a narrow window the
+// floating player and a scroll repaint their own parts only.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -199,6 +200,47 @@ private Q_SLOTS:
         allowed += sceneBox(bar);
         QVERIFY2(!QRegion(windowBox()).subtracted(allowed).isEmpty(), "the panes leave the side bar and header out");
         QVERIFY2(allInside(f, frames, allowed, QStringLiteral("a reply arriving")), qPrintable(f.error()));
+    }
+
+    // The narrow layout, the song still playing: the floating player's
+    // turning artwork and seek row repaint there only, and a scroll of home
+    // inside the list only.
+    void theNarrowLayoutRepaintsWhatChanges()
+    {
+        QVERIFY2(f.resize(QSize(900, 800)), qPrintable(f.error()));
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QQuickItem *player = f.waitForShown(QStringLiteral("mobilePlayer"));
+        QQuickItem *scroller = f.waitForShown(QStringLiteral("homeScroller"));
+        QVERIFY2(player && scroller, qPrintable(f.error()));
+        PaintedRegions painted;
+        // The branch change and the new layout drawn first.
+        {
+            RestWatch watch(painted);
+            QVERIFY2(f.waitFor([&] { return watch.ticks >= 60; }, QStringLiteral("60 animation ticks")), qPrintable(f.error()));
+        }
+        painted.take();
+        QVERIFY2(f.waitFor([&] { return painted.count() >= 30; }, QStringLiteral("30 frames of play")), qPrintable(f.error()));
+        QRegion allowed = sceneBox(player);
+        QList<QQuickItem *> indicators;
+        collectOfType(f.window()->contentItem(), "SongPlayIndicator", indicators);
+        for (QQuickItem *indicator : std::as_const(indicators))
+            allowed += sceneBox(indicator);
+        QVERIFY2(!QRegion(windowBox()).subtracted(allowed).isEmpty(), "the player leaves most of the window to the page");
+        QVERIFY2(allInside(f, painted.take(), allowed, QStringLiteral("playing in a narrow window")), qPrintable(f.error()));
+
+        const double before = scroller->property("contentY").toDouble();
+        QVERIFY2(f.wheel(scroller, -3), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return scroller->property("contentY").toDouble() != before; },
+                           QStringLiteral("home scrolling")),
+                 qPrintable(f.error()));
+        {
+            RestWatch watch(painted);
+            QVERIFY2(f.waitFor([&] { return watch.ticks >= 60; }, QStringLiteral("60 animation ticks")), qPrintable(f.error()));
+        }
+        const QRect list = sceneBox(scroller).intersected(windowBox());
+        QVERIFY2(list != windowBox(), "the list leaves part of the window to the frame");
+        QVERIFY2(allInside(f, painted.take(), list, QStringLiteral("scrolling home in a narrow window")), qPrintable(f.error()));
+        QVERIFY2(f.resize(QSize(1440, 900)), qPrintable(f.error()));
     }
 };
 
