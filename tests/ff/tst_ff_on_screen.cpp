@@ -14,6 +14,7 @@
 #include <QVariantAnimation>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using testsupport::child;
@@ -246,6 +247,7 @@ private Q_SLOTS:
             const int reach = int(std::ceil(spinner->width() * (std::sqrt(2.0) - 1) / 2)) + 2;
             const QRect box = spinner->mapRectToScene(spinner->boundingRect()).toAlignedRect().adjusted(-reach, -reach, reach, reach);
             const QList<QRegion> frames = painted.take();
+            QVERIFY(std::any_of(frames.begin(), frames.end(), [](const QRegion &r) { return !r.isEmpty(); }));
             for (const QRegion &frame : frames.mid(1))
                 QVERIFY2(frame.subtracted(box).isEmpty(), "a frame painted outside the turning spinner");
         }

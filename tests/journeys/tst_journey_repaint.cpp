@@ -17,6 +17,7 @@
 #include <QVariantAnimation>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using journeys::JourneyFixture;
@@ -64,6 +65,9 @@ QString describe(const QRegion &region)
 // Fails naming the first frame that painted outside `allowed`.
 bool allInside(JourneyFixture &f, const QList<QRegion> &frames, const QRegion &allowed, const QString &what)
 {
+    // A region that could not be read back would pass as empty.
+    if (std::none_of(frames.begin(), frames.end(), [](const QRegion &r) { return !r.isEmpty(); }))
+        return f.fail(QStringLiteral("%1: no frame painted anything").arg(what));
     for (const QRegion &frame : frames) {
         const QRegion outside = frame.subtracted(allowed);
         if (!outside.isEmpty())

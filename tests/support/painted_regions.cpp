@@ -5,6 +5,8 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace testsupport {
 
 // Named, not anonymous: the unity build joins this file with others that
