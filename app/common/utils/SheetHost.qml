@@ -39,6 +39,9 @@ Item {
         property bool closing: false
         // Where the focus was before the panel took it; it goes back there.
         property Item previousFocus: null
+        // What the content says of itself: one that paints all of its box
+        // hides what lies wholly under the panel once it is in place.
+        property FFPageTraits contentTraits: null
         // A page pushed while this panel was on top stands over it.
         readonly property bool covered: ((CurrentRouter.router?.topPageAboveSheet !== undefined && CurrentRouter.router?.topPageAboveSheet !== null) ? CurrentRouter.router?.topPageAboveSheet : 0) >= layer.sheetId
         readonly property bool onTop: layer.shown && !layer.closing && !layer.covered
@@ -132,6 +135,7 @@ Item {
             y: layer.dialog ? (layer.height - height) / 2
                : layer.side ? layer.height - height : (layer.shown ? layer.height - height : layer.height)
             opacity: !layer.dialog || layer.shown ? 1 : 0
+            FFCover.opaque: layer.shown && !layer.closing && layer.contentTraits !== null && layer.contentTraits.paintsWholePage
             Behavior on opacity {
                 enabled: layer.dialog
                 NumberAnimation { duration: layer.shown ? layer.enterMs : layer.exitMs }
@@ -236,6 +240,7 @@ Item {
             return
         }
         content.anchors.fill = layer.contentArea
+        layer.contentTraits = ViewRegistry.pageTraits(content)
         // Content may close its panel while it is being made.
         if (layer.closing)
             return

@@ -18,6 +18,10 @@ FocusScope {
     // The page made for this row; null when its view was refused.
     property Item item: null
     property FFPageTraits traits: null
+    // A page that paints all of itself hides whatever it is drawn over (the
+    // frame and its player bar under a page pushed over a sheet): their
+    // endless animations stop while it shows.
+    FFCover.opaque: entry.traits !== null && entry.traits.paintsWholePage
     // Over its sheet while that sheet is open; back in its stack once the
     // sheet has gone without it (a branch's page must not stay drawn over
     // the other branches).

@@ -47,7 +47,9 @@ Item {
         objectName: "cardVisual"
         width: parent.width
         height: GlobalConstants.standardListingCardImageHeight
-        layer.enabled: cardModel.visualIsVideo
+        // A video is cropped to the box; no layer, which the software
+        // renderer would draw again on every frame the window paints.
+        clip: cardModel.visualIsVideo
 
         ListingVisualBox {
             anchors.fill: parent

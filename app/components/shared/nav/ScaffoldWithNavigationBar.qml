@@ -120,8 +120,6 @@ Item {
                             x: (bubble.frameState?.collapsedPlayerInitialX !== undefined && bubble.frameState?.collapsedPlayerInitialX !== null) ? bubble.frameState?.collapsedPlayerInitialX : 0
                             y: (bubble.frameState?.collapsedPlayerInitialY !== undefined && bubble.frameState?.collapsedPlayerInitialY !== null) ? bubble.frameState?.collapsedPlayerInitialY : 0
                             visible: !((bubble.frameState?.collapsedPlayerOffstage !== undefined && bubble.frameState?.collapsedPlayerOffstage !== null) ? bubble.frameState?.collapsedPlayerOffstage : false)
-                            // Its own layer: redrawn apart from the page.
-                            layer.enabled: true
 
                             Component.onCompleted: {
                                 x = (bubble.frameState?.collapsedPlayerInitialX !== undefined && bubble.frameState?.collapsedPlayerInitialX !== null) ? bubble.frameState?.collapsedPlayerInitialX : 0

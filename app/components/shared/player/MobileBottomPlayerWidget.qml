@@ -101,7 +101,6 @@ Item {
                         font.family: "RocGrotesk"
                         font.pixelSize: 13
                         font.weight: 300
-                        layer.enabled: isScrolling
                     }
 
                     RowLayout {
@@ -117,7 +116,6 @@ Item {
                             font.family: "RocGrotesk"
                             font.pixelSize: 10
                             font.weight: 300
-                            layer.enabled: isScrolling
                         }
                         Row {
                             spacing: 8
@@ -171,7 +169,6 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 5
-                        layer.enabled: true
                         Text {
                             objectName: "mobileElapsedTime"
                             text: playerModel.songLength(WindowsAudioPlayer.positionMs)

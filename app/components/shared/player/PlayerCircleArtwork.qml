@@ -4,8 +4,9 @@ import Ondrix.Components
 
 // A song's artwork in a circle, turning once every 10 s while `rotating`:
 // the placeholder while it loads, the default listing picture without an
-// image or after a failed load. It is a layer of its own, so the turning
-// repaints only itself.
+// image or after a failed load. No layer: the software renderer repaints
+// only the turning circle's box anyway, and a layer there is drawn again,
+// with its box, on every frame the window paints for anything else.
 Item {
     id: root
 
@@ -15,7 +16,6 @@ Item {
 
     implicitWidth: 50
     implicitHeight: 50
-    layer.enabled: true
 
     Item {
         id: turning

@@ -11,8 +11,9 @@ Item {
     property string url
     property bool playing: false
 
-    // A layer of its own: the video repaints only itself.
-    layer.enabled: url !== ""
+    // Cropped to its box; no layer, which the software renderer would draw
+    // again, whole, on every frame the window paints.
+    clip: url !== ""
 
     Loader {
         objectName: "videoArtworkSlot"

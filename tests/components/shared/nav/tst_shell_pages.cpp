@@ -15,6 +15,7 @@
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/nav/shell_views.h"
 #include "ff/frame_scheduler.h"
+#include "ff/ff_on_screen.h"
 #include "ff/nav/app_router.h"
 #include "support/api_test_support.h"
 #include "support/fake_platform.h"
@@ -290,12 +291,17 @@ private slots:
 
     // A branch's page over a sheet that goes without it (every sheet closed
     // at once) goes back into its branch: still on top there, and out of
-    // sight once another branch shows.
+    // sight once another branch shows. Over the sheet it covers the frame,
+    // whose side bar is then not on screen for its animations, and is again
+    // once the page is back in its branch.
     void aBranchPageGoesBackIntoItsBranch()
     {
         resize(1280, 800);
         m_router->go(QStringLiteral("/HomeScreen"));
         settle();
+        QQuickItem *sidebar = item(QStringLiteral("sidebarColumn"));
+        QVERIFY(sidebar);
+        QTRY_VERIFY(FFOnScreen::shows(sidebar));
         SheetPresenter::instance().open(DropupWidget::named(QStringLiteral("KYCRequiredDropupWidget")), 300);
         settle();
         m_router->push(QStringLiteral("/HomeScreen/MoreListingsScreen?sectionTitle=Above"));
@@ -308,11 +314,13 @@ private slots:
         QVERIFY(entry);
         QVERIFY(entry->parentItem() != branch);
         QTRY_VERIFY(pageShownOnScreen(page));
+        QTRY_VERIFY(!FFOnScreen::shows(sidebar));
 
         SheetPresenter::instance().closeAll();
         settle();
         QTRY_COMPARE(entry->parentItem(), branch);
         QVERIFY(pageShownOnScreen(page));
+        QTRY_VERIFY(FFOnScreen::shows(sidebar));
         QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen/MoreListingsScreen"));
 
         m_router->goBranch(1);
