@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
 
@@ -76,6 +77,14 @@ qint64 releaseLibraryPages()
         // Read-only ranges, and every range that is or was writable.
         std::vector<std::pair<uintptr_t, uintptr_t>> readOnly, written;
     } scan;
+    // A debugger's breakpoints are written into the code: left alone.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("TracerPid:") && line.mid(10).trimmed() != "0")
+                return 0;
+        }
+    }
     scan.folder = QDir::cleanPath(OnDemandLibrary::applicationLibraryFolder());
     scan.page = uintptr_t(sysconf(_SC_PAGESIZE));
     if (scan.folder.isEmpty() || scan.page == 0)
@@ -83,8 +92,12 @@ qint64 releaseLibraryPages()
     dl_iterate_phdr(
         [](dl_phdr_info *info, size_t, void *data) -> int {
             auto *s = static_cast<Scan *>(data);
-            if (!info->dlpi_name || !*info->dlpi_name
-                || QFileInfo(QString::fromLocal8Bit(info->dlpi_name)).absolutePath() != s->folder)
+            if (!info->dlpi_name || !*info->dlpi_name)
+                return 0;
+            // The application's own: the library and those loaded beside it on demand.
+            const QFileInfo file(QString::fromLocal8Bit(info->dlpi_name));
+            if (file.absolutePath() != s->folder
+                || !(file.fileName().startsWith(QLatin1String("libapp.")) || file.fileName().startsWith(QLatin1String("libondrix_"))))
                 return 0;
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr) &ph = info->dlpi_phdr[i];

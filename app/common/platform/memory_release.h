@@ -35,7 +35,8 @@ bool returnFreeMemory();
 // their code and constant data, the fonts and compiled views among them.
 // Most were touched only while the program started; a page used again is
 // read back from the file, which the system keeps cached. Written pages
-// (relocated pointers, data) are never touched. The bytes of the ranges
-// released; 0 where the system has no such call.
+// (relocated pointers, data) are never touched, nor anything while a
+// debugger is attached. The bytes of the ranges released; 0 where the
+// system has no such call.
 qint64 releaseLibraryPages();
 } // namespace MemoryRelease
