@@ -12,6 +12,13 @@
 #include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
 
+// The one symbol the library shows.
+#if defined(_WIN32)
+#  define ONDRIX_ON_DEMAND_ENTRY __declspec(dllexport)
+#else
+#  define ONDRIX_ON_DEMAND_ENTRY __attribute__((visibility("default")))
+#endif
+
 namespace {
 
 class ZXingReaderWriter final : public CodeReaderWriter {
@@ -67,7 +74,7 @@ public:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const CodeReaderWriter *ondrix_code_reader_writer()
+extern "C" ONDRIX_ON_DEMAND_ENTRY const CodeReaderWriter *ondrix_code_reader_writer()
 {
     static const ZXingReaderWriter codes;
     return &codes;

@@ -4,6 +4,13 @@
 #include <phonenumbers/phonenumber.pb.h>
 #include <phonenumbers/phonenumberutil.h>
 
+// The one symbol the library shows.
+#if defined(_WIN32)
+#  define ONDRIX_ON_DEMAND_ENTRY __declspec(dllexport)
+#else
+#  define ONDRIX_ON_DEMAND_ENTRY __attribute__((visibility("default")))
+#endif
+
 using i18n::phonenumbers::PhoneNumber;
 using i18n::phonenumbers::PhoneNumberUtil;
 
@@ -55,7 +62,7 @@ public:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const PhoneNumberRules *ondrix_phone_number_rules()
+extern "C" ONDRIX_ON_DEMAND_ENTRY const PhoneNumberRules *ondrix_phone_number_rules()
 {
     static const LibPhoneNumberRules rules;
     return &rules;
