@@ -4,6 +4,7 @@
 //
 //   first-frame <ns>            the window's first frame has been swapped
 //   settled <path> <ns>         `kSettleFrames` frames have been swapped since settle(path)
+//   released <ns>               the idle memory release ran (main/idle_memory_release.h)
 //
 // <ns> is the wall clock in nanoseconds since the epoch, so that a launcher can
 // subtract the moment it started the process. The benchmark's yardstick program

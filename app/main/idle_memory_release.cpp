@@ -3,6 +3,7 @@
 #include "common/platform/memory_release.h"
 #include "ff/nav/app_router.h"
 #include "main/app_timings.h"
+#include "main/frame_marker.h"
 
 #include <QQmlEngine>
 
@@ -48,7 +49,12 @@ void IdleMemoryRelease::releaseNow()
         m_engine->trimComponentCache();
     }
     const bool returned = MemoryRelease::returnFreeMemory();
+    // The start-up's (and the closed pages') code and constant data: what
+    // the page shown runs comes back at once.
+    MemoryRelease::releaseLibraryPages();
     ++g_releasesRun;
+    if (FrameMarker::enabled())
+        FrameMarker::write("released");
     emit released(returned);
 }
 

@@ -12,6 +12,12 @@
 #   idle RSS             VmRSS once "settled" is marked: 60 frames drawn after
 #                        the hello-world's window showed, after the client's
 #                        welcome screen was routed to.
+#   rested RSS           VmRSS once the client's idle memory release has run
+#                        ("released", a few seconds after the last navigation);
+#                        the hello-world, which has none, 4 s after it settled.
+# The hello-world draws with the renderer the client picks for the machine:
+# the software renderer where there is no render device (or Mesa is told to
+# rasterise in software), as RendererChoice decides.
 # Printed: every start, the medians, and the client's figures against the
 # hello-world's. Nothing is built here: build ondrixapp, demo_platform and
 # startup_hello_world first.
@@ -53,7 +59,13 @@ done
 [ -s "$work/origin" ] || { echo "the demo platform did not start" >&2; exit 1; }
 origin="$(cat "$work/origin")"
 
-# measure NAME SETTLED_PATH PROGRAM [ENV...]: sets ms (to the first frame) and kb (RSS).
+hello_renderer=()
+if ! compgen -G "/dev/dri/renderD*" >/dev/null || [ -n "${LIBGL_ALWAYS_SOFTWARE:-}" ]; then
+  [ -z "${QT_QUICK_BACKEND:-}" ] && hello_renderer=(QT_QUICK_BACKEND=software)
+fi
+
+# measure NAME SETTLED_PATH PROGRAM [ENV...]: sets ms (to the first frame), kb
+# (RSS once settled) and rested_kb (RSS once at rest).
 measure() {
   local name="$1" settled="$2" program="$3"
   shift 3
@@ -86,6 +98,19 @@ measure() {
     mkdir -p "$ONDRIX_BENCH_SMAPS"
     cp "/proc/$child_pid/smaps" "$ONDRIX_BENCH_SMAPS/$(basename "$dir").smaps"
   fi
+  # At rest: the idle release marked, or 4 s for the hello-world, which has
+  # none (8 s for a client built before the release was marked).
+  local limit=400
+  [ "$name" = hello ] && limit=200
+  waited=0
+  until grep -q "^released " "$markers" 2>/dev/null || [ "$waited" -ge "$limit" ]; do
+    waited=$((waited + 1))
+    sleep 0.02
+  done
+  rested_kb="$(awk '/^VmRSS:/ { print $2 }' "/proc/$child_pid/status")"
+  if [ -n "${ONDRIX_BENCH_SMAPS:-}" ]; then
+    cp "/proc/$child_pid/smaps" "$ONDRIX_BENCH_SMAPS/$(basename "$dir").rested.smaps"
+  fi
   kill "$child_pid"
   wait "$child_pid" 2>/dev/null || true
   child_pid=""
@@ -101,25 +126,27 @@ median() {
 
 : >"$work/hello"
 : >"$work/client"
-printf '%-5s %-12s %14s %10s\n' run program "first frame" "idle RSS"
+printf '%-5s %-12s %14s %10s %11s\n' run program "first frame" "idle RSS" "rested RSS"
 for i in $(seq 1 "$runs"); do
-  measure hello / "$build/bin/startup_hello_world"
-  echo "$ms $kb" >>"$work/hello"
-  printf '%-5s %-12s %11s ms %7s MB\n' "$i" hello-world "$ms" "$((kb / 1024))"
+  measure hello / "$build/bin/startup_hello_world" "${hello_renderer[@]}"
+  echo "$ms $kb $rested_kb" >>"$work/hello"
+  printf '%-5s %-12s %11s ms %7.1f MB %7.1f MB\n' "$i" hello-world "$ms" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" "$(awk -v k="$rested_kb" 'BEGIN { print k / 1024 }')"
   measure client /WelcomeScreen "$build/bin/ondrixapp" \
     ONDRIX_PLATFORM_ORIGIN="$origin" ONDRIX_CONNECTIVITY_PROBE_URL="$origin/" ONDRIX_INSTANCE_SCOPE="bench-$$-$i" ONDRIX_KEYRING_SERVICE="OndrixBench-$$-$i"
-  echo "$ms $kb" >>"$work/client"
-  printf '%-5s %-12s %11s ms %7s MB\n' "$i" client "$ms" "$((kb / 1024))"
+  echo "$ms $kb $rested_kb" >>"$work/client"
+  printf '%-5s %-12s %11s ms %7.1f MB %7.1f MB\n' "$i" client "$ms" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" "$(awk -v k="$rested_kb" 'BEGIN { print k / 1024 }')"
 done
 
 hello_ms="$(cut -d' ' -f1 "$work/hello" | median)"
 hello_kb="$(cut -d' ' -f2 "$work/hello" | median)"
 client_ms="$(cut -d' ' -f1 "$work/client" | median)"
 client_kb="$(cut -d' ' -f2 "$work/client" | median)"
+hello_rested="$(cut -d' ' -f3 "$work/hello" | median)"
+client_rested="$(cut -d' ' -f3 "$work/client" | median)"
 echo
-echo "median of $runs starts"
-awk -v hm="$hello_ms" -v hk="$hello_kb" -v cm="$client_ms" -v ck="$client_kb" 'BEGIN {
-  printf "%-24s %8.0f ms %8.1f MB\n", "hello-world", hm, hk / 1024
-  printf "%-24s %8.0f ms %8.1f MB\n", "client (welcome screen)", cm, ck / 1024
-  printf "%-24s %10.2fx %10.2fx  (%+.1f MB)\n", "client / hello-world", cm / hm, ck / hk, (ck - hk) / 1024
+echo "median of $runs starts (hello-world: ${hello_renderer[*]:-renderer of its own choice})"
+awk -v hm="$hello_ms" -v hk="$hello_kb" -v cm="$client_ms" -v ck="$client_kb" -v hr="$hello_rested" -v cr="$client_rested" 'BEGIN {
+  printf "%-24s %8.0f ms %8.1f MB %8.1f MB at rest\n", "hello-world", hm, hk / 1024, hr / 1024
+  printf "%-24s %8.0f ms %8.1f MB %8.1f MB at rest\n", "client (welcome screen)", cm, ck / 1024, cr / 1024
+  printf "%-24s %10.2fx %10.2fx  (%+.1f MB)  at rest %+.1f MB\n", "client / hello-world", cm / hm, ck / hk, (ck - hk) / 1024, (cr - hr) / 1024
 }'

@@ -1,6 +1,7 @@
 #include "common/upload/storage_put.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QMetaObject>
 
 #include <qcoro/qcorosignal.h>
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace {
 using StorageClock = std::chrono::steady_clock;
@@ -23,10 +25,73 @@ constexpr int kStoragePollMs = 20;
 // a few lines at most.
 constexpr qsizetype kStorageReplyBodyCap = 1024 * 1024;
 
-void initCurlOnce()
+// libcurl, opened with the first upload rather than at start: it and the
+// TLS, LDAP, SSH and IDN libraries under it weigh about 5 MB resident.
+struct CurlApi {
+    CURLcode (*global_init)(long);
+    CURLM *(*multi_init)();
+    CURL *(*easy_init)();
+    CURLMcode (*multi_wakeup)(CURLM *);
+    void (*easy_cleanup)(CURL *);
+    CURLMcode (*multi_cleanup)(CURLM *);
+    void (*easy_reset)(CURL *);
+    CURLcode (*easy_setopt)(CURL *, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL *, CURLINFO, ...);
+    curl_slist *(*slist_append)(curl_slist *, const char *);
+    void (*slist_free_all)(curl_slist *);
+    CURLMcode (*multi_add_handle)(CURLM *, CURL *);
+    CURLMcode (*multi_remove_handle)(CURLM *, CURL *);
+    CURLMcode (*multi_perform)(CURLM *, int *);
+    CURLMsg *(*multi_info_read)(CURLM *, int *);
+    CURLMcode (*multi_poll)(CURLM *, curl_waitfd[], unsigned int, int, int *);
+    const char *(*easy_strerror)(CURLcode);
+};
+
+// The library's functions once it is loaded and set up; none when it cannot be.
+const CurlApi *curlApi()
 {
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    Q_UNUSED(done);
+    static const CurlApi *api = []() -> const CurlApi * {
+#ifdef Q_OS_WIN
+        static QLibrary library(QStringLiteral("libcurl"));
+#else
+        static QLibrary library(QStringLiteral("curl"), 4);
+#endif
+        if (!library.load()) {
+            qWarning("Uploads: libcurl cannot be loaded: %s", qPrintable(library.errorString()));
+            return nullptr;
+        }
+        static CurlApi table;
+        bool all = true;
+        const auto bind = [&all](auto &slot, const char *name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(library.resolve(name));
+            all = all && slot;
+        };
+        bind(table.global_init, "curl_global_init");
+        bind(table.multi_init, "curl_multi_init");
+        bind(table.easy_init, "curl_easy_init");
+        bind(table.multi_wakeup, "curl_multi_wakeup");
+        bind(table.easy_cleanup, "curl_easy_cleanup");
+        bind(table.multi_cleanup, "curl_multi_cleanup");
+        bind(table.easy_reset, "curl_easy_reset");
+        bind(table.easy_setopt, "curl_easy_setopt");
+        bind(table.easy_getinfo, "curl_easy_getinfo");
+        bind(table.slist_append, "curl_slist_append");
+        bind(table.slist_free_all, "curl_slist_free_all");
+        bind(table.multi_add_handle, "curl_multi_add_handle");
+        bind(table.multi_remove_handle, "curl_multi_remove_handle");
+        bind(table.multi_perform, "curl_multi_perform");
+        bind(table.multi_info_read, "curl_multi_info_read");
+        bind(table.multi_poll, "curl_multi_poll");
+        bind(table.easy_strerror, "curl_easy_strerror");
+        if (!all) {
+            qWarning("Uploads: the loaded libcurl lacks functions the uploads use");
+            return nullptr;
+        }
+        if (table.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return nullptr;
+        return &table;
+    }();
+    return api;
 }
 } // namespace
 
@@ -54,6 +119,7 @@ struct StoragePut::Job : std::enable_shared_from_this<StoragePut::Job> {
 };
 
 struct StoragePut::Worker {
+    const CurlApi &curl;
     CURLM *multi = nullptr;
     CURL *easy = nullptr;
     std::thread thread;
@@ -62,11 +128,10 @@ struct StoragePut::Worker {
     std::shared_ptr<Job> next;
     bool quit = false;
 
-    Worker()
+    explicit Worker(const CurlApi &api) : curl(api)
     {
-        initCurlOnce();
-        multi = curl_multi_init();
-        easy = curl_easy_init();
+        multi = curl.multi_init();
+        easy = curl.easy_init();
         thread = std::thread([this] { loop(); });
     }
 
@@ -77,10 +142,10 @@ struct StoragePut::Worker {
             quit = true;
         }
         wake.notify_one();
-        curl_multi_wakeup(multi);
+        curl.multi_wakeup(multi);
         thread.join();
-        curl_easy_cleanup(easy);
-        curl_multi_cleanup(multi);
+        curl.easy_cleanup(easy);
+        curl.multi_cleanup(multi);
     }
 
     void submit(std::shared_ptr<Job> job)
@@ -226,53 +291,53 @@ struct StoragePut::Worker {
             return;
         }
 
-        curl_easy_reset(easy);
+        curl.easy_reset(easy);
         const QByteArray url = job.request.url.toEncoded();
-        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(job.request.length));
-        curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, kBlockBytes);
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Worker::readBody);
-        curl_easy_setopt(easy, CURLOPT_READDATA, &job);
-        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &Worker::seekBody);
-        curl_easy_setopt(easy, CURLOPT_SEEKDATA, &job);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::keepReplyBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Worker::readHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &job);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &job);
+        curl.easy_setopt(easy, CURLOPT_URL, url.constData());
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        curl.easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(job.request.length));
+        curl.easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, kBlockBytes);
+        curl.easy_setopt(easy, CURLOPT_READFUNCTION, &Worker::readBody);
+        curl.easy_setopt(easy, CURLOPT_READDATA, &job);
+        curl.easy_setopt(easy, CURLOPT_SEEKFUNCTION, &Worker::seekBody);
+        curl.easy_setopt(easy, CURLOPT_SEEKDATA, &job);
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::keepReplyBody);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, &job);
+        curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Worker::readHeader);
+        curl.easy_setopt(easy, CURLOPT_HEADERDATA, &job);
+        curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
+        curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &job);
 #ifdef Q_OS_WIN
-        curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
+        curl.easy_setopt(easy, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
 #endif
         char error[CURL_ERROR_SIZE] = {};
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
+        curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
 
         curl_slist *headers = nullptr;
         for (const auto &[name, value] : job.request.headers)
-            headers = curl_slist_append(headers, (name + ": " + value).constData());
+            headers = curl.slist_append(headers, (name + ": " + value).constData());
         // Neither is asked for: the body goes at once, and any reply type is read.
-        headers = curl_slist_append(headers, "Expect:");
-        headers = curl_slist_append(headers, "Accept:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        headers = curl.slist_append(headers, "Expect:");
+        headers = curl.slist_append(headers, "Accept:");
+        curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
         job.lastMoved = StorageClock::now();
         CURLcode code = CURLE_OK;
         bool ended = false;
-        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        if (curl.multi_add_handle(multi, easy) != CURLM_OK) {
             code = CURLE_FAILED_INIT;
             ended = true;
         }
         bool abortAsked = false;
         while (!ended) {
             int running = 0;
-            curl_multi_perform(multi, &running);
+            curl.multi_perform(multi, &running);
             int left = 0;
-            while (CURLMsg *message = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg *message = curl.multi_info_read(multi, &left)) {
                 if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                     code = message->data.result;
                     ended = true;
@@ -297,23 +362,23 @@ struct StoragePut::Worker {
                     job.cancel.store(true);
                 continue; // once more through libcurl, whose callback stops it
             }
-            curl_multi_poll(multi, nullptr, 0, kStoragePollMs, nullptr);
+            curl.multi_poll(multi, nullptr, 0, kStoragePollMs, nullptr);
         }
         if (code != CURLE_FAILED_INIT) {
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             result.status = int(status);
         }
-        curl_multi_remove_handle(multi, easy);
-        curl_slist_free_all(headers);
+        curl.multi_remove_handle(multi, easy);
+        curl.slist_free_all(headers);
         job.file.close();
         if (result.timedOut)
             result.cancelled = false;
         result.completed = code == CURLE_OK;
         if (code != CURLE_OK)
-            result.error = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+            result.error = QString::fromUtf8(error[0] ? error : curl.easy_strerror(code));
         // Nothing of this job may be reached through the handle any more.
-        curl_easy_reset(easy);
+        curl.easy_reset(easy);
     }
 };
 
@@ -329,7 +394,7 @@ void StoragePut::cancel()
 {
     if (m_job) {
         m_job->cancel.store(true);
-        curl_multi_wakeup(m_worker->multi);
+        m_worker->curl.multi_wakeup(m_worker->multi);
     }
 }
 
@@ -338,8 +403,14 @@ QCoro::Task<StoragePut::Result> StoragePut::put(Request request)
     auto job = std::make_shared<Job>();
     job->request = std::move(request);
     job->owner = this;
-    if (!m_worker)
-        m_worker = std::make_unique<Worker>();
+    if (!m_worker) {
+        const CurlApi *api = curlApi();
+        if (!api) {
+            job->result.error = QStringLiteral("libcurl cannot be loaded");
+            co_return job->result;
+        }
+        m_worker = std::make_unique<Worker>(*api);
+    }
     m_job = job;
     m_worker->submit(job);
     co_await qCoro(this, &StoragePut::requestEnded);

@@ -1,24 +1,23 @@
 #include "common/utils/phone_numbers.h"
 
+#include "common/platform/on_demand_library.h"
 #include "common/utils/phone_countries.h"
-
-#include <phonenumbers/phonenumber.pb.h>
-#include <phonenumbers/phonenumberutil.h>
+#include "common/utils/phone_number_rules.h"
 
 #include <string>
 
-using i18n::phonenumbers::PhoneNumber;
-using i18n::phonenumbers::PhoneNumberUtil;
-
 namespace {
 
-std::optional<PhoneNumber> parse(const QString &number, const QString &region)
+// libphonenumber, loaded with the first number read. Without it no number
+// parses: every number is invalid and a country is told by its dial code.
+const PhoneNumberRules *rules()
 {
-    PhoneNumber parsed;
-    const PhoneNumberUtil *util = PhoneNumberUtil::GetInstance();
-    if (util->Parse(number.toStdString(), region.toUpper().toStdString(), &parsed) != PhoneNumberUtil::NO_PARSING_ERROR)
-        return std::nullopt;
-    return parsed;
+    static const PhoneNumberRules *loaded = [] {
+        using Make = const PhoneNumberRules *(*)();
+        auto make = reinterpret_cast<Make>(OnDemandLibrary::entry("ondrix_phone_numbers", "ondrix_phone_number_rules"));
+        return make ? make() : nullptr;
+    }();
+    return loaded;
 }
 
 const PhoneCountry *countryOf(const QString &code)
@@ -48,12 +47,10 @@ std::optional<PhoneNumberSplit> PhoneNumbers::split(const QString &text)
     if (!number.startsWith(QLatin1Char('+')))
         number.prepend(QLatin1Char('+'));
 
-    const PhoneNumberUtil *util = PhoneNumberUtil::GetInstance();
+    const PhoneNumberRules *util = rules();
     // A valid number names its own country, also where several share a code.
-    if (const std::optional<PhoneNumber> parsed = parse(number, QStringLiteral("ZZ"))) {
-        std::string region;
-        util->GetRegionCodeForNumber(*parsed, &region);
-        if (const PhoneCountry *country = countryOf(QString::fromStdString(region))) {
+    if (const std::optional<std::string> region = util ? util->regionOfNumber(number.toStdString()) : std::nullopt) {
+        if (const PhoneCountry *country = countryOf(QString::fromStdString(*region))) {
             if (std::optional<PhoneNumberSplit> found = splitAt(number, *country))
                 return found;
         }
@@ -68,9 +65,8 @@ std::optional<PhoneNumberSplit> PhoneNumbers::split(const QString &text)
             best = &country;
             continue;
         }
-        if (country.dialCode.size() == best->dialCode.size()) {
-            std::string main;
-            util->GetRegionCodeForCountryCode(country.dialCode.toInt(), &main);
+        if (country.dialCode.size() == best->dialCode.size() && util) {
+            const std::string main = util->mainRegionOfDialCode(country.dialCode.toInt());
             if (country.code == QString::fromStdString(main))
                 best = &country;
         }
@@ -84,15 +80,16 @@ bool PhoneNumbers::isValid(const QString &number, const QString &region)
 {
     if (number.trimmed().isEmpty() || !countryOf(region.toUpper()))
         return false;
-    const std::optional<PhoneNumber> parsed = parse(number, region);
-    return parsed && PhoneNumberUtil::GetInstance()->IsValidNumber(*parsed);
+    const PhoneNumberRules *util = rules();
+    return util && util->isValid(number.toStdString(), region.toUpper().toStdString());
 }
 
 std::optional<QString> PhoneNumbers::toE164(const QString &number, const QString &region)
 {
     if (!isValid(number, region))
         return std::nullopt;
-    std::string formatted;
-    PhoneNumberUtil::GetInstance()->Format(*parse(number, region), PhoneNumberUtil::E164, &formatted);
-    return QString::fromStdString(formatted);
+    const std::optional<std::string> formatted = rules()->toE164(number.toStdString(), region.toUpper().toStdString());
+    if (!formatted)
+        return std::nullopt;
+    return QString::fromStdString(*formatted);
 }

@@ -1,22 +1,13 @@
-// Text results as UTF-8 (the reader's coming default).
-#define ZX_USE_UTF8 1
-
 #include "common/utils/qr_code.h"
+
+#include "common/platform/on_demand_library.h"
+#include "common/utils/code_reader_writer.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
 
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/CharacterSet.h>
-#include <ZXing/DecodeHints.h>
-#include <ZXing/ImageView.h>
-#include <ZXing/MultiFormatWriter.h>
-#include <ZXing/ReadBarcode.h>
-
 #include <cmath>
-#include <exception>
 
 namespace QrCode {
 
@@ -25,6 +16,18 @@ namespace {
 // Modules of quiet zone each side: readers need four.
 constexpr int kQuietModules = 4;
 constexpr double kCentreImageShare = 0.2;
+
+// ZXing-cpp, loaded with the first code drawn or read. Without it no code
+// is drawn or read.
+const CodeReaderWriter *codes()
+{
+    static const CodeReaderWriter *loaded = [] {
+        using Make = const CodeReaderWriter *(*)();
+        auto make = reinterpret_cast<Make>(OnDemandLibrary::entry("ondrix_codes", "ondrix_code_reader_writer"));
+        return make ? make() : nullptr;
+    }();
+    return loaded;
+}
 
 bool finderModule(int x, int y, int size)
 {
@@ -37,27 +40,12 @@ bool finderModule(int x, int y, int size)
 Modules encode(const QString &text)
 {
     Modules modules;
-    if (text.isEmpty())
+    const CodeReaderWriter *writer = codes();
+    if (text.isEmpty() || !writer)
         return modules;
-    try {
-        // Level M: the centre picture covers a fifth of the code's width,
-        // more than level L recovers on short codes.
-        const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
-                                            .setEncoding(ZXing::CharacterSet::UTF8)
-                                            .setEccLevel(3)
-                                            .setMargin(0)
-                                            .encode(text.toStdString(), 0, 0);
-        if (matrix.width() != matrix.height() || matrix.width() == 0)
-            return modules;
-        modules.size = matrix.width();
-        modules.dark.resize(size_t(modules.size) * size_t(modules.size));
-        for (int y = 0; y < modules.size; ++y)
-            for (int x = 0; x < modules.size; ++x)
-                modules.dark[size_t(y) * size_t(modules.size) + size_t(x)] = matrix.get(x, y);
-    } catch (...) {
-        // Too long for a QR code (or anything else the writer refuses): nothing to draw.
-        modules = {};
-    }
+    CodeReaderWriter::Matrix matrix = writer->encodeQr(text.toStdString());
+    modules.size = matrix.size;
+    modules.dark = std::move(matrix.dark);
     return modules;
 }
 
@@ -128,26 +116,14 @@ std::optional<Decoded> decodeCode(const QImage &image)
         painter.drawImage(0, 0, image);
     }
     const QImage grey = flat.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::Aztec | ZXing::BarcodeFormat::DataMatrix
-                     | ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::Code93
-                     | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13
-                     | ZXing::BarcodeFormat::ITF);
-    // The reader throws on some frames (a tiny one trips its Aztec detector):
-    // a frame it cannot read is a frame without a code, never the end of the
-    // program.
-    try {
-        const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-        if (!result.isValid())
-            return std::nullopt;
-        return Decoded{QString::fromStdString(result.text()), QString::fromStdString(result.ecLevel())};
-    } catch (...) {
+    const CodeReaderWriter *reader = codes();
+    if (!reader)
         return std::nullopt;
-    }
+    const std::optional<CodeReaderWriter::Read> read
+        = reader->read(grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()));
+    if (!read)
+        return std::nullopt;
+    return Decoded{QString::fromStdString(read->text), QString::fromStdString(read->errorCorrection)};
 }
 
 std::optional<QString> decode(const QImage &image)

@@ -13,11 +13,14 @@ Item {
     implicitHeight: 100
 
     // Decoded off the main thread: the splash screen's first frame does not
-    // wait for it, and the logo fades in there anyway.
+    // wait for it, and the logo fades in there anyway. Decoded at the size
+    // drawn, not the file's 680 by 400 (a megabyte held while it shows).
     Image {
+        objectName: "onboardingLogoImage"
         anchors.fill: parent
         visible: root.hasImage
         source: OnboardingUtils.logoSource
+        sourceSize: OnboardingUtils.fittedDecodeSize(OnboardingUtils.logoSource, width, height, Screen.devicePixelRatio)
         asynchronous: true
         fillMode: Image.PreserveAspectFit
         smooth: true

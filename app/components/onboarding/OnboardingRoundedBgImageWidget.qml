@@ -32,10 +32,13 @@ Item {
         width: 80
         height: 80
 
+        // Decoded at the size drawn, not the file's 256 by 256.
         Image {
+            objectName: "onboardingLauncherIcon"
             anchors.fill: parent
             visible: OnboardingUtils.launcherIconSource.length > 0
             source: OnboardingUtils.launcherIconSource
+            sourceSize: OnboardingUtils.fittedDecodeSize(OnboardingUtils.launcherIconSource, width, height, Screen.devicePixelRatio)
             fillMode: Image.PreserveAspectFit
         }
         Rectangle {

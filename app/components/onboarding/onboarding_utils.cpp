@@ -4,9 +4,12 @@
 #include "ff/theme_controller.h"
 
 #include <QFile>
+#include <QHash>
+#include <QImageReader>
 #include <QQmlEngine>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kDefaultWidth = 1280;
@@ -74,3 +77,21 @@ QString OnboardingUtils::logoSource() { return resourceIfPresent("/ondrix/images
 QString OnboardingUtils::backgroundSource() { return resourceIfPresent("/ondrix/images/background.png"); }
 
 QString OnboardingUtils::launcherIconSource() { return resourceIfPresent("/ondrix/images/app_launcher_icon_simple.png"); }
+
+QSize OnboardingUtils::fittedDecodeSize(const QString &source, double boxWidth, double boxHeight,
+                                        double pixelRatio) const
+{
+    static QHash<QString, QSize> fileSizes;
+    auto known = fileSizes.constFind(source);
+    if (known == fileSizes.constEnd()) {
+        const QString path = source.startsWith(QLatin1String("qrc:")) ? source.mid(3) : source;
+        known = fileSizes.insert(source, QImageReader(path).size());
+    }
+    const QSize file = *known;
+    const double width = boxWidth * pixelRatio;
+    const double height = boxHeight * pixelRatio;
+    if (!file.isValid() || file.isEmpty() || !(width >= 1) || !(height >= 1))
+        return file;
+    const double scale = std::min({width / file.width(), height / file.height(), 1.0});
+    return QSize(std::max(1, int(std::ceil(file.width() * scale))), std::max(1, int(std::ceil(file.height() * scale))));
+}

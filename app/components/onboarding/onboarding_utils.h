@@ -6,6 +6,7 @@
 #include "ff/ff_theme.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -44,6 +45,12 @@ public:
 
     Q_INVOKABLE double scaledSize(double nominal) const { return scaled(nominal); }
     Q_INVOKABLE double percentHeight(double percent) const { return layoutHeight() * percent / 100.0; }
+    // The size to decode the picture `source` (one of the sources above) at
+    // to draw it fitted in a box of `boxWidth` by `boxHeight` at `pixelRatio`:
+    // the box's pixels, the picture's aspect kept, never above the file's own
+    // size. The file's size for a box not yet measured or a picture unread.
+    Q_INVOKABLE QSize fittedDecodeSize(const QString &source, double boxWidth, double boxHeight,
+                                       double pixelRatio) const;
 
 Q_SIGNALS:
     void layoutChanged();

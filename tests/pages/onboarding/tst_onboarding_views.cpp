@@ -21,6 +21,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <cmath>
 #include <tuple>
 
 using testsupport::centreOf;
@@ -157,6 +158,44 @@ private Q_SLOTS:
         }
         settleEvents();
         QVERIFY(root->childItems().size() > 0);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    // The shipped pictures are decoded at the size they are drawn: the
+    // logo's file is 680 by 400, the launcher icon's 256 by 256.
+    void picturesAreDecodedAtTheirDrawnSize_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QSize>("file");
+        QTest::newRow("logo on the welcome screen") << QByteArray("WelcomeScreenWidget {}")
+                                                    << QStringLiteral("onboardingLogoImage") << QSize(680, 400);
+        QTest::newRow("logo in the form frame") << QByteArray("SignInScreenWidget {}")
+                                                << QStringLiteral("onboardingLogoImage") << QSize(680, 400);
+        QTest::newRow("launcher icon on the artwork pane")
+            << QByteArray("OnboardingRoundedBgImageWidget { width: 400; height: 600 }")
+            << QStringLiteral("onboardingLauncherIcon") << QSize(256, 256);
+    }
+    void picturesAreDecodedAtTheirDrawnSize()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, image);
+        QFETCH(QSize, file);
+        QQuickItem *root = make(body, QSize(1280, 800));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *picture = findItem(root, image);
+        QVERIFY(picture);
+        QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        const QSizeF drawn(picture->width() * ratio, picture->height() * ratio);
+        const QSizeF decoded(picture->implicitWidth(), picture->implicitHeight());
+        QVERIFY(drawn.width() > 0 && drawn.height() > 0);
+        // Fitted in its box, aspect kept: no side larger than the box's.
+        QVERIFY2(decoded.width() <= std::ceil(drawn.width()) && decoded.height() <= std::ceil(drawn.height()),
+                 qPrintable(QStringLiteral("decoded %1x%2 for %3x%4 drawn")
+                                .arg(decoded.width()).arg(decoded.height()).arg(drawn.width()).arg(drawn.height())));
+        QVERIFY(decoded.width() < file.width());
+        QVERIFY(qAbs(decoded.width() / decoded.height() - qreal(file.width()) / file.height()) < 0.05);
         CHECK_NO_MESSAGES(*m_h);
     }
 
