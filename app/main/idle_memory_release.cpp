@@ -49,9 +49,6 @@ void IdleMemoryRelease::releaseNow()
         m_engine->trimComponentCache();
     }
     const bool returned = MemoryRelease::returnFreeMemory();
-    // The start-up's (and the closed pages') code and constant data: what
-    // the page shown runs comes back at once.
-    MemoryRelease::releaseLibraryPages();
     ++g_releasesRun;
     if (FrameMarker::enabled())
         FrameMarker::write("released");

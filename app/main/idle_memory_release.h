@@ -2,9 +2,7 @@
 // Once the user has stopped moving between pages for a moment, the memory
 // the closed pages held goes back to the system: the engine drops the
 // compiled components no view uses any more and collects its script
-// garbage, the allocator returns its free pages and the application's
-// libraries drop the pages of code and constant data they hold (mostly the
-// start-up's), which come back from the file when used. Done after the
+// garbage, and the allocator returns its free pages. Done after the
 // navigation has settled, never during it, so no page transition pays for it.
 
 #include <QObject>

@@ -5,8 +5,6 @@
 // gone: the resident size keeps growing while the heap in use is flat.
 // Where the allocator is not glibc's both calls do nothing.
 
-#include <QtGlobal>
-
 namespace MemoryRelease {
 // Caps the allocator's arenas; called once at start-up, before any thread
 // but the first exists. False where there is no such setting.
@@ -30,13 +28,4 @@ void limitRendererMemory();
 // Gives the free pages of every arena back to the system. False where the
 // allocator cannot (or had nothing to give back).
 bool returnFreeMemory();
-// Drops from the resident set the pages of the application's own libraries
-// (those in the application library's folder) that were never written:
-// their code and constant data, the fonts and compiled views among them.
-// Most were touched only while the program started; a page used again is
-// read back from the file, which the system keeps cached. Written pages
-// (relocated pointers, data) are never touched, nor anything while a
-// debugger is attached. The bytes of the ranges released; 0 where the
-// system has no such call.
-qint64 releaseLibraryPages();
 } // namespace MemoryRelease
