@@ -7,11 +7,14 @@
 // compiled views, the caches' first entries).
 //
 //   bench_soak [--minutes N | --seconds N] [--rounds N] [--data DIR]
+//              [--access-token-seconds N]
 //              [--width W] [--height H] [--arenas N] [--no-idle-release]
 //              [--census] [--stop-at-home] [--smaps FILE]
 //              [--allocator-thresholds] [--renderer-defaults] [--visualizer]
 //
 // 20 minutes unless told; --rounds stops after that many rounds.
+// --access-token-seconds shortens the demo's access tokens (15 minutes), so a
+// short run meets an expired token as a long one does after 15 minutes.
 // --visualizer opens the player's visualizer once at home, before home is
 // measured, and closes it: the web engine is then loaded for the whole run. The demo
 // platform (bin/demo_platform, beside this program) runs as a process of its
@@ -144,7 +147,7 @@ public:
     {
         if (QTest::qWaitFor(condition, timeoutMs))
             return true;
-        std::fprintf(stderr, "  waited in vain for %s\n", what);
+        std::fprintf(stderr, "  waited in vain for %s (at %s)\n", what, qPrintable(router() ? router()->location() : QString()));
         return false;
     }
 
@@ -567,11 +570,15 @@ const QList<Soak::Path> &userPaths()
 }
 
 // The demo platform as a process of its own; its address once it listens.
-std::optional<QString> startDemoPlatform(QProcess &process, const QString &dataDir, const QString &originFile)
+std::optional<QString> startDemoPlatform(QProcess &process, const QString &dataDir, const QString &originFile,
+                                         const QString &accessTokenSeconds)
 {
     process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("demo_platform")));
-    process.setArguments({QStringLiteral("--data"), dataDir, QStringLiteral("--origin-file"), originFile,
-                          QStringLiteral("--quiet")});
+    QStringList arguments{QStringLiteral("--data"), dataDir, QStringLiteral("--origin-file"), originFile,
+                          QStringLiteral("--quiet")};
+    if (!accessTokenSeconds.isEmpty())
+        arguments << QStringLiteral("--access-token-seconds") << accessTokenSeconds;
+    process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start();
     if (!process.waitForStarted())
@@ -668,12 +675,15 @@ int main(int argc, char **argv)
     // heap and the driver's buffers apart.
     const QCommandLineOption smapsOption(QStringLiteral("smaps"), QStringLiteral("Copy /proc/self/smaps at home to FILE."),
                                          QStringLiteral("FILE"));
+    const QCommandLineOption accessTokenOption(
+        QStringLiteral("access-token-seconds"),
+        QStringLiteral("Lifetime of the demo's access tokens (900)."), QStringLiteral("N"));
     const QCommandLineOption visualizerOption(
         QStringLiteral("visualizer"),
         QStringLiteral("Open the visualizer once before home is measured: the web engine stays loaded."));
     parser.addOptions({minutesOption, secondsOption, roundsOption, dataOption, widthOption, heightOption, arenasOption,
                        noReleaseOption, stopAtHomeOption, censusOption, thresholdsOption, rendererOption, smapsOption,
-                       visualizerOption});
+                       visualizerOption, accessTokenOption});
     parser.process(app);
     const qint64 durationMs = parser.isSet(secondsOption) ? qint64(parser.value(secondsOption).toDouble() * 1000)
                                                           : qint64(parser.value(minutesOption).toDouble() * 60000);
@@ -684,7 +694,8 @@ int main(int argc, char **argv)
 
     QProcess demo;
     const std::optional<QString> origin =
-        startDemoPlatform(demo, parser.value(dataOption), scratch.filePath(QStringLiteral("origin")));
+        startDemoPlatform(demo, parser.value(dataOption), scratch.filePath(QStringLiteral("origin")),
+                          parser.value(accessTokenOption));
     if (!origin) {
         std::fprintf(stderr, "the demo platform did not start\n");
         return 1;

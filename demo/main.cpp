@@ -99,7 +99,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption hashOption(
         QStringLiteral("hash-password"),
         QStringLiteral("Read a password on standard input and print its \"password_hash\" for users.json."));
-    parser.addOptions({dataOption, portOption, originFileOption, quietOption, hashOption});
+    // How long a session's tokens last (15 minutes and 7 days unless told):
+    // a short run can meet an expired access token.
+    const QCommandLineOption accessSecondsOption(QStringLiteral("access-token-seconds"),
+                                                 QStringLiteral("Lifetime of an access token (900)."), QStringLiteral("N"));
+    const QCommandLineOption refreshSecondsOption(QStringLiteral("refresh-token-seconds"),
+                                                  QStringLiteral("Lifetime of a refresh token (604800)."), QStringLiteral("N"));
+    parser.addOptions({dataOption, portOption, originFileOption, quietOption, hashOption, accessSecondsOption,
+                       refreshSecondsOption});
     parser.process(app);
 
     if (parser.isSet(hashOption)) {
@@ -120,6 +127,18 @@ int main(int argc, char *argv[])
     QString error;
     if (!data.load(parser.value(dataOption), &error))
         return fail(error);
+    int accessSeconds = data.tokens().accessLifetime();
+    int refreshSeconds = data.tokens().refreshLifetime();
+    for (const auto &[option, seconds] : {std::pair{&accessSecondsOption, &accessSeconds},
+                                          std::pair{&refreshSecondsOption, &refreshSeconds}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool ok = false;
+        *seconds = parser.value(*option).toInt(&ok);
+        if (!ok || *seconds < 1)
+            return fail(QStringLiteral("bad --%1 %2").arg(option->names().constFirst(), parser.value(*option)));
+    }
+    data.tokens().setLifetimes(accessSeconds, refreshSeconds);
 
     FakePlatform platform;
     if (!platform.start(quint16(port)))

@@ -3,7 +3,8 @@
 // artists map zooms under the wheel and a marker opens its region's artists;
 // from home, the map section's "Filter" lands on discover with its filters
 // sheet open, a section's "View More" lists the whole section, as cards or
-// rows, and a pull on home asks for its sections again; discover's artists
+// rows, home opened anew from there keeps its cached sections in their order,
+// and a pull on home asks for its sections again; discover's artists
 // tab shows its kinds of artist as chips in the order the platform counts them.
 #include "support/test_registry.h"
 
@@ -15,6 +16,7 @@
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -241,6 +243,62 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return location().startsWith(QStringLiteral("/HomeScreen")) && !location().endsWith(QStringLiteral("/MoreListingsScreen")); },
                            QStringLiteral("back on home")),
                  qPrintable(f.error()));
+    }
+
+    // Home's entry tapped on a page over home (a section's "View More")
+    // opens home anew, its sections' listings now cached: every section
+    // stands in the platform's order, each once.
+    void homeOpenedAnewKeepsTheSectionsOrder()
+    {
+        QStringList expected;
+        for (const QJsonValue &section : f.data().array(QStringLiteral("home_sections")))
+            expected << section.toObject().value(QStringLiteral("title")).toString();
+        QVERIFY(expected.size() >= 3);
+        // The titles in the order the column stacks them, shown or scrolled below.
+        const auto sectionsInOrder = [&] {
+            QStringList titles;
+            QQuickItem *first = f.shown(QStringLiteral("homeSectionTitle"));
+            QQuickItem *column = first ? first->parentItem()->parentItem()->parentItem() : nullptr;
+            if (!column)
+                return titles;
+            for (QQuickItem *row : column->childItems()) {
+                if (QQuickItem *title = testsupport::findItem(row, QStringLiteral("homeSectionTitle")))
+                    titles << title->property("text").toString();
+            }
+            return titles;
+        };
+        if (!location().startsWith(QStringLiteral("/HomeScreen")) || location().endsWith(QStringLiteral("/MoreListingsScreen")))
+            QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return sectionsInOrder() == expected; }, QStringLiteral("every home section in order")),
+                 qPrintable(f.error()));
+        // Each section's listings are kept for the next visit once they are in.
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *first = f.shown(QStringLiteral("homeSectionTitle"));
+                     QQuickItem *column = first ? first->parentItem()->parentItem()->parentItem() : nullptr;
+                     const QList<QQuickItem *> rows = column ? column->childItems() : QList<QQuickItem *>();
+                     return std::none_of(rows.begin(), rows.end(), [](QQuickItem *row) {
+                         QQuickItem *placeholders = testsupport::findItem(row, QStringLiteral("homeSectionPlaceholders"));
+                         return placeholders && placeholders->isVisible();
+                     });
+                 }, QStringLiteral("every section's cards in")),
+                 qPrintable(f.error()));
+        const QPointer<QQuickItem> before = f.shown(QStringLiteral("homeContent"));
+        QVERIFY2(f.clickShown(QStringLiteral("homeSectionViewMore")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return location().endsWith(QStringLiteral("/MoreListingsScreen"))
+                                        && f.shown(QStringLiteral("moreListingsGridView")); },
+                           QStringLiteral("a section's whole list")),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *now = f.shown(QStringLiteral("homeContent"));
+                     return !location().endsWith(QStringLiteral("/MoreListingsScreen")) && now && now != before;
+                 }, QStringLiteral("home made anew")),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::homeShowsSections(f), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return sectionsInOrder().size() == expected.size(); },
+                           QStringLiteral("every home section again")),
+                 qPrintable(f.error()));
+        QCOMPARE(sectionsInOrder(), expected);
     }
 
     // A home row's right arrow: it shows before the row has moved; a click

@@ -1,6 +1,7 @@
-// The journeys' watch: an error toast, a QML warning or binding loop, and a
-// request the platform had no route for each fail the journey that met them,
-// while an ordinary toast and served requests do not.
+// The journeys' watch: an error toast, a QML warning or binding loop (the
+// models library's too, which names no file), and a request the platform had
+// no route for each fail the journey that met them, while an ordinary toast,
+// a notice naming no view and served requests do not.
 #include "support/test_registry.h"
 
 #include "common/utils/snack_bar_helper.h"
@@ -22,6 +23,15 @@ class TestJourneyFixture : public QObject {
     Q_OBJECT
 
     JourneyFixture f;
+
+    QQmlEngine *programEngine() const
+    {
+        for (QQuickItem *child : f.root()->childItems()) {
+            if (QQmlEngine *engine = qmlEngine(child))
+                return engine;
+        }
+        return nullptr;
+    }
 
     void request(const QByteArray &method, const QString &path)
     {
@@ -48,6 +58,10 @@ private Q_SLOTS:
         QTest::newRow("error toast") << "error toast" << "error toast: Oops / The song is gated.";
         QTest::newRow("info toast") << "info toast" << "";
         QTest::newRow("qml warning") << "qml warning" << "qrc:/qt/qml/Ondrix/Kit/X.qml:3: Binding loop detected";
+        // Qt's models library names no file: a repeater whose row, as it is
+        // made, adds a row to the model asks for rows the model does not hold.
+        QTest::newRow("models warning") << "models warning" << "DelegateModel::item: index out range";
+        QTest::newRow("notice naming no view") << "notice naming no view" << "";
         QTest::newRow("unrouted request") << "unrouted request" << "GET /api/v1/test/nowhere answered 404 (no route)";
         QTest::newRow("served request") << "served request" << "";
     }
@@ -63,6 +77,26 @@ private Q_SLOTS:
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Sent!"), QVariant(), 5000);
         } else if (kind == "qml warning") {
             qWarning("qrc:/qt/qml/Ondrix/Kit/X.qml:3: Binding loop detected");
+        } else if (kind == "models warning") {
+            QQmlComponent component(programEngine());
+            component.setData(R"(
+                import QtQuick
+                Column {
+                    Repeater {
+                        model: ListModel { id: rows; ListElement { n: 0 } }
+                        delegate: Item {
+                            width: 10
+                            height: 10
+                            Component.onCompleted: if (rows.count < 4) rows.append({ n: rows.count })
+                        }
+                    }
+                })", QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("GrowingRows.qml"))));
+            std::unique_ptr<QQuickItem> column(qobject_cast<QQuickItem *>(component.create()));
+            QVERIFY2(column, qPrintable(component.errorString()));
+            column->setParentItem(f.root());
+        } else if (kind == "notice naming no view") {
+            // As the platform plugin's notices read.
+            qWarning("This plugin does not support raise()");
         } else if (kind == "unrouted request") {
             request("GET", QStringLiteral("/api/v1/test/nowhere"));
         } else {
@@ -88,9 +122,7 @@ private Q_SLOTS:
     {
         QQuickItem *root = f.root();
         QVERIFY(root);
-        QQmlEngine *engine = nullptr;
-        for (QQuickItem *child : root->childItems())
-            engine = engine ? engine : qmlEngine(child);
+        QQmlEngine *engine = programEngine();
         QVERIFY(engine);
         QQmlComponent component(engine);
         component.setData(R"(

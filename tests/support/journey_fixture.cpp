@@ -32,7 +32,14 @@
 #include <QPointer>
 #include <QWheelEvent>
 
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <dlfcn.h>
+#include <execinfo.h>
+
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace journeys {
@@ -44,6 +51,38 @@ namespace {
 bool notOfTheViews(const QString &message)
 {
     return !message.contains(QLatin1String("qrc:/")) && !message.contains(QLatin1String(".qml"));
+}
+
+// Whether the message being handed out now was raised inside Qt's QML models
+// library: a view asking its delegate model for a row it does not hold
+// ("DelegateModel::item: index out range") is told with no file, though the
+// fault is the view's. Only meaningful on the stack of a message handler or
+// an error-log listener.
+bool raisedByQtModels()
+{
+    void *frames[64];
+    const int n = backtrace(frames, 64);
+    int i = 0;
+    // Past Qt's output of the message and the logger's own frames, the next
+    // frame is the code that raised it.
+    for (; i < n; ++i) {
+        Dl_info info;
+        if (dladdr(frames[i], &info) && info.dli_sname && std::strstr(info.dli_sname, "qt_message_output"))
+            break;
+    }
+    for (++i; i < n; ++i) {
+        Dl_info info;
+        if (!dladdr(frames[i], &info) || !info.dli_fname)
+            return false;
+        if (!std::strstr(info.dli_fname, "libQt6Core.so"))
+            return std::strstr(info.dli_fname, "libQt6QmlModels.so") != nullptr;
+    }
+    return false;
+}
+
+bool ignoredInTheRecord(const QString &message)
+{
+    return notOfTheViews(message) && !raisedByQtModels();
 }
 
 void collect(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
@@ -92,6 +131,11 @@ QString ownText(QQuickItem *item)
 }
 
 } // namespace
+
+struct JourneyFixture::ModelWarnings {
+    QMutex mutex;
+    QStringList lines;
+};
 
 JourneyFixture::JourneyFixture() = default;
 
@@ -162,6 +206,10 @@ void JourneyFixture::stop()
         // The window goes with a deferred delete: run it while the application is up.
         testsupport::drainEvents();
     }
+    if (m_modelListener) {
+        ErrorLog::removeListener(m_modelListener);
+        m_modelListener = 0;
+    }
     testsupport::stopRecordingWarnings();
 }
 
@@ -200,11 +248,21 @@ void JourneyFixture::addFault(const QString &fault)
 void JourneyFixture::watchFaults()
 {
     testsupport::recordedWarnings().clear();
-    testsupport::recordWarnings(&notOfTheViews);
+    testsupport::recordWarnings(&ignoredInTheRecord);
 
     // The program keeps its warnings out of sight; its error listener hands
     // them here, read at each check.
     m_errors = std::make_unique<ErrorCapture>();
+    // Where a line came from is known only while it is written.
+    m_modelWarnings = std::make_shared<ModelWarnings>();
+    if (m_modelListener)
+        ErrorLog::removeListener(m_modelListener);
+    m_modelListener = ErrorLog::addListener([warnings = m_modelWarnings](const QString &kind, const QString &entry) {
+        if (!raisedByQtModels())
+            return;
+        QMutexLocker lock(&warnings->mutex);
+        warnings->lines << kind + QLatin1Char(' ') + entry;
+    });
 
     // A toast is filled in first and shown after: look when it shows.
     const QColor errorColour = SnackBarType::typeError().value(QStringLiteral("backgroundColor")).value<QColor>();
@@ -229,9 +287,11 @@ void JourneyFixture::readErrorLog()
     if (!m_errors)
         return;
     const QByteArray added = m_errors->takeNew();
+    // Taken after the log: a line of the models written since stays for the next read.
+    QMutexLocker lock(&m_modelWarnings->mutex);
     for (const QByteArray &line : added.split('\n')) {
         const QString text = QString::fromUtf8(line);
-        if (!notOfTheViews(text))
+        if (!notOfTheViews(text) || m_modelWarnings->lines.removeOne(text))
             addFault(QStringLiteral("warning: ") + text);
     }
 }

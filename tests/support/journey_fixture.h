@@ -10,8 +10,10 @@
 // QVERIFY2(step, qPrintable(fixture.error())).
 //
 // The fixture watches for what no journey may meet: an error toast, a QML
-// warning or binding loop, and a request that the platform answered 404 or
-// had no route for. faults() lists them; checkNoFaults() fails on any.
+// warning or binding loop (a message naming a view's file, or one raised by
+// Qt's QML models library, which names none), and a request that the
+// platform answered 404 or had no route for. faults() lists them;
+// checkNoFaults() fails on any.
 
 #include "support/error_capture.h"
 #include "support/test_registry.h"
@@ -129,6 +131,11 @@ private:
     QString m_screenshotDir;
     bool m_platformUp = false;
     std::unique_ptr<ErrorCapture> m_errors;
+    // The log's lines that Qt's QML models library raised, told apart as
+    // they are written (any thread).
+    struct ModelWarnings;
+    std::shared_ptr<ModelWarnings> m_modelWarnings;
+    int m_modelListener = 0;
     QList<QMetaObject::Connection> m_watches;
 };
 

@@ -480,11 +480,21 @@ QCoro::Task<void> APIService::verifyValidityOfCurrentJWTTokens()
     if (!code.isString())
         co_return;
     const QString lowered = code.toString().toLower();
-    // The verdict on a session that has ended or been replaced meanwhile ends no other.
-    if (lowered == QLatin1String("token_not_valid") && SessionState::generation() == session)
-        endSession();
-    else if (lowered == QLatin1String("token_expired"))
+    if (lowered == QLatin1String("token_not_valid")) {
+        // The platform spends a refresh token on its one refresh: a refresh
+        // that ran beside this check (a page's requests meeting an expired
+        // access token) made the token sent here invalid, and the session
+        // goes on with the one it stored.
+        if (const auto flight = s_refreshInFlight)
+            co_await AsyncEvent::wait(flight->finished);
+        const std::optional<QString> stored =
+            co_await SecureStorageService::readData(SecureStorageService::kRefreshTokenKey);
+        // The verdict on a session that has ended or been replaced meanwhile ends no other.
+        if (stored == refreshToken && SessionState::generation() == session)
+            endSession();
+    } else if (lowered == QLatin1String("token_expired")) {
         co_await refreshJWTTokens();
+    }
 }
 
 QCoro::Task<void> APIService::storeJWTTokens(QString accessToken, QString refreshToken)

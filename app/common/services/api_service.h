@@ -151,6 +151,8 @@ public:
     // Concurrent callers share one refresh; nothing is stored when a logout
     // began or a new session was stored meanwhile.
     static QCoro::Task<std::optional<QString>> refreshJWTTokens();
+    // A "not valid" verdict on a refresh token that a refresh has replaced
+    // since it was sent ends no session.
     static QCoro::Task<void> verifyValidityOfCurrentJWTTokens();
     // Stores a new session's pair (sign-in, registration, password reset).
     static QCoro::Task<void> storeJWTTokens(QString accessToken, QString refreshToken);

@@ -121,7 +121,13 @@ void HomeScreenModel::loadNextHomeSectionOnList(int index)
     notifyState();
 }
 
-void HomeScreenModel::onHomeSectionLoaded(int index) { loadNextHomeSectionOnList(index + 1); }
+void HomeScreenModel::onHomeSectionLoaded(int index)
+{
+    // A section with cached listings says so while the column is still
+    // making its row; a row added then makes the column count rows twice and
+    // stack them out of order. The next one is added once that is done.
+    QMetaObject::invokeMethod(this, [this, index] { loadNextHomeSectionOnList(index + 1); }, Qt::QueuedConnection);
+}
 
 void HomeScreenModel::saveHomeSectionListingsInCache(const QJsonArray &listings, int index)
 {

@@ -60,7 +60,8 @@ public:
     QCoro::Task<void> getHomeSections();
     // The pull to refresh: profile, balance, then the section list again.
     QCoro::Task<void> refresh();
-    // The section at `index` shows data: the next one is appended.
+    // The section at `index` shows data: the next one is appended, after
+    // the call returns.
     Q_INVOKABLE void onHomeSectionLoaded(int index);
     // The listings of the section shown at `index`, stored under the request
     // of the section list's entry at that position.

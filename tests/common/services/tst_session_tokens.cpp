@@ -62,6 +62,8 @@ private Q_SLOTS:
 
     void verification_data();
     void verification();
+    void verdictOnASpentTokenEndsNoSession_data();
+    void verdictOnASpentTokenEndsNoSession();
 
     void logoutRunsItsStepsInOrder();
     void logoutRequestWithExpiredTokens();
@@ -273,6 +275,71 @@ void TestSessionTokens::verification()
     store("jwtRefreshToken", expiredJwt());
     await(APIService::verifyValidityOfCurrentJWTTokens());
     QCOMPARE(m_platform.requestCount(verifyPath()), 0);
+}
+
+void TestSessionTokens::verdictOnASpentTokenEndsNoSession_data()
+{
+    QTest::addColumn<QString>("order");
+    // A page opening with the access token expired: its requests refresh the
+    // pair while the session start verifies the refresh token it read.
+    QTest::newRow("verified while the refresh is out") << "refresh out";
+    QTest::newRow("verdict after the refresh stored its pair") << "refresh done";
+}
+
+void TestSessionTokens::verdictOnASpentTokenEndsNoSession()
+{
+    QFETCH(QString, order);
+    // The platform rotates refresh tokens: the one used is spent at once.
+    const QString firstRefresh = validJwt("r1");
+    const QString newAccess = validJwt("a2"), newRefresh = validJwt("r2");
+    storeTokens(expiredJwt(), firstRefresh);
+    QSet<QString> spent;
+    const bool holdRefresh = order == "refresh out";
+    m_platform.on("POST", refreshPath(), [&](const RecordedRequest &r) {
+        const QString token = r.field("refresh");
+        if (spent.contains(token) || token != firstRefresh)
+            return ScriptedReply::json(QJsonObject{{"code", "token_not_valid"}}, 401);
+        spent.insert(token);
+        return holdRefresh ? newPair(newAccess, newRefresh).held() : newPair(newAccess, newRefresh);
+    });
+    // Verified beside the refresh, the token is already spent: with the
+    // refresh out, at once; otherwise the platform takes the refresh first
+    // and the verdict is held until then.
+    m_platform.on("POST", verifyPath(), [&](const RecordedRequest &r) {
+        const bool valid = !spent.contains(r.field("token")) && r.field("token") == firstRefresh;
+        if (holdRefresh && valid)
+            return ScriptedReply::json(QJsonObject{});
+        ScriptedReply reply = ScriptedReply::json(QJsonObject{{"code", "token_not_valid"}}, 401);
+        reply.holdOpen = !holdRefresh;
+        return reply;
+    });
+
+    QJsonValue answer;
+    if (holdRefresh) {
+        auto request = APIService::getRequest(url());
+        QVERIFY(m_platform.waitForHeld(1));
+        auto verify = APIService::verifyValidityOfCurrentJWTTokens();
+        QVERIFY(m_platform.waitForRequest(verifyPath()));
+        m_platform.releaseHeld();
+        QCoro::waitFor(verify);
+        answer = QCoro::waitFor(request);
+    } else {
+        // Verified first; the verdict comes once the refresh has spent the token.
+        auto verify = APIService::verifyValidityOfCurrentJWTTokens();
+        QVERIFY(m_platform.waitForHeld(1));
+        answer = QCoro::waitFor(APIService::getRequest(url()));
+        m_platform.releaseHeld();
+        QCoro::waitFor(verify);
+    }
+    QCOMPARE(answer.toObject().value("success"), QJsonValue(true));
+    QCOMPARE(m_platform.lastRequest(verifyPath()).field("token"), firstRefresh);
+    QCOMPARE(m_platform.lastRequest(verifyPath()).status, 401);
+    QCOMPARE(m_platform.lastRequest(kPath).header("Authorization"), "Bearer " + newAccess.toUtf8());
+    // A logout marks itself at once when it starts.
+    QVERIFY(!SessionState::isLoggingOut());
+    QCOMPARE(m_platform.requestCount(kLogoutPath), 0);
+    QCOMPARE(stored("jwtAccessToken"), std::optional<QString>(newAccess));
+    QCOMPARE(stored("jwtRefreshToken"), std::optional<QString>(newRefresh));
 }
 
 void TestSessionTokens::logoutRunsItsStepsInOrder()

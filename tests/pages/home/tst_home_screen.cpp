@@ -446,6 +446,55 @@ private slots:
         CHECK_NO_MESSAGES(*m_harness);
     }
 
+    // On a visit with every section's listings cached, each section reports
+    // it is loaded while its row is being made; the rows still stand in the
+    // list's order, each once, and the column asks its model for no row it
+    // does not hold.
+    void aVisitWithEverySectionCachedKeepsTheirOrder()
+    {
+        const QStringList keys{"new", "short", "long", "more", "last"};
+        QJsonArray sections;
+        QStringList expected;
+        for (const QString &key : keys) {
+            m_catalogue->listings.insert(key, homeListings(key, 3));
+            sections.append(homeSection(QStringLiteral("Section %1").arg(key), key));
+            expected.append(QStringLiteral("Section %1").arg(key));
+        }
+        setSections(sections);
+        QQuickItem *page = show("HomeScreenWidget {}", 1280);
+        auto *model = page->property("model").value<HomeScreenModel *>();
+        QTRY_COMPARE_WITH_TIMEOUT(model->shownSections().size(), int(keys.size()), 15000);
+        for (const QJsonValue &section : std::as_const(sections))
+            QTRY_COMPARE(homeCached(HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(section.toObject()))).toArray().size(), 3);
+        QTRY_VERIFY(HomeSectionRequest::isUsableList(homeCached(HomeSectionRequest::sectionListCacheKey(kHana))));
+        homeSettle();
+        CHECK_NO_MESSAGES(*m_harness);
+
+        m_harness.reset();
+        homeSettle();
+        m_harness = std::make_unique<QmlHarness>();
+        page = show("HomeScreenWidget {}", 1280);
+        model = page->property("model").value<HomeScreenModel *>();
+        QTRY_COMPARE(model->shownSections().size(), int(keys.size()));
+        // The column places its rows in the order of its children.
+        const auto shownInOrder = [page] {
+            QStringList out;
+            QQuickItem *first = findItem(page, "homeSectionTitle");
+            QQuickItem *column = first ? first->parentItem()->parentItem()->parentItem() : nullptr;
+            if (!column)
+                return out;
+            for (QQuickItem *row : column->childItems()) {
+                if (QQuickItem *title = findItem(row, "homeSectionTitle"))
+                    out.append(title->property("text").toString());
+            }
+            return out;
+        };
+        QTRY_COMPARE(shownInOrder(), expected);
+        homeSettle();
+        QCOMPARE(shownInOrder(), expected);
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
     void homeTour_data() { homePage_data(); }
     // The tour lights each target where it is, with its text, and a tap on the
     // target or on the shade moves on; the top bar's steps only where the bar
