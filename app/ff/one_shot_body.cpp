@@ -1,5 +1,7 @@
 #include "ff/one_shot_body.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -117,5 +119,9 @@ QNetworkReply *OneShotBody::send(QNetworkAccessManager *client, QNetworkRequest 
     else
         reply = client->sendCustomRequest(request, verb, body);
     body->setParent(reply);
+    // With a body Qt hands the request to its network thread only on the next
+    // turn of the event loop; a request without one goes at once. Going at once
+    // here too lets the network thread send while the caller goes on.
+    QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
     return reply;
 }

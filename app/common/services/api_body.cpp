@@ -11,8 +11,14 @@ QJsonValue decode(const QByteArray &contentType, const QByteArray &body)
 {
     if (body.isEmpty())
         return QJsonValue(QJsonValue::Undefined);
-    const QByteArray type = contentType.split(';').first().trimmed().toLower();
-    if (type == "application/json" || type == "text/json" || type.endsWith("+json")) {
+    // The media type, before any parameters, compared without regard to case.
+    const qsizetype semicolon = contentType.indexOf(';');
+    const QByteArrayView type = QByteArrayView(contentType).first(semicolon < 0 ? contentType.size() : semicolon).trimmed();
+    const auto is = [](QByteArrayView a, QByteArrayView b) {
+        return a.size() == b.size() && qstrnicmp(a.data(), a.size(), b.data(), b.size()) == 0;
+    };
+    if (is(type, "application/json") || is(type, "text/json")
+        || (type.size() >= 5 && is(type.last(5), "+json"))) {
         if (body.trimmed().isEmpty())
             return QJsonValue(QJsonValue::Undefined);
         QJsonParseError error{};

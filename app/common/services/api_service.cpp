@@ -74,12 +74,62 @@ QByteArray escapeDispositionValue(const QString &value)
 // The shared client's part of one exchange, after the headers are known.
 QNetworkReply *startRequest(const APIService::Request &request, OneShotBody *body)
 {
-    QByteArray url = QUrl(request.url).toEncoded();
+    // The address is read once, with its query: reading it alone first and
+    // writing it out again gives the same address.
+    QByteArray url = request.url.toUtf8();
     if (request.query)
         url = ApiEncoding::appendQuery(url, ApiEncoding::queryString(*request.query));
-    const QNetworkRequest networkRequest =
-        APIService::buildNetworkRequest(QUrl::fromEncoded(url), request.headers, body != nullptr);
-    return APIService::sendOnce(networkRequest, request.method, body);
+    return APIService::sendOnce(
+        APIService::buildNetworkRequest(QUrl::fromEncoded(url), request.headers, body != nullptr),
+        request.method, body);
+}
+
+// The headers getAPIRequestHeaders gives, when they can be had without
+// waiting: no token wanted, or a token already read and still good. Unset
+// otherwise (the token must be read, renewed, or is missing).
+std::optional<ApiHeaders> requestHeadersNow(bool addAuthHeader)
+{
+    QByteArray authorization("None");
+    if (addAuthHeader) {
+        const auto known = SecureStorageService::knownCredential(SecureStorageService::kAccessTokenKey);
+        if (!known || !hasText(*known) || JwtUtils::isExpired(**known))
+            return std::nullopt;
+        authorization = "Bearer " + (*known)->toUtf8();
+    }
+    return ApiHeaders{{"Content-type", kJsonContentType}, {"Authorization", authorization}};
+}
+
+// What a finished reply gave, for a request sent in session `sentIn`; the reply is deleted later.
+ApiRawReply readReply(QNetworkReply *reply, quint64 sentIn)
+{
+    ApiRawReply result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::OperationCanceledError) {
+        result.error = ApiTransportError{ApiTransportError::Kind::Cancelled, 0, {},
+                                         reply->errorString()};
+    } else if (status.isValid()) {
+        result.statusCode = status.toInt();
+        result.body = reply->readAll();
+        result.data = APIService::decodeBody(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), result.body);
+        const bool success = result.statusCode >= 200 && result.statusCode <= 299;
+        if (!success) {
+            result.error = ApiTransportError{ApiTransportError::Kind::BadResponse,
+                                             result.statusCode, result.data, reply->errorString(),
+                                             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()};
+        } else if (error != QNetworkReply::NoError) {
+            // The status arrived but the body did not.
+            result.error = ApiTransportError{ApiTransportError::Kind::Connection,
+                                             result.statusCode, {}, reply->errorString()};
+        }
+    } else {
+        result.error = ApiTransportError{ApiTransportError::Kind::Connection, 0, {},
+                                         reply->errorString()};
+    }
+    if (result.error)
+        result.error->session = sentIn;
+    reply->deleteLater();
+    return result;
 }
 
 QJsonValue callerValue(const ApiRawReply &reply)
@@ -87,11 +137,6 @@ QJsonValue callerValue(const ApiRawReply &reply)
     if (reply.ok())
         return APIService::validateSuccessfulResponseData(reply.data);
     return APIService::handleDioException(*reply.error);
-}
-
-QCoro::Task<QJsonValue> replyToCaller(APIService::Request request)
-{
-    co_return callerValue(co_await APIService::send(std::move(request)));
 }
 
 int &apiRequestsUnderWay()
@@ -108,12 +153,10 @@ struct ApiRequestUnderWay {
     ApiRequestUnderWay &operator=(const ApiRequestUnderWay &) = delete;
 };
 
-// Reads, headers, then the exchange: the four operations differ only here.
-QCoro::Task<APIService::Request> apiRequestOf(QByteArray method, QString url, bool addAuthHeader,
-                                              std::optional<ApiMap> form, std::optional<ApiMap> query,
-                                              CancelTokenPtr own = {})
+// What one of the four operations sends, but its headers.
+APIService::Request requestOf(QByteArray method, QString url, std::optional<ApiMap> form,
+                              std::optional<ApiMap> query, CancelTokenPtr own)
 {
-    const ApiRequestUnderWay underWay;
     APIService::Request request;
     request.method = std::move(method);
     request.url = std::move(url);
@@ -124,18 +167,43 @@ QCoro::Task<APIService::Request> apiRequestOf(QByteArray method, QString url, bo
         request.query = withMobileAppFlag(std::move(*query));
     // Taken before the token is read: the session the headers speak for.
     request.session = SessionState::generation();
-    // The bearer token never leaves the platform origin, so it is not even read.
-    const bool authenticate = addAuthHeader && APIService::isPlatformUrl(QUrl(request.url));
-    request.headers = co_await APIService::getAPIRequestHeaders(authenticate, false);
+    return request;
+}
+
+// The bearer token never leaves the platform origin, so it is not even read.
+bool wantsToken(const APIService::Request &request, bool addAuthHeader)
+{
+    return addAuthHeader && APIService::isPlatformUrl(request.url);
+}
+
+// Reads, headers, then the exchange.
+QCoro::Task<APIService::Request> apiRequestOf(QByteArray method, QString url, bool addAuthHeader,
+                                              std::optional<ApiMap> form, std::optional<ApiMap> query)
+{
+    const ApiRequestUnderWay underWay;
+    APIService::Request request = requestOf(std::move(method), std::move(url), std::move(form), std::move(query), {});
+    const bool authenticate = wantsToken(request, addAuthHeader);
+    if (std::optional<ApiHeaders> now = requestHeadersNow(authenticate))
+        request.headers = std::move(*now);
+    else
+        request.headers = co_await APIService::getAPIRequestHeaders(authenticate, false);
     co_return request;
 }
 
+// The same for the four operations, the exchange and the reply map included,
+// in one coroutine: each request passes through it.
 QCoro::Task<QJsonValue> apiRequest(QByteArray method, QString url, bool addAuthHeader, std::optional<ApiMap> form,
                                    std::optional<ApiMap> query, CancelTokenPtr own = {})
 {
-    APIService::Request request = co_await apiRequestOf(std::move(method), std::move(url), addAuthHeader,
-                                                        std::move(form), std::move(query), std::move(own));
-    co_return co_await replyToCaller(std::move(request));
+    const ApiRequestUnderWay underWay;
+    APIService::Request request =
+        requestOf(std::move(method), std::move(url), std::move(form), std::move(query), std::move(own));
+    const bool authenticate = wantsToken(request, addAuthHeader);
+    if (std::optional<ApiHeaders> now = requestHeadersNow(authenticate))
+        request.headers = std::move(*now);
+    else
+        request.headers = co_await APIService::getAPIRequestHeaders(authenticate, false);
+    co_return callerValue(co_await APIService::send(std::move(request)));
 }
 
 ApiHeaders tokenRequestHeaders()
@@ -505,10 +573,33 @@ QCoro::Task<void> APIService::storeJWTTokens(QString accessToken, QString refres
     co_await SecureStorageService::writeData(SecureStorageService::kRefreshTokenKey, refreshToken);
 }
 
-bool APIService::isPlatformUrl(const QUrl &url)
+namespace {
+struct PlatformOrigin {
+    QUrl url;
+    QString withSlash; // its text and a slash: what every address on it built from that text starts with
+};
+
+const PlatformOrigin &platformOrigin()
 {
     // Read once, as the endpoint catalogue does: a changed setting applies at the next start.
-    static const QUrl origin(PlatformConfig::origin());
+    static const PlatformOrigin origin = [] {
+        const QString text = PlatformConfig::origin();
+        return PlatformOrigin{QUrl(text), text + QLatin1Char('/')};
+    }();
+    return origin;
+}
+} // namespace
+
+bool APIService::isPlatformUrl(const QString &url)
+{
+    // An address that starts with the origin's text and a slash is on it;
+    // any other is read whole.
+    return url.startsWith(platformOrigin().withSlash) || isPlatformUrl(QUrl(url));
+}
+
+bool APIService::isPlatformUrl(const QUrl &url)
+{
+    const QUrl &origin = platformOrigin().url;
     return url.scheme().compare(origin.scheme(), Qt::CaseInsensitive) == 0
         && url.host().compare(origin.host(), Qt::CaseInsensitive) == 0
         && url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
@@ -583,7 +674,7 @@ OneShotBody *APIService::buildMultipartBody(const QList<ApiFormField> &fields, Q
     return body;
 }
 
-QNetworkReply *APIService::sendOnce(const QNetworkRequest &request, const QByteArray &method, OneShotBody *body)
+QNetworkReply *APIService::sendOnce(QNetworkRequest request, const QByteArray &method, OneShotBody *body)
 {
     // A plain read of a media or storage host (none of the API's headers)
     // stays Qt's own GET: such hosts answer with 307 and 308 redirects, which
@@ -591,7 +682,7 @@ QNetworkReply *APIService::sendOnce(const QNetworkRequest &request, const QByteA
     // changes nothing.
     if (!body && method.compare("GET", Qt::CaseInsensitive) == 0 && !request.hasRawHeader("Authorization"))
         return httpClient()->get(request);
-    return OneShotBody::send(httpClient(), request, method, body);
+    return OneShotBody::send(httpClient(), std::move(request), method, body);
 }
 
 QJsonValue APIService::decodeBody(const QByteArray &contentType, const QByteArray &body)
@@ -603,34 +694,7 @@ QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply, std::optio
 {
     const quint64 sentIn = session.value_or(SessionState::generation());
     co_await ReplyEnd(reply);
-    ApiRawReply result;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::OperationCanceledError) {
-        result.error = ApiTransportError{ApiTransportError::Kind::Cancelled, 0, {},
-                                         reply->errorString()};
-    } else if (status.isValid()) {
-        result.statusCode = status.toInt();
-        result.body = reply->readAll();
-        result.data = decodeBody(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), result.body);
-        const bool success = result.statusCode >= 200 && result.statusCode <= 299;
-        if (!success) {
-            result.error = ApiTransportError{ApiTransportError::Kind::BadResponse,
-                                             result.statusCode, result.data, reply->errorString(),
-                                             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()};
-        } else if (error != QNetworkReply::NoError) {
-            // The status arrived but the body did not.
-            result.error = ApiTransportError{ApiTransportError::Kind::Connection,
-                                             result.statusCode, {}, reply->errorString()};
-        }
-    } else {
-        result.error = ApiTransportError{ApiTransportError::Kind::Connection, 0, {},
-                                         reply->errorString()};
-    }
-    if (result.error)
-        result.error->session = sentIn;
-    reply->deleteLater();
-    co_return result;
+    co_return readReply(reply, sentIn);
 }
 
 QCoro::Task<ApiRawReply> APIService::send(Request request)
@@ -655,5 +719,7 @@ QCoro::Task<ApiRawReply> APIService::send(Request request)
         token->attach(reply);
     if (request.ownCancelToken)
         request.ownCancelToken->attach(reply);
-    co_return co_await awaitReply(reply, request.session.value_or(SessionState::generation()));
+    const quint64 sentIn = request.session.value_or(SessionState::generation());
+    co_await ReplyEnd(reply);
+    co_return readReply(reply, sentIn);
 }

@@ -159,6 +159,7 @@ public:
 
     // For the Parts that drive the shared client themselves.
     static bool isPlatformUrl(const QUrl &url);
+    static bool isPlatformUrl(const QString &url);
     // A request with `headers`; the bearer token is dropped for any URL off the
     // platform origin, and the content type is left to the client for form bodies.
     static QNetworkRequest buildNetworkRequest(const QUrl &url, const ApiHeaders &headers,
@@ -172,7 +173,7 @@ public:
     // again (OneShotBody). `body` (none: an empty one) becomes the reply's
     // child. Plain reads without the API's headers (media, storage) are Qt's
     // own GETs.
-    static QNetworkReply *sendOnce(const QNetworkRequest &request, const QByteArray &method,
+    static QNetworkReply *sendOnce(QNetworkRequest request, const QByteArray &method,
                                    OneShotBody *body = nullptr);
     // Waits for `reply`, reads it and deletes it. `session` is the session the
     // request belongs to; unset: the one in force when the wait begins.

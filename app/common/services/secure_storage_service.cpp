@@ -469,6 +469,20 @@ QCoro::Task<std::optional<QString>> SecureStorageService::readData(const QString
     co_return co_await onMainThread(std::move(op));
 }
 
+std::optional<std::optional<QString>> SecureStorageService::knownCredential(const QString &key)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!isCredentialKey(key) || (app && QThread::currentThread() != app->thread()))
+        return std::nullopt;
+    Keyring &k = keyring();
+    if (!k.queue.idle())
+        return std::nullopt;
+    const auto hit = k.cache.constFind(key);
+    if (hit == k.cache.cend())
+        return std::nullopt;
+    return *hit;
+}
+
 QCoro::Task<void> SecureStorageService::writeData(const QString &key, const QString &value)
 {
     // Callers may not wait: keep copies, the arguments may be gone after a suspension.

@@ -30,6 +30,11 @@ public:
     // The stored text, or nullopt when the key is absent or the store failed.
     static QCoro::Task<std::optional<QString>> readData(const QString &key);
 
+    // What readData would give at once for a credential already read on the
+    // UI thread with no keyring operation under way; unset when readData
+    // would have to wait (or for a preference).
+    static std::optional<std::optional<QString>> knownCredential(const QString &key);
+
     // Replaces any earlier value. Errors are logged (key name only) and
     // otherwise ignored; see tryWriteData.
     static QCoro::Task<void> writeData(const QString &key, const QString &value);

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 
 #include <cmath>
+#include <optional>
 
 namespace JwtUtils {
 
@@ -29,7 +30,8 @@ std::optional<QJsonObject> payload(const QString &token)
     return doc.object();
 }
 
-ExpiryInfo expiry(const QString &token)
+namespace {
+ExpiryInfo readExpiry(const QString &token)
 {
     const auto claims = payload(token);
     if (!claims)
@@ -42,6 +44,20 @@ ExpiryInfo expiry(const QString &token)
     // Whole seconds since the epoch, as the claim is defined.
     const qint64 seconds = qint64(std::trunc(exp.toDouble()));
     return {Expiry::At, QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)};
+}
+} // namespace
+
+ExpiryInfo expiry(const QString &token)
+{
+    // Every request asks about the same access token until it is replaced:
+    // the last answer is kept (per thread, as callers may be on any).
+    thread_local std::optional<QString> lastToken;
+    thread_local ExpiryInfo lastInfo;
+    if (!lastToken || *lastToken != token) {
+        lastInfo = readExpiry(token);
+        lastToken = token;
+    }
+    return lastInfo;
 }
 
 bool isExpired(const QString &token, const QDateTime &now)

@@ -15,7 +15,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -59,6 +63,43 @@ QCoro::Task<void> countEnds(QNetworkReply *reply, int *ends, std::optional<ApiTr
         *kind = result.error->kind;
 }
 
+// One connection served from a thread of its own: it sees a request arrive
+// while the test's thread is held, and answers when told.
+class ListenerThread : public QThread
+{
+public:
+    ~ListenerThread() override
+    {
+        answer.release();
+        done.release();
+        wait();
+    }
+    QSemaphore listening, arrived, answer, done;
+    quint16 port = 0;
+    QByteArray head; // the request line and headers, once arrived
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        const bool ok = server.listen(QHostAddress::LocalHost);
+        port = server.serverPort();
+        listening.release();
+        if (!ok || !server.waitForNewConnection(testsupport::kWaitTimeoutMs))
+            return;
+        QTcpSocket *socket = server.nextPendingConnection();
+        while (!head.contains("\r\n\r\n") && socket->waitForReadyRead(testsupport::kWaitTimeoutMs))
+            head += socket->readAll();
+        arrived.release();
+        if (!answer.tryAcquire(1, testsupport::kWaitTimeoutMs))
+            return;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 16\r\n\r\n"
+                      "{\"success\":true}");
+        socket->waitForBytesWritten(testsupport::kWaitTimeoutMs);
+        done.tryAcquire(1, testsupport::kWaitTimeoutMs);
+    }
+};
+
 QList<QPair<QString, QString>> pairs(std::initializer_list<std::pair<const char *, const char *>> list)
 {
     QList<QPair<QString, QString>> out;
@@ -76,6 +117,8 @@ private Q_SLOTS:
 
     void readQuery_data();
     void readQuery();
+    void anAddressKeepsItsOwnQuery_data();
+    void anAddressKeepsItsOwnQuery();
     void writeBodies_data();
     void writeBodies();
     void formEncodingOnTheWire();
@@ -84,6 +127,8 @@ private Q_SLOTS:
 
     void authorizationHeader();
     void bearerTokenStaysOnThePlatformOrigin();
+    void platformAddresses_data();
+    void platformAddresses();
 
     void replyMap_data();
     void replyMap();
@@ -91,6 +136,8 @@ private Q_SLOTS:
     void connectionFailureGivesUnknownError();
     void eachRequestIsSentOnceHoweverItsConnectionEnds_data();
     void eachRequestIsSentOnceHoweverItsConnectionEnds();
+    void aRequestGoesOutWithoutWaitingForTheEventLoop_data();
+    void aRequestGoesOutWithoutWaitingForTheEventLoop();
     void aPlainReadFollowsItsHostsRedirects_data();
     void aPlainReadFollowsItsHostsRedirects();
     void directRequestErrorMessage_data();
@@ -163,6 +210,34 @@ void TestApiService::readQuery()
     }
     QVERIFY(request.body.isEmpty());
     QCOMPARE(request.header("Content-type"), QByteArray("application/json; charset=utf-8"));
+}
+
+void TestApiService::anAddressKeepsItsOwnQuery_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QueryPairs>("query");
+    QTest::newRow("a query of its own") << "?page=2" << pairs({{"page", "2"}, {"is_mobile_app", "true"}});
+    QTest::newRow("an empty query") << "?" << pairs({{"is_mobile_app", "true"}});
+    QTest::newRow("a query ending in &") << "?a=1&" << pairs({{"a", "1"}, {"is_mobile_app", "true"}});
+    QTest::newRow("encoded text") << "?q=a%20b%26c" << pairs({{"q", "a b&c"}, {"is_mobile_app", "true"}});
+    QTest::newRow("a space typed as is") << "?q=a b" << pairs({{"q", "a b"}, {"is_mobile_app", "true"}});
+    QTest::newRow("a fragment") << "?x=1#part" << pairs({{"x", "1"}, {"is_mobile_app", "true"}});
+}
+
+// The parameters follow the address's own query, whatever form it takes.
+void TestApiService::anAddressKeepsItsOwnQuery()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QueryPairs, query);
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    QCOMPARE(await(APIService::getRequest(url() + suffix)), QJsonValue(QJsonObject{{"success", true}}));
+    const RecordedRequest request = m_platform.lastRequest(kEchoPath);
+    QCOMPARE(request.query.size(), query.size());
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        QCOMPARE(request.query[i].first, query[i].first);
+        QCOMPARE(request.query[i].second, query[i].second);
+    }
+    QVERIFY(request.header("Authorization").startsWith("Bearer "));
 }
 
 void TestApiService::writeBodies_data()
@@ -353,6 +428,34 @@ void TestApiService::bearerTokenStaysOnThePlatformOrigin()
     QCOMPARE(m_platform.requestCount("/logout"), 0);
 }
 
+void TestApiService::platformAddresses_data()
+{
+    QTest::addColumn<QString>("address"); // "%1" is the platform's port, moved by the offset
+    QTest::addColumn<int>("portOffset");
+    QTest::addColumn<bool>("onPlatform");
+    QTest::newRow("a path on it") << "http://127.0.0.1:%1/api/v1/x" << 0 << true;
+    QTest::newRow("its root") << "http://127.0.0.1:%1/" << 0 << true;
+    QTest::newRow("no path") << "http://127.0.0.1:%1" << 0 << true;
+    QTest::newRow("a query, no path") << "http://127.0.0.1:%1?x=1" << 0 << true;
+    QTest::newRow("the scheme in capitals") << "HTTP://127.0.0.1:%1/x" << 0 << true;
+    QTest::newRow("another port") << "http://127.0.0.1:%1/x" << 1 << false;
+    QTest::newRow("another host name") << "http://localhost:%1/x" << 0 << false;
+    QTest::newRow("https") << "https://127.0.0.1:%1/x" << 0 << false;
+    QTest::newRow("the origin as a user name") << "http://127.0.0.1:%1@elsewhere.example/x" << 0 << false;
+    QTest::newRow("the origin inside a longer host") << "http://127.0.0.1.elsewhere.example:%1/x" << 0 << false;
+}
+
+// Whether an address is on the platform, read from its text as from its parts.
+void TestApiService::platformAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(int, portOffset);
+    QFETCH(bool, onPlatform);
+    const QString text = address.arg(m_platform.port() + portOffset);
+    QCOMPARE(APIService::isPlatformUrl(text), onPlatform);
+    QCOMPARE(APIService::isPlatformUrl(QUrl(text)), onPlatform);
+}
+
 void TestApiService::replyMap_data()
 {
     QTest::addColumn<int>("status");
@@ -505,6 +608,42 @@ void TestApiService::eachRequestIsSentOnceHoweverItsConnectionEnds()
     // The client is whole afterwards: the next request is answered.
     QCOMPARE(await(APIService::getRequest(server.origin() + "/after")), QJsonValue(QJsonObject{{"success", true}}));
     QCOMPARE(server.count("/x"), 1);
+}
+
+void TestApiService::aRequestGoesOutWithoutWaitingForTheEventLoop_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("GET") << "GET";
+    QTest::newRow("POST without a body") << "POST";
+    QTest::newRow("DELETE without a body") << "DELETE";
+}
+
+// A request is on the wire while the thread that made it has not yet gone
+// back to its event loop, as a bodiless Qt request is: the one-shot body
+// does not hold it back a turn.
+void TestApiService::aRequestGoesOutWithoutWaitingForTheEventLoop()
+{
+    QFETCH(QString, operation);
+    ListenerThread listener;
+    listener.start();
+    QVERIFY(listener.listening.tryAcquire(1, testsupport::kWaitTimeoutMs));
+    QVERIFY(listener.port != 0);
+    const QString address = QStringLiteral("http://127.0.0.1:%1/x").arg(listener.port);
+    auto request = [&]() -> QCoro::Task<QJsonValue> {
+        if (operation == "GET")
+            return APIService::getRequest(address);
+        if (operation == "POST")
+            return APIService::postRequest(address);
+        return APIService::deleteRequest(address);
+    };
+    auto task = request();
+    // Held here, this thread runs no event of its own until the request has arrived.
+    const bool arrived = listener.arrived.tryAcquire(1, testsupport::kWaitTimeoutMs);
+    listener.answer.release();
+    QVERIFY(arrived);
+    QVERIFY(listener.head.startsWith(operation.toLatin1() + " /x"));
+    QVERIFY(listener.head.contains("\r\nAuthorization: None\r\n"));
+    QCOMPARE(QCoro::waitFor(task), QJsonValue(QJsonObject{{"success", true}}));
 }
 
 void TestApiService::aPlainReadFollowsItsHostsRedirects_data()

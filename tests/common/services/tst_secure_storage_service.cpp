@@ -22,6 +22,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <memory>
+
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -251,6 +253,36 @@ private Q_SLOTS:
         QCOMPARE(read("jwtAccessToken"), QString("second"));
         SecureStorageService::reloadForTesting();
         QCOMPARE(read("jwtAccessToken"), QString("outside"));
+    }
+
+    // What a read would give without waiting: known once read or written,
+    // never while a keyring operation is under way, never for a preference
+    // or on another thread.
+    void aKnownCredentialIsWhatAReadGivesAtOnce()
+    {
+        using Known = std::optional<std::optional<QString>>;
+        QVERIFY(write("jwtAccessToken", "access"));
+        SecureStorageService::reloadForTesting(); // a new process: nothing read yet
+        QCOMPARE(SecureStorageService::knownCredential("jwtAccessToken"), Known());
+        QCOMPARE(read("jwtAccessToken"), QString("access"));
+        QCOMPARE(SecureStorageService::knownCredential("jwtAccessToken"), Known(QString("access")));
+        // Read and found absent: known as absent.
+        QCOMPARE(read("jwtRefreshToken"), std::nullopt);
+        QCOMPARE(SecureStorageService::knownCredential("jwtRefreshToken"), Known(std::optional<QString>()));
+
+        QCoro::Task<void> writing = SecureStorageService::writeData("jwtAccessToken", "renewed");
+        QCOMPARE(SecureStorageService::knownCredential("jwtAccessToken"), Known());
+        QCoro::waitFor(writing);
+        QCOMPARE(SecureStorageService::knownCredential("jwtAccessToken"), Known(QString("renewed")));
+
+        QVERIFY(write("userProfileId", "7"));
+        QCOMPARE(SecureStorageService::knownCredential("userProfileId"), Known());
+        Known elsewhere = Known(QString("not asked"));
+        std::unique_ptr<QThread> thread(QThread::create(
+            [&elsewhere] { elsewhere = SecureStorageService::knownCredential("jwtAccessToken"); }));
+        thread->start();
+        QVERIFY(thread->wait(testsupport::kWaitTimeoutMs));
+        QCOMPARE(elsewhere, Known());
     }
 
     // Operations started without waiting complete in the order they began.

@@ -18,6 +18,7 @@ class TestJwtUtils : public QObject {
 private Q_SLOTS:
     void expiry_data();
     void expiry();
+    void eachTokenIsJudgedOnItsOwnClaims();
 };
 
 void TestJwtUtils::expiry_data()
@@ -45,6 +46,28 @@ void TestJwtUtils::expiry()
     QFETCH(QString, token);
     QFETCH(bool, expired);
     QCOMPARE(JwtUtils::isExpired(token, QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC)), expired);
+}
+
+// Tokens asked about in turn, each again after another: the answer is always
+// the one for the token asked about, never the previous token's.
+void TestJwtUtils::eachTokenIsJudgedOnItsOwnClaims()
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    const QString fresh = token("{\"exp\":1700000060}");
+    const QString stale = token("{\"exp\":1699999999}");
+    const QString endless = token("{\"sub\":\"1\"}");
+    const QString broken = QStringLiteral("a.!!!.c");
+    const QList<std::pair<QString, bool>> turns{
+        {fresh, false}, {stale, true}, {fresh, false}, {fresh, false}, {endless, false},
+        {broken, true}, {stale, true}, {endless, false}, {QString(), true}, {fresh, false},
+    };
+    for (const auto &[t, expired] : turns)
+        QCOMPARE(JwtUtils::isExpired(t, now), expired);
+    // The same token at two moments: its expiry is kept, not a verdict.
+    QVERIFY(!JwtUtils::isExpired(fresh, now));
+    QVERIFY(JwtUtils::isExpired(fresh, now.addSecs(61)));
+    QCOMPARE(JwtUtils::expiry(fresh).at, QDateTime::fromSecsSinceEpoch(1'700'000'060, Qt::UTC));
+    QCOMPARE(JwtUtils::expiry(endless).kind, JwtUtils::Expiry::Never);
 }
 
 ONDRIX_TEST_GUILESS_MAIN(TestJwtUtils)
