@@ -7,71 +7,17 @@
 #include "ff/ff_repaint_area.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
+#include "support/repaint_regions.h"
 
-#include <QLoggingCategory>
-#include <QMutex>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QtTest>
 
 using testsupport::child;
+using testsupport::RepaintRegions;
 
 namespace {
-
-// The repaint region of every frame the software renderer draws, as it
-// reports it ("render QRegion(...) ..." on its debug category).
-class RepaintRegions {
-public:
-    RepaintRegions()
-    {
-        s_current = this;
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.softwarecontext.renderer.debug=true"));
-        m_previous = qInstallMessageHandler(&RepaintRegions::handler);
-    }
-    ~RepaintRegions()
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-        s_current = nullptr;
-    }
-    int count() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return int(m_regions.size());
-    }
-    // The last frame's region as the renderer printed it.
-    QString last() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_regions.isEmpty() ? QString() : m_regions.last();
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        static const QRegularExpression region(QStringLiteral("^render (QRegion\\((?:[^()]|\\([^()]*\\))*\\))"));
-        if (s_current && type == QtDebugMsg && context.category
-            && qstrcmp(context.category, "qt.scenegraph.softwarecontext.renderer") == 0) {
-            const QRegularExpressionMatch m = region.match(message);
-            if (m.hasMatch()) {
-                QMutexLocker lock(&s_current->m_mutex);
-                // Frames that repaint nothing say QRegion(null): not a frame drawn.
-                if (m.captured(1) != QLatin1String("QRegion(null)"))
-                    s_current->m_regions.append(m.captured(1));
-            }
-            return;
-        }
-        if (s_current && s_current->m_previous)
-            s_current->m_previous(type, context, message);
-    }
-
-    static inline RepaintRegions *s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_regions;
-};
 
 // Rows of uneven widths and heights, as a conversation's bubbles are, from
 // the bottom up; a box beside the list that changes on its own.
@@ -152,8 +98,7 @@ private Q_SLOTS:
         QTRY_VERIFY(regions.count() > framesBefore);
         // The list in window coordinates: one rectangle, nothing else.
         const QRect listRect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height())).toAlignedRect();
-        const QString expected = QStringLiteral("QRegion(%1,%2 %3x%4)")
-                                     .arg(listRect.x()).arg(listRect.y()).arg(listRect.width()).arg(listRect.height());
+        const QString expected = RepaintRegions::oneRectangle(listRect);
         QTRY_COMPARE(regions.last(), expected);
         QCOMPARE_GT(area->markedFrames(), markedBefore);
         CHECK_NO_MESSAGES(h);

@@ -61,8 +61,18 @@ Item {
         height: bodyText.implicitHeight + 16
         radius: 12
         color: root.isYou ? FFTheme.alternate : FFTheme.background19
-        // The corner at the avatar's side, on top, is square.
-        Rectangle { x: root.isYou ? parent.width - 12 : 0; width: 12; height: 12; color: parent.color }
+        // The corner at the avatar's side, on top, is square. Its radius,
+        // too small to round a pixel, keeps the software renderer from
+        // taking it for an opaque square and cutting it out of the region it
+        // repaints: one hole a bubble made every moved frame's region ragged.
+        Rectangle {
+            x: root.isYou ? parent.width - 12 : 0
+            width: 12
+            height: 12
+            radius: 0.01
+            antialiasing: false
+            color: parent.color
+        }
         Text {
             id: bodyText
             objectName: "messageBody"

@@ -12,12 +12,14 @@
 
 #include "common/notifiers/user_session.h"
 #include "common/utils/ui_timing.h"
+#include "ff/ff_repaint_area.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "ff/nav/view_registry.h"
 #include "pages/fan_mail/fan_mail_pages.h"
 #include "pages/fan_mail/fanmail_chat_history_page_content_model.h"
 #include "pages/fan_mail/fanmail_chat_page_content_model.h"
 
+#include <QImage>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QtTest>
@@ -224,6 +226,57 @@ private Q_SLOTS:
             return y > std::min(readingAt, arrived) + 1 && y < std::max(readingAt, arrived) - 1;
         });
         QVERIFY2(between >= 2, qPrintable(QStringLiteral("%1 of %2 positions on the way").arg(between).arg(seen.values.size())));
+    }
+
+    // A message arriving at the newest end moves every row shown: the list
+    // is marked to be repainted in one piece in that frame, and the bubble
+    // is drawn with the top corner at its avatar's side square and the
+    // other top corner round, from either side.
+    void anArrivalRepaintsTheListInOnePiece_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("bubble");
+        QTest::addColumn<bool>("squareAtLeft");
+        QTest::newRow("received") << "aria" << "receivedBubble" << true;
+        QTest::newRow("sent") << "nova" << "sentBubble" << false;
+    }
+    void anArrivalRepaintsTheListInOnePiece()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, bubble);
+        QFETCH(bool, squareAtLeft);
+        QQuickItem *list = openLongConversation();
+        QVERIFY(list);
+        QTRY_VERIFY(list->property("contentHeight").toDouble() > list->height());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QTRY_VERIFY(m_page->findChild<FanmailChatPageContentModel *>()
+                    && m_page->findChild<FanmailChatPageContentModel *>()->isConnected());
+        const int count = list->property("count").toInt();
+        FFRepaintArea *area = m_page->findChild<FFRepaintArea *>();
+        QVERIFY(area);
+        QCOMPARE(area->flickable(), list);
+        const int marked = area->markedFrames();
+        const qint64 id = m_fanMail->deliver(from, from == QLatin1String("aria") ? "nova" : "aria", "Fresh news");
+        QTRY_COMPARE(list->property("count").toInt(), count + 1);
+        QTRY_VERIFY(area->markedFrames() > marked);
+
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0)) && row
+                    && row->property("messageId").toLongLong() == id);
+        QQuickItem *drawn = testsupport::findItem(row, bubble);
+        QVERIFY(drawn);
+        const QColor colour = drawn->property("color").value<QColor>();
+        const QRectF box = drawn->mapRectToScene(QRectF(0, 0, drawn->width(), drawn->height()));
+        const QImage image = m_sheets->window()->grabWindow();
+        // The very corner pixel of the square corner; one pixel in from the
+        // round one, which its 12-pixel radius leaves outside the bubble.
+        const int top = int(std::ceil(box.top()));
+        const QPoint square = squareAtLeft ? QPoint(int(std::ceil(box.left())), top) : QPoint(int(std::floor(box.right())) - 1, top);
+        const QPoint round = squareAtLeft ? QPoint(int(std::floor(box.right())) - 2, top + 1) : QPoint(int(std::ceil(box.left())) + 1, top + 1);
+        QCOMPARE(image.pixelColor(square).rgb(), colour.rgb());
+        QVERIFY(image.pixelColor(round).rgb() != colour.rgb());
+        // The middle of its top edge: the bubble itself.
+        QCOMPARE(image.pixelColor(int(box.center().x()), int(std::ceil(box.top())) + 1).rgb(), colour.rgb());
     }
 
     // Scrolled to the top, or a pixel short of it where a scroll can stop
