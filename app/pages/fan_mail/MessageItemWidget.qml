@@ -18,6 +18,8 @@ Item {
     required property bool isYou
     // The message text with its links.
     required property string linkedBody
+    // The text itself where plain text draws it the same; empty otherwise.
+    required property string plainBody
     required property string displayTimestamp
     required property bool read
     // The avatar's address (FanMailFormat.avatar); empty for the shipped picture.
@@ -82,11 +84,13 @@ Item {
             wrapMode: Text.Wrap
             // Rich text, whose links take their colour and plain look from
             // the markup; styled text would draw them blue and underlined.
-            textFormat: Text.RichText
+            // A message that plain text draws the same is laid out as plain
+            // text: no document is built for it.
+            textFormat: root.plainBody.length > 0 ? Text.PlainText : Text.RichText
             color: root.isYou ? FFTheme.primaryBackground : FFTheme.primaryText
             font.family: "RocGrotesk"
             font.pixelSize: 14
-            text: root.linkedBody
+            text: root.plainBody.length > 0 ? root.plainBody : root.linkedBody
             onLinkActivated: (link) => root.linkTapped(link)
         }
         MouseArea {
