@@ -12,6 +12,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWheelEvent>
 #include <QtTest>
 
 using testsupport::child;
@@ -25,9 +26,11 @@ const QByteArray kList = R"(
 import QtQuick
 import Ondrix.Kit
 Item {
+    id: root
     property alias list: list
     property alias area: area
     property alias beside: beside
+    property int clicked: -1
     ListModel { id: rows }
     function insertRow() { rows.insert(0, { n: 100, tall: 30 }) }
     function growRow(row, tall) { rows.setProperty(row, "tall", tall) }
@@ -49,6 +52,7 @@ Item {
             Rectangle { x: n % 2 ? 8 : 180; width: 24; height: 24; radius: 12; color: "teal" }
             Rectangle { x: n % 2 ? 40 : 300 - 40 - width; width: 50 + (n * 37) % 120; height: parent.height; radius: 6; color: n % 2 ? "#ddd" : "#8ad" }
             Text { x: n % 2 ? 48 : 150; y: 2; text: "row " + n; font.pixelSize: 11 }
+            MouseArea { anchors.fill: parent; onClicked: root.clicked = parent.n }
         }
     }
     FFRepaintArea { id: area; anchors.fill: list; flickable: list }
@@ -123,6 +127,31 @@ private Q_SLOTS:
         QTRY_VERIFY(regions.count() > framesBefore);
         QCOMPARE(regions.last(), QStringLiteral("QRegion(330,30 40x40)"));
         QCOMPARE(area->markedFrames(), marked);
+        CHECK_NO_MESSAGES(h);
+    }
+
+    // Laid over the list, the area takes no input: a click reaches the row
+    // under it and the wheel scrolls the list.
+    void inputPassesThrough()
+    {
+        QmlHarness h;
+        QQuickItem *root = h.createInWindow(kList, QSize(400, 300));
+        QVERIFY2(root, qPrintable(testsupport::joined(h.messages())));
+        auto *list = qvariant_cast<QQuickItem *>(root->property("list"));
+        QTRY_VERIFY(list->property("count").toInt() == 60);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0)) && row);
+        const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        QTest::mouseClick(h.window(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(root->property("clicked").toInt(), 0);
+        const double before = list->property("contentY").toDouble();
+        for (int notch = 1; notch <= 3; ++notch) {
+            QWheelEvent wheel(at, h.window()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            // Notches come apart in time, as a window system stamps them.
+            wheel.setTimestamp(ulong(1000 + 100 * notch));
+            QGuiApplication::sendEvent(h.window(), &wheel);
+        }
+        QTRY_VERIFY(list->property("contentY").toDouble() < before - 1);
         CHECK_NO_MESSAGES(h);
     }
 
