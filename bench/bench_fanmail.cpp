@@ -3,8 +3,10 @@
 // message, each scroll step a frame; then messages arriving over the live
 // channel, each timed from the platform writing its frame to the socket to
 // its bubble: made, placed at the bottom of the list and drawn, half of them
-// drawn whole into an image (as the scroll frames are), half by the window's
-// own frame (only what changed, as the program draws). The platform runs on
+// by grabWindow() (as the scroll frames are: under the software renderer it
+// draws what changed into the window's backing store, as a frame does, then
+// copies the whole image out), half by the window's own frame (its wall
+// time only, from its start to its swap). The platform runs on
 // a thread of its own. Prints the frame times (median, 99th percentile,
 // worst, frames over 16 ms), the frame-to-bubble times by stage, and both in
 // the client thread's CPU time; frames over 16 ms of CPU go to stderr with

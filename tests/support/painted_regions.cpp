@@ -17,16 +17,21 @@ constexpr char kCategory[] = "qt.scenegraph.softwarecontext.renderer";
 
 QMutex g_mutex;
 QList<QRegion> g_regions;
+QStringList g_printed;
 QtMessageHandler g_previous = nullptr;
 QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
 
 void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtDebugMsg && context.category && qstrcmp(context.category, kCategory) == 0) {
-        if (message.startsWith(QLatin1String("render "))) {
+        static const QRegularExpression printed(QStringLiteral("^render (QRegion\\((?:[^()]|\\([^()]*\\))*\\))"));
+        const QRegularExpressionMatch m = printed.match(message);
+        if (m.hasMatch()) {
             const QRegion region = PaintedRegions::parse(message);
             QMutexLocker lock(&pr::g_mutex);
             pr::g_regions.append(region);
+            if (!region.isEmpty())
+                pr::g_printed.append(m.captured(1));
         }
         return;
     }
@@ -51,6 +56,7 @@ PaintedRegions::PaintedRegions()
     {
         QMutexLocker lock(&pr::g_mutex);
         pr::g_regions.clear();
+        pr::g_printed.clear();
     }
     pr::g_previous = qInstallMessageHandler(pr::record);
     pr::g_previousFilter = QLoggingCategory::installFilter(pr::filter);
@@ -67,7 +73,19 @@ PaintedRegions::~PaintedRegions()
 QList<QRegion> PaintedRegions::take()
 {
     QMutexLocker lock(&pr::g_mutex);
+    pr::g_printed.clear();
     return std::exchange(pr::g_regions, {});
+}
+
+QString PaintedRegions::lastPrinted() const
+{
+    QMutexLocker lock(&pr::g_mutex);
+    return pr::g_printed.isEmpty() ? QString() : pr::g_printed.last();
+}
+
+QString PaintedRegions::printedRectangle(const QRect &r)
+{
+    return QStringLiteral("QRegion(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 int PaintedRegions::count() const

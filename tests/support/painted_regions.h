@@ -6,6 +6,7 @@
 // before). Only one may live at a time.
 
 #include <QList>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 
@@ -23,6 +24,14 @@ public:
     QList<QRegion> take();
     // Frames painted since the last take().
     int count() const;
+
+    // The last region painted (frames that painted nothing left out) as the
+    // renderer printed it, rectangle by
+    // rectangle ("QRegion(x,y wxh)" for one, "QRegion(size=n, ...)" for
+    // more): how many pieces the renderer kept, before any merging.
+    QString lastPrinted() const;
+    // How one rectangle prints.
+    static QString printedRectangle(const QRect &r);
 
     // A region as Qt's debug output writes it ("QRegion(0,0 10x10)"), read back.
     static QRegion parse(const QString &text);

@@ -154,6 +154,14 @@ Item {
                 }
             }
 
+            // A scroll or a new message moves every row shown: the software
+            // renderer repaints the list as one rectangle rather than uniting
+            // each row's old and new places.
+            FFRepaintArea {
+                anchors.fill: list
+                flickable: list
+            }
+
             // Also after a first page that failed: nothing to show is said.
             EmptyListingsWidget {
                 objectName: "noMessages"

@@ -18,6 +18,8 @@ Item {
     required property bool isYou
     // The message text with its links.
     required property string linkedBody
+    // The text itself where plain text draws it the same; empty otherwise.
+    required property string plainBody
     required property string displayTimestamp
     required property bool read
     // The avatar's address (FanMailFormat.avatar); empty for the shipped picture.
@@ -61,8 +63,18 @@ Item {
         height: bodyText.implicitHeight + 16
         radius: 12
         color: root.isYou ? FFTheme.alternate : FFTheme.background19
-        // The corner at the avatar's side, on top, is square.
-        Rectangle { x: root.isYou ? parent.width - 12 : 0; width: 12; height: 12; color: parent.color }
+        // The corner at the avatar's side, on top, is square. Its radius,
+        // too small to round a pixel, keeps the software renderer from
+        // taking it for an opaque square and cutting it out of the region it
+        // repaints: one hole a bubble made every moved frame's region ragged.
+        Rectangle {
+            x: root.isYou ? parent.width - 12 : 0
+            width: 12
+            height: 12
+            radius: 0.01
+            antialiasing: false
+            color: parent.color
+        }
         Text {
             id: bodyText
             objectName: "messageBody"
@@ -72,11 +84,13 @@ Item {
             wrapMode: Text.Wrap
             // Rich text, whose links take their colour and plain look from
             // the markup; styled text would draw them blue and underlined.
-            textFormat: Text.RichText
+            // A message that plain text draws the same is laid out as plain
+            // text: no document is built for it.
+            textFormat: root.plainBody.length > 0 ? Text.PlainText : Text.RichText
             color: root.isYou ? FFTheme.primaryBackground : FFTheme.primaryText
             font.family: "RocGrotesk"
             font.pixelSize: 14
-            text: root.linkedBody
+            text: root.plainBody.length > 0 ? root.plainBody : root.linkedBody
             onLinkActivated: (link) => root.linkTapped(link)
         }
         MouseArea {

@@ -36,6 +36,8 @@ QVariant FanMailMessageList::data(const QModelIndex &index, int role) const
     case LinkedBodyRole:
         // Made when a bubble is made, not for every message of a long history.
         return FanMailValues::linkedHtml(m.body, m_linkColor);
+    case PlainBodyRole:
+        return plainBody(m.body, FanMailValues::linkedHtml(m.body, m_linkColor));
     default:
         return {};
     }
@@ -48,7 +50,8 @@ QHash<int, QByteArray> FanMailMessageList::roleNames() const
             {IsYouRole, "isYou"},
             {ReadRole, "read"},
             {DisplayTimestampRole, "displayTimestamp"},
-            {LinkedBodyRole, "linkedBody"}};
+            {LinkedBodyRole, "linkedBody"},
+            {PlainBodyRole, "plainBody"}};
 }
 
 void FanMailMessageList::setLinkColor(const QString &color)
@@ -57,7 +60,45 @@ void FanMailMessageList::setLinkColor(const QString &color)
         return;
     m_linkColor = color;
     if (!m_messages.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_messages.size()) - 1), {LinkedBodyRole});
+        Q_EMIT dataChanged(index(0), index(int(m_messages.size()) - 1), {LinkedBodyRole, PlainBodyRole});
+}
+
+QString FanMailMessageList::plainBody(const QString &body, const QString &linkedBody)
+{
+    // Markup that is only the escaped text: no link was found and no line
+    // break became <br>.
+    if (body.isEmpty() || linkedBody != body.toHtmlEscaped() || body.front().isSpace())
+        return {};
+    bool spaceBefore = false;
+    for (const QChar c : body) {
+        if (c.isSpace()) {
+            if (c != QLatin1Char(' ') || spaceBefore)
+                return {};
+            spaceBefore = true;
+            continue;
+        }
+        spaceBefore = false;
+        if (c.unicode() < 0x20 || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return {};
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDF:
+        case QChar::DirPDI:
+            return {};
+        default:
+            break;
+        }
+    }
+    return body;
 }
 
 QVariantMap FanMailMessageList::at(int row) const

@@ -21,7 +21,7 @@ class FanMailMessageList : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, BodyRole, IsYouRole, ReadRole, DisplayTimestampRole, LinkedBodyRole };
+    enum Role { IdRole = Qt::UserRole + 1, BodyRole, IsYouRole, ReadRole, DisplayTimestampRole, LinkedBodyRole, PlainBodyRole };
 
     explicit FanMailMessageList(QObject *parent = nullptr);
 
@@ -39,6 +39,12 @@ public:
     qint64 newestId() const { return m_messages.isEmpty() ? 0 : m_messages.first().id; }
     Q_INVOKABLE QVariantMap at(int row) const;
     std::optional<FanMailMessage> byId(qint64 id) const;
+    // The body when plain text draws it exactly as its linked markup does:
+    // no link, one line, no tab or other control, no space that markup
+    // would fold (a run, one leading, any but the plain space) and nothing
+    // written right to left; empty otherwise. The `plainBody` role: a bubble
+    // lays such a message out without building a rich-text document.
+    static QString plainBody(const QString &body, const QString &linkedBody);
 
     // The first history page: the list becomes these messages.
     void replaceAll(const QList<FanMailMessage> &messages);

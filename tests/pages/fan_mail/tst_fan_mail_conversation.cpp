@@ -16,6 +16,7 @@
 #include "common/services/fan_mail_channel.h"
 #include "common/utils/ui_timing.h"
 #include "ff/frame_scheduler.h"
+#include "pages/fan_mail/fan_mail_message_list.h"
 #include "pages/fan_mail/fanmail_chat_page_content_model.h"
 
 #include <QFile>
@@ -609,6 +610,43 @@ private Q_SLOTS:
             found << it.next().captured(1).replace("&amp;", "&");
         QCOMPARE(found, hrefs);
         QVERIFY2(html.endsWith(tail), qPrintable(html));
+    }
+
+    // A bubble lays a message out as plain text only where plain text draws
+    // it as its markup does; every kind that markup draws otherwise keeps it.
+    void plainBodyOnlyWhereItDrawsTheSame_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("a sentence") << "see you at the show" << true;
+        QTest::newRow("characters markup escapes") << "5 < 6 & \"so\" > 'x'" << true;
+        QTest::newRow("accents, dashes, an emoji") << QStringLiteral("ünïcödé — “quotes” 🎉") << true;
+        QTest::newRow("a trailing space") << "ok " << true;
+        QTest::newRow("a web address") << "see ondrix.test" << false;
+        QTest::newRow("an e-mail address") << "nova@ondrix.test" << false;
+        QTest::newRow("a telephone number") << "call +1 555 010 9999" << false;
+        QTest::newRow("a line break") << "two\nlines" << false;
+        QTest::newRow("a tab") << "tab\there" << false;
+        QTest::newRow("a run of spaces") << "many  spaces" << false;
+        QTest::newRow("a leading space") << " lead" << false;
+        QTest::newRow("a no-break space") << QStringLiteral("a\u00a0b") << false;
+        QTest::newRow("right to left") << QStringLiteral("\u0627\u0644\u0633\u0644\u0627\u0645") << false;
+        QTest::newRow("a direction mark") << QStringLiteral("a\u200fb") << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void plainBodyOnlyWhereItDrawsTheSame()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, plain);
+        FanMailMessageList list;
+        FanMailMessage m;
+        m.id = 1;
+        m.body = body;
+        list.merge({m}, false);
+        const QString shown = list.data(list.index(0), FanMailMessageList::PlainBodyRole).toString();
+        QCOMPARE(shown, plain ? body : QString());
+        // The markup stays there for every message.
+        QVERIFY(!body.isEmpty() == !list.data(list.index(0), FanMailMessageList::LinkedBodyRole).toString().isEmpty());
     }
 };
 

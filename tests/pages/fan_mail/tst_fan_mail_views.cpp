@@ -12,12 +12,16 @@
 
 #include "common/notifiers/user_session.h"
 #include "common/utils/ui_timing.h"
+#include "ff/ff_repaint_area.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "ff/nav/view_registry.h"
+#include "common/models/fan_mail_values.h"
+#include "pages/fan_mail/fan_mail_message_list.h"
 #include "pages/fan_mail/fan_mail_pages.h"
 #include "pages/fan_mail/fanmail_chat_history_page_content_model.h"
 #include "pages/fan_mail/fanmail_chat_page_content_model.h"
 
+#include <QImage>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QtTest>
@@ -226,7 +230,123 @@ private Q_SLOTS:
         QVERIFY2(between >= 2, qPrintable(QStringLiteral("%1 of %2 positions on the way").arg(between).arg(seen.values.size())));
     }
 
-    // Scrolled to the top, or a pixel short of it where a scroll can stop
+    // A message arriving at the newest end moves every row shown: the list
+    // is marked to be repainted in one piece in that frame, and the bubble
+    // is drawn with the top corner at its avatar's side square and the
+    // other top corner round, from either side.
+    void anArrivalRepaintsTheListInOnePiece_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("bubble");
+        QTest::addColumn<bool>("squareAtLeft");
+        QTest::newRow("received") << "aria" << "receivedBubble" << true;
+        QTest::newRow("sent") << "nova" << "sentBubble" << false;
+    }
+    void anArrivalRepaintsTheListInOnePiece()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, bubble);
+        QFETCH(bool, squareAtLeft);
+        QQuickItem *list = openLongConversation();
+        QVERIFY(list);
+        QTRY_VERIFY(list->property("contentHeight").toDouble() > list->height());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QTRY_VERIFY(m_page->findChild<FanmailChatPageContentModel *>()
+                    && m_page->findChild<FanmailChatPageContentModel *>()->isConnected());
+        const int count = list->property("count").toInt();
+        FFRepaintArea *area = m_page->findChild<FFRepaintArea *>();
+        QVERIFY(area);
+        QCOMPARE(area->flickable(), list);
+        const int marked = area->markedFrames();
+        const qint64 id = m_fanMail->deliver(from, from == QLatin1String("aria") ? "nova" : "aria", "Fresh news");
+        QTRY_COMPARE(list->property("count").toInt(), count + 1);
+        QTRY_VERIFY(area->markedFrames() > marked);
+
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0)) && row
+                    && row->property("messageId").toLongLong() == id);
+        QQuickItem *drawn = testsupport::findItem(row, bubble);
+        QVERIFY(drawn);
+        const QColor colour = drawn->property("color").value<QColor>();
+        const QRectF box = drawn->mapRectToScene(QRectF(0, 0, drawn->width(), drawn->height()));
+        const QImage image = m_sheets->window()->grabWindow();
+        // The very corner pixel of the square corner; one pixel in from the
+        // round one, which its 12-pixel radius leaves outside the bubble.
+        const int top = int(std::ceil(box.top()));
+        const QPoint square = squareAtLeft ? QPoint(int(std::ceil(box.left())), top) : QPoint(int(std::floor(box.right())) - 1, top);
+        const QPoint round = squareAtLeft ? QPoint(int(std::floor(box.right())) - 2, top + 1) : QPoint(int(std::ceil(box.left())) + 1, top + 1);
+        QCOMPARE(image.pixelColor(square).rgb(), colour.rgb());
+        QVERIFY(image.pixelColor(round).rgb() != colour.rgb());
+        // The middle of its top edge: the bubble itself.
+        QCOMPARE(image.pixelColor(int(box.center().x()), int(std::ceil(box.top())) + 1).rgb(), colour.rgb());
+    }
+
+    // A message laid out as plain text is drawn exactly as its markup was:
+    // the same bubble size, the same pixels, on either side.
+    void aPlainMessageDrawsAsItsMarkup_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("mine");
+        QTest::newRow("short, received") << "Hi!" << false;
+        QTest::newRow("a sentence, sent") << "Message 12: see you at the show" << true;
+        QTest::newRow("wrapping, received")
+            << "a longer note that wraps onto a second line of the bubble, as the longer ones do, and goes on "
+               "for a while longer still so that it needs a third line in a column this wide"
+            << false;
+        QTest::newRow("escaped characters, sent") << "5 < 6 & \"so\" > 'x' " << true;
+        QTest::newRow("accents and an emoji, received") << QStringLiteral("ünïcödé — “quotes” 🎉 ok") << false;
+    }
+    void aPlainMessageDrawsAsItsMarkup()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, mine);
+        const QString plain = FanMailMessageList::plainBody(body, FanMailValues::linkedHtml(body, QStringLiteral("#3656ff")));
+        QCOMPARE(plain, body);
+        m_sheets->resize(800);
+        // The same message twice, one above the other: laid out as plain
+        // text above, from its markup below.
+        std::unique_ptr<QObject> made(m_h->create(R"(
+import QtQuick
+import Ondrix.Kit
+import Ondrix.Pages.FanMail
+Rectangle {
+    property string body
+    property string markup
+    property bool mine
+    property alias plainRow: plainRow
+    property alias markupRow: markupRow
+    width: 800; height: 400
+    color: FFTheme.primaryBackground
+    MessageItemWidget { id: plainRow; width: 800; messageId: 1; isYou: parent.mine; linkedBody: parent.markup; plainBody: parent.body; displayTimestamp: "10:42"; read: true }
+    MessageItemWidget { id: markupRow; y: 200; width: 800; messageId: 2; isYou: parent.mine; linkedBody: parent.markup; plainBody: ""; displayTimestamp: "10:42"; read: true }
+}
+)"));
+        auto *box = qobject_cast<QQuickItem *>(made.get());
+        QVERIFY2(box, qPrintable(testsupport::joined(m_h->messages())));
+        box->setProperty("mine", mine);
+        box->setProperty("markup", FanMailValues::linkedHtml(body, QStringLiteral("#3656ff")));
+        box->setProperty("body", body);
+        box->setParentItem(m_sheets->window()->contentItem());
+        box->setZ(1000);
+        auto *plainRow = qvariant_cast<QQuickItem *>(box->property("plainRow"));
+        auto *markupRow = qvariant_cast<QQuickItem *>(box->property("markupRow"));
+        QQuickItem *plainText = testsupport::findItem(plainRow, QStringLiteral("messageBody"));
+        QQuickItem *markupText = testsupport::findItem(markupRow, QStringLiteral("messageBody"));
+        QVERIFY(plainText && markupText);
+        QCOMPARE(plainText->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(markupText->property("textFormat").toInt(), int(Qt::RichText));
+        QCOMPARE(plainText->property("implicitWidth").toDouble(), markupText->property("implicitWidth").toDouble());
+        QCOMPARE(plainText->property("implicitHeight").toDouble(), markupText->property("implicitHeight").toDouble());
+        QCOMPARE(plainRow->height(), markupRow->height());
+        QVERIFY(plainRow->height() < 200);
+        // Drawn alike once both avatars have loaded.
+        QTRY_VERIFY([&] {
+            const QImage shot = m_sheets->window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+            return shot.copy(0, 0, 800, 200) == shot.copy(0, 200, 800, 200);
+        }());
+    }
+
+
     // (the list then counts itself off its top), the older page comes; a
     // few rows down, nothing is asked for.
     void olderMessagesAtTheTop_data()
