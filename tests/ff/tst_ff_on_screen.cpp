@@ -4,6 +4,7 @@
 
 #include "support/test_registry.h"
 #include "ff/ff_on_screen.h"
+#include "support/frame_watch.h"
 #include "support/painted_regions.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
@@ -17,34 +18,10 @@
 #include <algorithm>
 #include <cmath>
 
+using testsupport::FrameWatch;
 using testsupport::child;
 
 namespace {
-
-// Frames the window draws, against the ticks of the animation clock that
-// drives every animation: a window that draws no frame while the clock
-// ticks many times has stopped drawing.
-class FrameWatch : public QObject {
-public:
-    explicit FrameWatch(QQuickWindow *window)
-    {
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            ++frames;
-            ticksSinceFrame = 0;
-        });
-        m_clock.setStartValue(0.0);
-        m_clock.setEndValue(1.0);
-        m_clock.setDuration(1000);
-        m_clock.setLoopCount(-1);
-        connect(&m_clock, &QVariantAnimation::valueChanged, this, [this] { ++ticksSinceFrame; });
-        m_clock.start();
-    }
-    int frames = 0;
-    int ticksSinceFrame = 0;
-
-private:
-    QVariantAnimation m_clock;
-};
 
 bool shows(QQuickItem *item) { return QQmlProperty::read(item, QStringLiteral("shows")).toBool(); }
 

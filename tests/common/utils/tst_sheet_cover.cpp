@@ -9,6 +9,7 @@
 #include "common/utils/ui_timing.h"
 #include "ff/frame_scheduler.h"
 #include "ff/window_metrics.h"
+#include "support/frame_watch.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 #include "support/test_views.h"
@@ -19,33 +20,10 @@
 #include <QVariantAnimation>
 #include <QtTest>
 
+using testsupport::FrameWatch;
 using testsupport::findItem;
 
 namespace {
-
-// Frames the window draws, against the ticks of the animation clock that
-// drives every animation: many ticks with no frame mean it stopped drawing.
-class FrameWatch : public QObject {
-public:
-    explicit FrameWatch(QQuickWindow *window)
-    {
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            ++frames;
-            ticksSinceFrame = 0;
-        });
-        m_clock.setStartValue(0.0);
-        m_clock.setEndValue(1.0);
-        m_clock.setDuration(1000);
-        m_clock.setLoopCount(-1);
-        connect(&m_clock, &QVariantAnimation::valueChanged, this, [this] { ++ticksSinceFrame; });
-        m_clock.start();
-    }
-    int frames = 0;
-    int ticksSinceFrame = 0;
-
-private:
-    QVariantAnimation m_clock;
-};
 
 const char *kRoot = R"(
 import QtQuick
