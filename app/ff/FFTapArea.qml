@@ -16,7 +16,9 @@ MouseArea {
 
     signal activated()
 
-    activeFocusOnTab: focusable && enabled && visible
+    // Kept while it holds the focus (Qt refuses to drop it then, and keeps it
+    // for good); dropped as the focus leaves.
+    activeFocusOnTab: (focusable && enabled && visible) || activeFocus
     cursorShape: Qt.PointingHandCursor
     // Noted before it acts: a sheet it opens gives the focus back here.
     function activate() {

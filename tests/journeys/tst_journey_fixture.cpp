@@ -1,5 +1,5 @@
 // The journeys' watch: an error toast, a QML warning or binding loop (the
-// models library's too, which names no file), and a request the platform had
+// models library's and Qt Quick's too, which name no file), and a request the platform had
 // no route for each fail the journey that met them, while an ordinary toast,
 // a notice naming no view and served requests do not.
 #include "support/test_registry.h"
@@ -61,6 +61,7 @@ private Q_SLOTS:
         // Qt's models library names no file: a repeater whose row, as it is
         // made, adds a row to the model asks for rows the model does not hold.
         QTest::newRow("models warning") << "models warning" << "DelegateModel::item: index out range";
+        QTest::newRow("quick warning") << "quick warning" << "Cannot set activeFocusOnTab to false";
         QTest::newRow("notice naming no view") << "notice naming no view" << "";
         QTest::newRow("unrouted request") << "unrouted request" << "GET /api/v1/test/nowhere answered 404 (no route)";
         QTest::newRow("served request") << "served request" << "";
@@ -94,6 +95,15 @@ private Q_SLOTS:
             std::unique_ptr<QQuickItem> column(qobject_cast<QQuickItem *>(component.create()));
             QVERIFY2(column, qPrintable(component.errorString()));
             column->setParentItem(f.root());
+        } else if (kind == "quick warning") {
+            // Qt Quick tells of a refused change with no file, though the
+            // fault is the view's that asked for it.
+            auto *stop = new QQuickItem(f.root());
+            stop->setActiveFocusOnTab(true);
+            stop->forceActiveFocus();
+            QTRY_VERIFY(stop->hasActiveFocus());
+            stop->setActiveFocusOnTab(false);
+            delete stop;
         } else if (kind == "notice naming no view") {
             // As the platform plugin's notices read.
             qWarning("This plugin does not support raise()");

@@ -54,20 +54,22 @@ bool notOfTheViews(const QString &message)
 }
 
 // Whether the message being handed out now was raised inside Qt's QML models
-// library: a view asking its delegate model for a row it does not hold
-// ("DelegateModel::item: index out range") is told with no file, though the
-// fault is the view's. Only meaningful on the stack of a message handler or
+// or Qt Quick library: a view asking its delegate model for a row it does not
+// hold ("DelegateModel::item: index out range"), or an item for a change Qt
+// refuses, is told with no file, though the fault is the view's. Only meaningful on the stack of a message handler or
 // an error-log listener.
-bool raisedByQtModels()
+bool raisedByQtQuick()
 {
     void *frames[64];
     const int n = backtrace(frames, 64);
     int i = 0;
-    // Past Qt's output of the message and the logger's own frames, the next
-    // frame is the code that raised it.
+    // Past Qt's output of the message (qWarning() << ... ends in
+    // qt_message_output, qWarning("...") in QMessageLogger) and the logger's
+    // own frames, the next frame is the code that raised it.
     for (; i < n; ++i) {
         Dl_info info;
-        if (dladdr(frames[i], &info) && info.dli_sname && std::strstr(info.dli_sname, "qt_message_output"))
+        if (dladdr(frames[i], &info) && info.dli_sname
+            && (std::strstr(info.dli_sname, "qt_message_output") || std::strstr(info.dli_sname, "QMessageLogger")))
             break;
     }
     for (++i; i < n; ++i) {
@@ -75,14 +77,15 @@ bool raisedByQtModels()
         if (!dladdr(frames[i], &info) || !info.dli_fname)
             return false;
         if (!std::strstr(info.dli_fname, "libQt6Core.so"))
-            return std::strstr(info.dli_fname, "libQt6QmlModels.so") != nullptr;
+            return std::strstr(info.dli_fname, "libQt6QmlModels.so") != nullptr
+                || std::strstr(info.dli_fname, "libQt6Quick.so") != nullptr;
     }
     return false;
 }
 
 bool ignoredInTheRecord(const QString &message)
 {
-    return notOfTheViews(message) && !raisedByQtModels();
+    return notOfTheViews(message) && !raisedByQtQuick();
 }
 
 void collect(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
@@ -258,7 +261,7 @@ void JourneyFixture::watchFaults()
     if (m_modelListener)
         ErrorLog::removeListener(m_modelListener);
     m_modelListener = ErrorLog::addListener([warnings = m_modelWarnings](const QString &kind, const QString &entry) {
-        if (!raisedByQtModels())
+        if (!raisedByQtQuick())
             return;
         QMutexLocker lock(&warnings->mutex);
         warnings->lines << kind + QLatin1Char(' ') + entry;
