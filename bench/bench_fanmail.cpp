@@ -332,7 +332,7 @@ FanmailChatPageContentWidget {}
     std::printf("loaded and scrolled to the oldest in %.1f s, %zu frames: median %.2f ms, p99 %.2f ms, worst %.2f ms, "
                 "%ld over 16 ms\n",
                 loadS, frameMs.size(), percentile(frameMs, 0.5), percentile(frameMs, 0.99), worst, over);
-    std::printf("frame to bubble, %zu arrivals (from the frame's write to the drawn frame showing it, the window drawn whole): median %.2f ms, "
+    std::printf("frame to bubble, %zu arrivals (from the frame's write to the grabbed frame showing it: the window draws what changed, then its whole picture is copied out): median %.2f ms, "
                 "worst %.2f ms; to the bubble made and laid out, before the draw: median %.2f ms, worst %.2f ms; "
                 "from the call that stores and writes it (the earlier clock): median %.2f ms, worst %.2f ms\n",
                 bubbleMs.size(), percentile(bubbleMs, 0.5), worstBubble, percentile(laidOutMs, 0.5),
